@@ -1,0 +1,24 @@
+// The one place where a Windows path (code page 936, backslashes) turns into a path of the
+// host file system and back. Everything that opens, tests or names a file goes through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallix::win32 {
+
+// `\` becomes `/` and the text becomes UTF-8. A component that does not exist with its exact
+// case is looked up case-insensitively (ASCII letters only, so that GBK trail bytes are never
+// folded) among the directory's entries, the first match in byte order winning; a disc
+// authored on Windows says `Pic\BG.BMP` for `pic/bg.bmp`. Components that match nothing are
+// kept as written, so the caller's open or stat fails in the ordinary way. A drive prefix
+// such as `D:` is an ordinary name here.
+std::string MapWindowsPathToNative(std::string_view windowsPath);
+
+// UTF-8 to code page 936 and `/` to `\`.
+std::string NativePathToWindows(std::string_view nativePath);
+
+// Compares two byte strings folding ASCII A-Z only.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace tallix::win32
