@@ -4,6 +4,7 @@
 // in user_api.h; only what belongs to dialogs, controls and menus is declared here.
 #pragma once
 #include "win32/base_types.h"
+#include "win32/user_api.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -55,15 +56,6 @@ typedef DLGITEMTEMPLATE *PDLGITEMTEMPLATEA, *LPDLGITEMTEMPLATEA;
 #define DS_CONTEXTHELP 0x2000L
 #define DS_SHELLFONT (DS_SETFONT | DS_FIXEDSYS)
 
-// ---- Dialog window extra bytes (GetWindowLongPtrA / SetWindowLongPtrA on a dialog) ----------
-#ifndef DWLP_MSGRESULT
-#define DWLP_MSGRESULT 0
-#define DWLP_DLGPROC (DWLP_MSGRESULT + sizeof(LRESULT))
-#define DWLP_USER (DWLP_DLGPROC + sizeof(DLGPROC))
-#endif
-#ifndef DLGWINDOWEXTRA
-#define DLGWINDOWEXTRA 30
-#endif
 #define WC_DIALOG (MAKEINTRESOURCEA(0x8002))
 
 // ---- Dialog manager messages and codes ------------------------------------------------------
