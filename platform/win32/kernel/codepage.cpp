@@ -59,7 +59,8 @@ class Converter {
 };
 
 std::string Convert(const char* to, const char* from, Source source, std::string_view input,
-                    std::string_view replacement) {
+                    std::string_view replacement, bool* replaced = nullptr) {
+  if (replaced) *replaced = false;
   std::string out;
   Converter converter(to, from);
   if (!converter.ok()) return out;
@@ -80,6 +81,7 @@ std::string Convert(const char* to, const char* from, Source source, std::string
     size_t skip = BadCharacterLength(source, reinterpret_cast<const unsigned char*>(in), inLeft);
     if (errno == EINVAL) skip = inLeft;
     out.append(replacement);
+    if (replaced) *replaced = true;
     in += skip;
     inLeft -= skip;
     iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
@@ -111,6 +113,22 @@ std::u16string Cp936ToUtf16(std::string_view cp936) {
 }
 
 std::string Utf16ToCp936(std::u16string_view utf16) { return Convert("CP936", kUtf16Native, Source::Utf16, Bytes(utf16), "?"); }
+
+std::string Utf16ToCp936(std::u16string_view utf16, std::string_view replacement, bool* replaced) {
+  return Convert("CP936", kUtf16Native, Source::Utf16, Bytes(utf16), replacement, replaced);
+}
+
+bool IsValidCp936(std::string_view cp936) {
+  bool replaced = false;
+  Convert("UTF-8", "CP936", Source::Cp936, cp936, kReplacementUtf8, &replaced);
+  return !replaced;
+}
+
+bool IsValidUtf8(std::string_view utf8) {
+  bool replaced = false;
+  Convert(kUtf16Native, "UTF-8", Source::Utf8, utf8, kReplacementUtf16, &replaced);
+  return !replaced;
+}
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   return ToU16(Convert(kUtf16Native, "UTF-8", Source::Utf8, utf8, kReplacementUtf16));

@@ -17,6 +17,14 @@ std::string Utf8ToCp936(std::string_view utf8);
 
 std::u16string Cp936ToUtf16(std::string_view cp936);
 std::string Utf16ToCp936(std::u16string_view utf16);
+// As above, with the caller's replacement for what code page 936 lacks; `replaced` tells
+// whether it was needed.
+std::string Utf16ToCp936(std::u16string_view utf16, std::string_view replacement, bool* replaced);
+
+// Whether the text decodes without a single replacement.
+bool IsValidCp936(std::string_view cp936);
+bool IsValidUtf8(std::string_view utf8);
+
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 

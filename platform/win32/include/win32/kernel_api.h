@@ -2,6 +2,9 @@
 #pragma once
 #include "win32/base_types.h"
 
+// As the real header does, this brings in the C run-time (and so its Windows atoi).
+#include <stdlib.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,0 +1,93 @@
+// Windows paths to host paths. The text is converted to UTF-8 before it is split, because a
+// GBK trail byte may be 0x5C, the backslash, or an ASCII letter: in UTF-8 every byte of a
+// multibyte character is 0x80 or above, so neither splitting nor case folding can touch one.
+#include "kernel/path_mapping.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "kernel/codepage.h"
+
+namespace tallix::win32 {
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The entry of `directory` that equals `name` ignoring ASCII case; the smallest in byte order
+// when several do (`a.txt` and `A.TXT` side by side), so the answer never depends on the
+// order in which the file system lists them.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory, const std::string& name) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.empty() ? "." : directory.c_str()));
+  if (!dir) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* entry = readdir(dir.get())) {
+    std::string_view candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (!EqualsIgnoringAsciiCase(candidate, name)) continue;
+    if (!best || candidate < *best) best = std::string(candidate);
+  }
+  return best;
+}
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+std::string MapWindowsPathToNative(std::string_view windowsPath) {
+  std::string text = Cp936ToUtf8(windowsPath);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  if (text.empty()) return text;
+
+  const bool absolute = text.front() == '/';
+  const bool trailingSeparator = text.back() == '/';
+  std::vector<std::string> components;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find('/', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) components.emplace_back(text, start, end - start);
+    start = end + 1;
+  }
+
+  std::string result = absolute ? "/" : "";
+  // Once a component is not found, nothing below it can be, so the rest is kept as written.
+  bool searching = true;
+  for (size_t i = 0; i < components.size(); ++i) {
+    const std::string& component = components[i];
+    std::string candidate = result + component;
+    if (searching && component != "." && component != ".." && !Exists(candidate)) {
+      if (auto match = FindEntryIgnoringCase(result, component)) {
+        candidate = result + *match;
+      } else {
+        searching = false;
+      }
+    }
+    result = std::move(candidate);
+    if (i + 1 < components.size()) result += '/';
+  }
+  if (trailingSeparator && !components.empty()) result += '/';
+  return result;
+}
+
+std::string NativePathToWindows(std::string_view nativePath) {
+  std::string text(nativePath);
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return Utf8ToCp936(text);
+}
+
+}  // namespace tallix::win32
