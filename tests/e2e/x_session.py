@@ -1,0 +1,154 @@
+"""Driving and reading a real X display for the end-to-end tests: xdotool for input,
+xwininfo for geometry, `import` for screenshots. Every wait is bounded."""
+
+import os
+import re
+import subprocess
+import time
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def run(*args, timeout=10):
+    return subprocess.run(args, check=False, capture_output=True, text=True,
+                          timeout=timeout).stdout
+
+
+def wait_until(predicate, timeout, interval=0.05, what="condition"):
+    """Polls until predicate() returns something truthy; returns it, or raises Timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Timeout(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def display_available():
+    if not os.environ.get("DISPLAY"):
+        return False
+    try:
+        return subprocess.run(["xdpyinfo"], capture_output=True, timeout=5).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+def visible_windows(pid):
+    """The mapped top-level windows that belong to a process (by _NET_WM_PID)."""
+    out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid))
+    return [int(w) for w in out.split()]
+
+
+def window_name(wid):
+    return run("xdotool", "getwindowname", str(wid)).rstrip("\n")
+
+
+class Geometry:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __repr__(self):
+        return f"{self.width}x{self.height}+{self.x}+{self.y}"
+
+    def contains(self, x, y):
+        return self.x <= x < self.x + self.width and self.y <= y < self.y + self.height
+
+
+def window_geometry(wid):
+    out = run("xwininfo", "-id", str(wid))
+
+    def field(name):
+        return int(re.search(name + r":\s+(-?\d+)", out).group(1))
+
+    return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                    field("Width"), field("Height"))
+
+
+def mouse_move(x, y):
+    run("xdotool", "mousemove", "--sync", str(x), str(y))
+
+
+def mouse_down():
+    run("xdotool", "mousedown", "1")
+
+
+def mouse_up():
+    run("xdotool", "mouseup", "1")
+
+
+def click(x, y):
+    mouse_move(x, y)
+    time.sleep(0.1)
+    run("xdotool", "click", "1")
+
+
+def drag(start, end, steps=8):
+    """Presses at start, moves to end in steps (the way a hand does), releases there."""
+    mouse_move(*start)
+    time.sleep(0.1)
+    mouse_down()
+    time.sleep(0.1)
+    for i in range(1, steps + 1):
+        mouse_move(start[0] + (end[0] - start[0]) * i // steps,
+                   start[1] + (end[1] - start[1]) * i // steps)
+        time.sleep(0.03)
+    time.sleep(0.1)
+    mouse_up()
+
+
+def focus(wid):
+    run("xdotool", "windowfocus", str(wid))
+
+
+def key(*keys, window=None):
+    if window is not None:
+        focus(window)
+    run("xdotool", "key", "--clearmodifiers", *keys)
+
+
+class Screenshot:
+    """The root window's pixels, read once; colours as (r, g, b)."""
+
+    def __init__(self):
+        info = run("xdpyinfo")
+        m = re.search(r"dimensions:\s+(\d+)x(\d+)", info)
+        self.width, self.height = int(m.group(1)), int(m.group(2))
+        self.data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                                   check=True, capture_output=True, timeout=20).stdout
+        if len(self.data) < self.width * self.height * 3:
+            raise AssertionError("short screenshot")
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def save_png(self, path):
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
+                        "rgb:-", path], input=self.data, check=True, timeout=20)
+
+
+def first_mismatch(shot, origin, expected_at, width, height, skip=lambda x, y: False):
+    """Compares a width x height area of the screen at origin with expected_at(x, y).
+    Returns None when equal, else a text naming the first bad coordinate and the count."""
+    first, count = None, 0
+    for y in range(height):
+        for x in range(width):
+            if skip(x, y):
+                continue
+            want = expected_at(x, y)
+            if want is None:
+                continue
+            got = shot.pixel(origin[0] + x, origin[1] + y)
+            if got != want:
+                count += 1
+                if first is None:
+                    first = (x, y, got, want)
+    if first is None:
+        return None
+    x, y, got, want = first
+    return (f"{count} pixel(s) differ; first at ({x}, {y}) of the area: got {got}, "
+            f"expected {want}")
