@@ -49,6 +49,7 @@ function(tallix_embed_resources target rc)
     COMMAND ${TALLIX_WINDRES} -c 936 -O res
             --preprocessor=${CMAKE_C_COMPILER}
             --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED
+            --preprocessor-arg=-D_WIN32
             --preprocessor-arg=-I${TALLIX_MINGW_INCLUDE_DIR}
             -I ${rc_dir} -i ${rc_abs} -o ${res}
     WORKING_DIRECTORY ${rc_dir}
