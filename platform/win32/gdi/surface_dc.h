@@ -24,6 +24,10 @@ HDC CreateSurfaceDC(const PixelSurface& surface, POINT origin, const RECT& clip)
 void RetargetSurfaceDC(HDC dc, const PixelSurface& surface, POINT origin, const RECT& clip);
 void DeleteSurfaceDC(HDC dc);
 
+// The screen's size in pixels, as GetDeviceCaps(HORZRES/VERTRES) reports it (1024 x 768 until
+// the window layer says otherwise).
+void SetGdiScreenSize(int width, int height);
+
 // Live GDI objects (DCs, bitmaps, brushes, pens, fonts, icons) of this process; stock objects
 // excluded. Tests compare it before and after to find leaks.
 std::size_t LiveGdiObjectCount();
