@@ -3,7 +3,7 @@
 #include "launcher_dlg.h"
 
 BEGIN_MESSAGE_MAP(CLauncherApp, CWinApp)
-  ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+  ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CLauncherApp::CLauncherApp() : CWinApp(NULL) {}
