@@ -11,7 +11,11 @@
 
 set(TALLIX_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-if(NOT WIN32)
+if(WIN32)
+  # windres through CMake's RC language; the scripts are in code page 936.
+  enable_language(RC)
+  string(APPEND CMAKE_RC_FLAGS " -c 936")
+else()
   find_program(TALLIX_WINDRES NAMES x86_64-w64-mingw32-windres i686-w64-mingw32-windres windres
     DOC "Resource compiler (binutils-mingw-w64)")
   # The script includes <windows.h> for the names of styles and resource types. The host's
@@ -30,6 +34,8 @@ function(tallix_embed_resources target rc)
 
   if(WIN32)
     target_sources(${target} PRIVATE ${rc_abs})
+    # Files the script names (icons, manifest) are found beside it.
+    set_property(SOURCE ${rc_abs} APPEND PROPERTY INCLUDE_DIRECTORIES ${rc_dir})
     if(R_DEPENDS)
       set_source_files_properties(${rc_abs} PROPERTIES OBJECT_DEPENDS "${R_DEPENDS}")
     endif()

@@ -1,6 +1,8 @@
-// The launcher's own resources (res/tallix.rc) as the program embeds them: the two dialog
+// The launcher's own resources (res/tallix.rc) as the program carries them: the two dialog
 // templates read field by field against the tables they were written from, the About entry's
-// string, the icon group and the version record.
+// string, the icon group and the version record. The same test runs against our resource
+// API on Linux and against the real one on Windows (under Wine), so both builds are held to
+// the same bytes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,10 +12,29 @@
 #include <string>
 #include <vector>
 
-#include "kernel/codepage.h"
 #include "resource.h"
 
 namespace {
+
+using WideString = std::basic_string<WCHAR>;
+
+std::string WideToUtf8(const WideString &text) {
+  if (text.empty()) return {};
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                 nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                      nullptr);
+  return out;
+}
+
+WideString WideFrom(UINT code_page, const std::string &text) {
+  if (text.empty()) return {};
+  int size = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  WideString out(static_cast<size_t>(size), 0);
+  MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+  return out;
+}
 
 // A little-endian cursor over a resource's bytes; reading past the end fails the test.
 class Bytes {
@@ -44,10 +65,10 @@ class Bytes {
   // A name field: an ordinal as "#n", a string converted to UTF-8.
   std::string Field() {
     uint16_t first = U16();
-    if (first == 0xFFFF) return "#" + std::to_string(U16());
-    std::u16string text;
-    for (uint16_t c = first; c != 0; c = U16()) text.push_back(static_cast<char16_t>(c));
-    return tallix::win32::Utf16ToUtf8(text);
+    if (first == 0xFFFF) return std::string("#").append(std::to_string(U16()));
+    WideString text;
+    for (uint16_t c = first; c != 0; c = U16()) text.push_back(static_cast<WCHAR>(c));
+    return WideToUtf8(text);
   }
   void Align(size_t to) { pos_ = (pos_ + to - 1) / to * to; }
 
@@ -175,7 +196,9 @@ TEST(LauncherResources, AboutDialogTemplate) {
 TEST(LauncherResources, AboutEntryString) {
   char text[64];
   ASSERT_GT(LoadStringA(nullptr, IDS_ABOUTBOX, text, sizeof text), 0);
-  EXPECT_EQ(tallix::win32::Cp936ToUtf8(text), "关于 Tallix(&A)...");
+  // The text comes in the system code page: 936 here and on the systems the program is for.
+  EXPECT_EQ(GetACP(), 936u);
+  EXPECT_EQ(WideToUtf8(WideFrom(CP_ACP, text)), "关于 Tallix(&A)...");
 }
 
 TEST(LauncherResources, IconGroupHoldsFiveSquareSizesOf32BitImages) {
@@ -206,17 +229,17 @@ std::optional<std::string> VersionString(const std::string &key) {
   HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(1), RT_VERSION);
   if (found == nullptr) return std::nullopt;
   auto *data = static_cast<const uint8_t *>(LockResource(LoadResource(nullptr, found)));
-  std::u16string record;
+  WideString record;
   for (DWORD i = 0; i + 1 < SizeofResource(nullptr, found); i += 2)
-    record.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
-  std::u16string wanted = tallix::win32::Utf8ToUtf16(key);
+    record.push_back(static_cast<WCHAR>(data[i] | data[i + 1] << 8));
+  WideString wanted = WideFrom(CP_UTF8, key);
   wanted.push_back(0);
   size_t at = record.find(wanted);
-  if (at == std::u16string::npos) return std::nullopt;
+  if (at == WideString::npos) return std::nullopt;
   at += wanted.size();
   if (at % 2) ++at;
-  size_t end = record.find(char16_t{0}, at);
-  return tallix::win32::Utf16ToUtf8(record.substr(at, end - at));
+  size_t end = record.find(WCHAR{0}, at);
+  return WideToUtf8(record.substr(at, end - at));
 }
 
 TEST(LauncherResources, VersionRecord) {

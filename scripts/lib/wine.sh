@@ -1,0 +1,47 @@
+# Wine for the Windows stage: a private prefix per build tree, code page 936 as the system's,
+# and no window manager delays. Sourced by scripts; every function takes the prefix folder.
+#
+#   wine_prepare PREFIX          create the prefix once (about 9 s), safe to call in parallel
+#   wine_env PREFIX              export what every run needs (WINEPREFIX, locale, quiet logs)
+#   wine_wait PREFIX             wait until the prefix's wineserver has ended
+
+# The Chinese system locale gives Wine code page 936 as the ANSI code page, as on the
+# systems the program is made for. It is compiled into the prefix's folder, so nothing
+# outside the build tree changes.
+wine_locale() {
+  local prefix=$1 dir="$1.locale"
+  if [ ! -d "$dir/zh_CN.UTF-8" ]; then
+    mkdir -p "$dir"
+    localedef -i zh_CN -f UTF-8 "$dir/zh_CN.UTF-8" >/dev/null 2>&1 || {
+      echo "wine.sh: could not build the zh_CN.UTF-8 locale (package locales)" >&2
+      return 1
+    }
+  fi
+  export LOCPATH="$dir" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
+}
+
+wine_env() {
+  local prefix=$1
+  wine_locale "$prefix" || return 1
+  export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+wine_wait() {
+  WINEPREFIX="$1" timeout 60 wineserver -w || true
+}
+
+wine_prepare() {
+  local prefix=$1
+  mkdir -p "$(dirname "$prefix")"
+  (
+    # One creator at a time: ctest starts several Windows tests at once on a fresh tree.
+    flock 9
+    [ -f "$prefix/.tallix-ready" ] && exit 0
+    wine_env "$prefix" || exit 1
+    timeout 180 wineboot -i >/dev/null 2>&1 || { echo "wine.sh: wineboot failed" >&2; exit 1; }
+    # Without a window manager Wine waits 2 s at every exit for managed windows to go.
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wine_wait "$prefix"
+    touch "$prefix/.tallix-ready"
+  ) 9>"$prefix.lock"
+}
