@@ -1,0 +1,120 @@
+// A hover repaint of a 200 x 60 image button (the copy of the face, then the mask and the
+// picture) against its floor, three memcpy of the button's pixels: one for each block copy a
+// repaint cannot do without. Each iteration runs the floor and then the repaint, so both see
+// the same machine load; the counters give the means, their ratio (goal: within 3x) and the
+// heap allocations per repaint (goal: none).
+#include <afxwin.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "image_button.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 60;
+
+class HoveredButton : public CImageButton {
+ public:
+  void Hover() { mouseOver = TRUE; }
+};
+
+HBITMAP Picture(COLORREF ink) {
+  HDC screen = GetDC(NULL);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+  ReleaseDC(NULL, screen);
+  HDC dc = CreateCompatibleDC(NULL);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) SetPixel(dc, x, y, (x / 8 + y / 8) % 2 ? RGB(255, 255, 255) : ink);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bitmap;
+}
+
+void BM_HoverRepaintAgainstFloor(benchmark::State& state) {
+  struct {
+    DLGTEMPLATE header;
+    WORD menu, windowClass, title;
+  } dialogTemplate = {};
+  dialogTemplate.header.style = WS_POPUP | WS_VISIBLE;
+  CDialog dialog;
+  dialog.CreateIndirect(&dialogTemplate);
+  dialog.SetWindowPos(NULL, 0, 0, 320, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  HoveredButton button;
+  button.Create("", WS_CHILD | WS_VISIBLE, CRect(20, 30, 426, 43), &dialog, 10001);
+  button.DrawTransparent(FALSE);
+  button.SetBitmaps(Picture(RGB(200, 40, 40)), RGB(255, 255, 255), Picture(RGB(40, 40, 200)),
+                    RGB(255, 255, 255));
+  button.SetPressedStyle(1, FALSE);
+  button.SizeToContent();
+  button.SetDrawBorder(FALSE, FALSE);
+  button.Hover();
+
+  HDC dc = GetDC(button.GetSafeHwnd());
+  DRAWITEMSTRUCT item = {};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = 10001;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = button.GetSafeHwnd();
+  item.hDC = dc;
+  item.rcItem = {0, 0, kWidth, kHeight};
+  button.DrawItem(&item);  // takes the copy of the face, as the first paint does
+
+  std::vector<std::uint32_t> source(kWidth * kHeight, 0x00123456), target(kWidth * kHeight);
+  const std::size_t bytes = source.size() * sizeof(std::uint32_t);
+  double floorSeconds = 0, paintSeconds = 0;
+  long allocations = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int copy = 0; copy < 3; ++copy) {
+      std::memcpy(target.data(), source.data(), bytes);
+      benchmark::ClobberMemory();
+    }
+    const auto t1 = Clock::now();
+    const long before = g_allocations.load(std::memory_order_relaxed);
+    button.DrawItem(&item);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    const auto t2 = Clock::now();
+    floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+    paintSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["floor_us"] = floorSeconds / runs * 1e6;
+  state.counters["repaint_us"] = paintSeconds / runs * 1e6;
+  state.counters["time_ratio"] = paintSeconds / floorSeconds;
+  state.counters["allocs_per_repaint"] = allocations / runs;
+
+  ReleaseDC(button.GetSafeHwnd(), dc);
+  button.DestroyWindow();
+  dialog.DestroyWindow();
+}
+BENCHMARK(BM_HoverRepaintAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
