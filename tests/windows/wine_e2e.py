@@ -1,0 +1,324 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the Windows build: Tallix.exe under Wine on an X display.
+
+The same disc as the Linux end-to-end tests (tests/e2e/launcher_e2e.py: the background whose
+colour changes with every pixel, button pictures with white holes), the same expectations
+where Wine allows, and one check that only this pair of builds can make: in every state
+checked, the client area of the Windows build and of the Linux build on the same disc must be
+identical, pixel for pixel. Wine runs the real Windows drawing code paths of the class library
+and the launcher, so a difference is a fault of our emulation; the report names the pixels.
+
+Environment:
+  TALLIX_EXE        the Windows launcher (build-win64/Tallix.exe)
+  TALLIX_WINEPREFIX the Wine prefix to use (created on first use by scripts/lib/wine-run)
+  TALLIX_BINARY     the Linux launcher (build/tallix), for the comparison; optional
+Needs DISPLAY; exits 77 (skipped) without one.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "lib"))
+
+import launcher_e2e as le  # noqa: E402
+import x_session as xs  # noqa: E402
+
+WINE_RUN = os.path.join(ROOT, "scripts", "lib", "wine-run")
+START_TIMEOUT = 60  # a cold Wine start on a busy machine
+EXIT_TIMEOUT = 20
+WINDOW_CLASS = "tallix.exe"  # Wine names the X window class after the executable
+BUTTONS = [le.EXIT, le.PROGRAM, le.DOCUMENT]
+
+
+def wine_wait(prefix):
+    """Lets the prefix's wineserver end, so that the next step starts from a quiet Wine."""
+    env = dict(os.environ, WINEPREFIX=prefix)
+    subprocess.run(["wineserver", "-w"], env=env, timeout=60, check=False)
+
+
+class WineLauncher:
+    """One run of Tallix.exe from a disc folder, started from another working directory."""
+
+    def __init__(self, disc, prefix):
+        self.disc = disc
+        self.prefix = prefix
+        exe = os.path.join(disc.dir, "Tallix.exe")
+        env = dict(os.environ)
+        env["PATH"] = disc.bin_dir + os.pathsep + env.get("PATH", "")
+        env["TALLIX_WINE_TIMEOUT"] = "300"
+        self.proc = subprocess.Popen([WINE_RUN, prefix, exe], cwd=disc.root, env=env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+        self.window = None
+
+    def windows(self):
+        out = xs.run("xdotool", "search", "--onlyvisible", "--classname", f"^{WINDOW_CLASS}$")
+        return [int(w) for w in out.split()]
+
+    def launcher_windows(self):
+        return [w for w in self.windows() if xs.window_name(w) == "Tallix"
+                and (lambda g: (g.width, g.height) == (le.BG_WIDTH + 6, le.BG_HEIGHT + 6))(
+                    xs.window_geometry(w))]
+
+    def wait_for_window(self, timeout=START_TIMEOUT):
+        def shown():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"Tallix.exe ended with {self.proc.returncode} before "
+                                     f"showing: {self.output()}")
+            wins = self.launcher_windows()
+            return wins[0] if wins else None
+
+        self.window = xs.wait_until(shown, timeout, interval=0.2, what="Tallix.exe's window")
+        time.sleep(0.5)
+        return self.window
+
+    def geometry(self):
+        return xs.window_geometry(self.window)
+
+    def client_origin(self):
+        g = self.geometry()
+        return (g.x + le.FRAME, g.y + le.FRAME)
+
+    def to_screen(self, point):
+        ox, oy = self.client_origin()
+        return (ox + point[0], oy + point[1])
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise xs.Timeout(f"Tallix.exe did not end within {timeout} s")
+
+    def output(self):
+        if self.proc.poll() is None or self.proc.stdout is None:
+            return ""
+        return self.proc.stdout.read().decode("utf-8", "replace")[-2000:]
+
+    def kill(self):
+        if self.proc.poll() is None:
+            try:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.proc.wait(timeout=10)
+        # A killed Windows process may leave its wineserver to tidy up.
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=self.prefix),
+                       timeout=30, check=False)
+
+
+def client_pixels(origin):
+    """The client area's pixels as one bytes object (rows of r, g, b)."""
+    shot = xs.Screenshot()
+    rows = []
+    for y in range(le.BG_HEIGHT):
+        i = ((origin[1] + y) * shot.width + origin[0]) * 3
+        rows.append(shot.data[i:i + le.BG_WIDTH * 3])
+    return b"".join(rows), shot
+
+
+def describe_difference(windows, linux):
+    """Names the pixels that differ: count, bounding box and the first few with both colours."""
+    bad = []
+    for i in range(0, len(windows), 3):
+        if windows[i:i + 3] != linux[i:i + 3]:
+            bad.append(i // 3)
+    if not bad:
+        return None
+    coords = [(p % le.BG_WIDTH, p // le.BG_WIDTH) for p in bad]
+    xs_, ys_ = [c[0] for c in coords], [c[1] for c in coords]
+    sample = ", ".join(
+        f"({x}, {y}) windows {tuple(windows[(y * le.BG_WIDTH + x) * 3:(y * le.BG_WIDTH + x) * 3 + 3])}"
+        f" linux {tuple(linux[(y * le.BG_WIDTH + x) * 3:(y * le.BG_WIDTH + x) * 3 + 3])}"
+        for x, y in coords[:8])
+    return (f"{len(bad)} pixel(s) differ within x {min(xs_)}..{max(xs_)}, "
+            f"y {min(ys_)}..{max(ys_)}; first: {sample}")
+
+
+class WineLauncherTest(unittest.TestCase):
+    exe = None
+    linux_binary = None
+    prefix = None
+
+    def setUp(self):
+        xs.mouse_move(2, 2)
+        self.disc = None
+        self.runs = []
+
+    def tearDown(self):
+        for run in self.runs:
+            run.kill()
+        wine_wait(self.prefix)
+        if self.disc is not None:
+            self.disc.remove()
+
+    def make_disc(self, **disc_args):
+        # The Linux binary goes in as `tallix` (what the Linux tests' disc expects), the
+        # Windows one beside it as Tallix.exe: both read the same Config.ini and pictures.
+        self.disc = le.Disc(self.linux_binary or self.exe, **disc_args)
+        shutil.copy2(self.exe, os.path.join(self.disc.dir, "Tallix.exe"))
+        return self.disc
+
+    def start(self, **disc_args):
+        if self.disc is None:
+            self.make_disc(**disc_args)
+        run = WineLauncher(self.disc, self.prefix)
+        self.runs.append(run)
+        return run
+
+    def start_shown(self, **disc_args):
+        run = self.start(**disc_args)
+        run.wait_for_window()
+        return run
+
+    def assert_face(self, run, expected, what, timeout=5):
+        result = [None, None]
+
+        def matches():
+            shot = xs.Screenshot()
+            result[0] = xs.first_mismatch(shot, run.client_origin(), expected,
+                                          le.BG_WIDTH, le.BG_HEIGHT)
+            result[1] = shot
+            return result[0] is None
+
+        try:
+            xs.wait_until(matches, timeout, interval=0.3, what=what)
+        except xs.Timeout:
+            png = os.path.join(tempfile.gettempdir(), f"tallix-wine-{self._testMethodName}.png")
+            result[1].save_png(png)
+            self.fail(f"{what}: {result[0]} (screen saved to {png})")
+
+    # --- the window and its face ---------------------------------------------------------
+
+    def test_window_size_face_hover_and_pressed_pictures(self):
+        run = self.start_shown()
+        g = run.geometry()
+        self.assertEqual((g.width, g.height), (le.BG_WIDTH + 6, le.BG_HEIGHT + 6))
+        self.assert_face(run, le.expected_face(BUTTONS, {}), "face with normal pictures")
+        xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))
+        self.assert_face(run, le.expected_face(BUTTONS, {le.PROGRAM: "hover"}), "hover picture")
+        xs.mouse_down()
+        self.assert_face(run, le.expected_face(BUTTONS, {}, pressed=le.PROGRAM),
+                         "pressed picture 2 pixels lower")
+        xs.mouse_move(*run.to_screen((250, 250)))
+        xs.mouse_up()
+        self.assert_face(run, le.expected_face(BUTTONS, {}), "normal picture after leaving")
+        self.assertTrue(run.alive())
+
+    # --- closing -------------------------------------------------------------------------
+
+    def test_enter_and_the_exit_button_end_it_with_status_0(self):
+        cases = [
+            ("Enter right after start", lambda r: xs.key("Return", window=r.window)),
+            ("click on the exit button", lambda r: xs.click(*r.to_screen(le.EXIT.solid_point()))),
+        ]
+        for name, close in cases:
+            with self.subTest(name):
+                run = self.start_shown()
+                close(run)
+                self.assertEqual(run.wait_exit(), 0, run.output())
+                wine_wait(self.prefix)
+
+    def test_missing_background_shows_the_message_and_ends_with_0(self):
+        run = self.start(background=r"pic\missing.bmp")
+
+        def message_box():
+            if not run.alive():
+                raise AssertionError(f"ended without a message: {run.output()}")
+            return run.windows()
+
+        box = xs.wait_until(message_box, START_TIMEOUT, interval=0.2, what="the message box")[0]
+        self.assertEqual(run.launcher_windows(), [], "the launcher showed despite the fault")
+        # The framework's title for a program with no title string: the file name.
+        self.assertEqual(xs.window_name(box), "Tallix")
+        time.sleep(0.5)
+        xs.key("Return", window=box)
+        self.assertEqual(run.wait_exit(), 0, run.output())
+
+    # --- the same pixels as the Linux build ----------------------------------------------
+
+    def test_client_area_equals_the_linux_builds_in_every_state(self):
+        if not self.linux_binary:
+            self.skipTest("no Linux build to compare with (TALLIX_BINARY)")
+        disc = self.make_disc()
+        states = [
+            ("normal", lambda run: None),
+            ("hover", lambda run: xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))),
+            ("pressed", lambda run: xs.mouse_down()),
+        ]
+        expected = {
+            "normal": le.expected_face(BUTTONS, {}),
+            "hover": le.expected_face(BUTTONS, {le.PROGRAM: "hover"}),
+            "pressed": le.expected_face(BUTTONS, {}, pressed=le.PROGRAM),
+        }
+
+        def capture(run):
+            pixels = {}
+            try:
+                for name, act in states:
+                    act(run)
+                    # Settled when the build shows what the state should look like; the
+                    # capture is then compared across builds, whatever it shows.
+                    try:
+                        xs.wait_until(lambda: xs.first_mismatch(
+                            xs.Screenshot(), run.client_origin(), expected[name],
+                            le.BG_WIDTH, le.BG_HEIGHT) is None, 5, interval=0.3, what=name)
+                    except xs.Timeout:
+                        pass
+                    pixels[name], shot = client_pixels(run.client_origin())
+                    shot.save_png(os.path.join(tempfile.gettempdir(),
+                                               f"tallix-compare-{type(run).__name__}-{name}.png"))
+            finally:
+                xs.mouse_up()
+                xs.mouse_move(2, 2)
+                run.kill()
+            return pixels
+
+        windows = capture(self.start_shown())
+        wine_wait(self.prefix)
+        linux_run = le.Launcher(disc)
+        self.runs.append(linux_run)
+        linux_run.wait_for_window()
+        linux = capture(linux_run)
+        faults = []
+        for name, _ in states:
+            diff = describe_difference(windows[name], linux[name])
+            if diff:
+                faults.append(f"{name}: {diff}")
+        self.assertEqual(faults, [], "the builds differ (screens in "
+                         f"{tempfile.gettempdir()}/tallix-compare-*.png)")
+
+
+def main():
+    if not xs.display_available():
+        print("no X display: the Wine end-to-end checks are skipped")
+        sys.exit(77)
+    WineLauncherTest.exe = os.environ.get("TALLIX_EXE") or os.path.join(ROOT, "build-win64",
+                                                                        "Tallix.exe")
+    WineLauncherTest.prefix = os.environ.get("TALLIX_WINEPREFIX") or os.path.join(
+        os.path.dirname(WineLauncherTest.exe), "wine")
+    binary = os.environ.get("TALLIX_BINARY")
+    WineLauncherTest.linux_binary = binary if binary and os.access(binary, os.X_OK) else None
+    if not os.path.isfile(WineLauncherTest.exe):
+        print(f"no Windows launcher at {WineLauncherTest.exe}")
+        sys.exit(1)
+    # Create the prefix up front, so that no test pays for it inside its time limits.
+    subprocess.run([WINE_RUN, WineLauncherTest.prefix, "cmd", "/c", "exit"], timeout=300,
+                   check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wine_wait(WineLauncherTest.prefix)
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
