@@ -8,7 +8,15 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel)
       height_(height),
       bpp_(bitsPerPixel),
       stride_(StrideFor(width, bitsPerPixel)),
-      storage_((static_cast<std::size_t>(stride_) * height + 3) / 4, 0u) {}
+      storage_(new uint32_t[BitmapStorageWords(width, height, bitsPerPixel)]()) {}
+
+BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::unique_ptr<uint32_t[]> storage)
+    : GdiObject(GdiKind::Bitmap),
+      width_(width),
+      height_(height),
+      bpp_(bitsPerPixel),
+      stride_(StrideFor(width, bitsPerPixel)),
+      storage_(std::move(storage)) {}
 
 uint32_t BitmapObject::Get(int x, int y) const {
   const uint8_t* row = bits() + std::size_t(stride_) * y;

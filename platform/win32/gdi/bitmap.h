@@ -7,6 +7,7 @@
 #include "gdi/gdi_objects.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tallix::win32 {
@@ -20,14 +21,16 @@ class BitmapObject final : public GdiObject {
  public:
   static constexpr GdiKind kKind = GdiKind::Bitmap;
   BitmapObject(int width, int height, int bitsPerPixel);
+  // Adopts rows already laid out with StrideFor(width, bitsPerPixel), word-aligned.
+  BitmapObject(int width, int height, int bitsPerPixel, std::unique_ptr<uint32_t[]> storage);
 
   int width() const { return width_; }
   int height() const { return height_; }
   int bitsPerPixel() const { return bpp_; }
   bool monochrome() const { return bpp_ == 1; }
   int strideBytes() const { return stride_; }
-  uint8_t* bits() { return reinterpret_cast<uint8_t*>(storage_.data()); }
-  const uint8_t* bits() const { return reinterpret_cast<const uint8_t*>(storage_.data()); }
+  uint8_t* bits() { return reinterpret_cast<uint8_t*>(storage_.get()); }
+  const uint8_t* bits() const { return reinterpret_cast<const uint8_t*>(storage_.get()); }
   std::size_t byteSize() const { return static_cast<std::size_t>(stride_) * height_; }
   uint32_t* row32(int y) { return reinterpret_cast<uint32_t*>(bits() + std::size_t(stride_) * y); }
   uint8_t* row8(int y) { return bits() + std::size_t(stride_) * y; }
@@ -49,8 +52,13 @@ class BitmapObject final : public GdiObject {
   int height_;
   int bpp_;
   int stride_;
-  std::vector<uint32_t> storage_;  // word-aligned rows for the colour fast paths
+  std::unique_ptr<uint32_t[]> storage_;  // word-aligned rows for the colour fast paths
 };
+
+// Words of storage a bitmap of this size needs.
+inline std::size_t BitmapStorageWords(int width, int height, int bitsPerPixel) {
+  return (static_cast<std::size_t>(BitmapObject::StrideFor(width, bitsPerPixel)) * height + 3) / 4;
+}
 
 // Creates a zero-filled bitmap (black, or all 0 bits); null when the size is not acceptable.
 HBITMAP NewBitmap(int width, int height, int bitsPerPixel);
