@@ -32,6 +32,11 @@
 #define ID_HELP_INDEX 0xE142
 #define ID_DEFAULT_HELP 0xE145
 
+// Flags of CWnd::RunModalLoop.
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
+
 // Reflected messages arrive at the control's own map offset by this much.
 #define WM_REFLECT_BASE 0xBC00
 // Every WM_CTLCOLOR* message reaches a map entry under this one number; the kind of control

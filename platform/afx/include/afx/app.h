@@ -52,6 +52,7 @@ class CWinApp : public CCmdTarget {
   void SetCurrentHandles();
   CString m_strAppName;
   CString m_strExeName;
+  int m_nExitCode = 0;  // the code of the WM_QUIT that ended Run
 };
 
 CWinApp* AFXAPI AfxGetApp();

@@ -10,8 +10,10 @@ class CSize : public tagSIZE {
   CSize(int initCX, int initCY) { cx = initCX; cy = initCY; }
   CSize(SIZE initSize) { cx = initSize.cx; cy = initSize.cy; }
 
-  BOOL operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
-  BOOL operator!=(SIZE size) const { return !(*this == size); }
+  bool operator==(const SIZE& size) const { return cx == size.cx && cy == size.cy; }
+  bool operator==(const CSize& size) const { return cx == size.cx && cy == size.cy; }
+  bool operator!=(const SIZE& size) const { return !(*this == size); }
+  bool operator!=(const CSize& size) const { return !(*this == size); }
   CSize operator+(SIZE size) const { return CSize(cx + size.cx, cy + size.cy); }
   CSize operator-(SIZE size) const { return CSize(cx - size.cx, cy - size.cy); }
   CSize operator-() const { return CSize(-cx, -cy); }
@@ -31,8 +33,10 @@ class CPoint : public tagPOINT {
 
   void Offset(int xOffset, int yOffset) { x += xOffset; y += yOffset; }
   void Offset(POINT point) { Offset(point.x, point.y); }
-  BOOL operator==(POINT point) const { return x == point.x && y == point.y; }
-  BOOL operator!=(POINT point) const { return !(*this == point); }
+  bool operator==(const POINT& point) const { return x == point.x && y == point.y; }
+  bool operator==(const CPoint& point) const { return x == point.x && y == point.y; }
+  bool operator!=(const POINT& point) const { return !(*this == point); }
+  bool operator!=(const CPoint& point) const { return !(*this == point); }
   void operator+=(SIZE size) { Offset(size.cx, size.cy); }
   void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
   CPoint operator+(SIZE size) const { return CPoint(x + size.cx, y + size.cy); }
@@ -115,8 +119,10 @@ class CRect : public tagRECT {
     return TRUE;
   }
 
-  BOOL operator==(const RECT& rect) const { return EqualRect(&rect); }
-  BOOL operator!=(const RECT& rect) const { return !EqualRect(&rect); }
+  bool operator==(const RECT& rect) const { return EqualRect(&rect); }
+  bool operator==(const CRect& rect) const { return EqualRect(&rect); }
+  bool operator!=(const RECT& rect) const { return !EqualRect(&rect); }
+  bool operator!=(const CRect& rect) const { return !EqualRect(&rect); }
   void operator+=(POINT point) { OffsetRect(point); }
   void operator-=(POINT point) { OffsetRect(-point.x, -point.y); }
   CRect operator+(POINT point) const { CRect r(*this); r.OffsetRect(point); return r; }

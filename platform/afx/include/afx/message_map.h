@@ -64,8 +64,10 @@ class CCmdTarget : public CObject {
   // object's map and its bases'. TRUE when a handler took it.
   virtual BOOL OnCmdMsg(UINT nID, int nCode);
 
-  // Looks `message` up in the maps, most derived first; TRUE and *pResult when an entry took it.
-  BOOL DispatchToMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // Looks `message` up in the maps, most derived first (under `mapKey` instead when it is not 0);
+  // TRUE and *pResult when an entry took it.
+  BOOL DispatchToMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult,
+                            UINT mapKey = 0);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
