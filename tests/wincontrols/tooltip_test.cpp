@@ -1,0 +1,147 @@
+// The tooltip with injected time: it shows after the pointer rests over the tool for the
+// initial delay, and hides on leaving, on a press and after the pop-up delay.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "control_test_support.h"
+
+namespace tallix::test {
+namespace {
+
+class TooltipTest : public ControlParentFixture {
+ protected:
+  void SetUp() override {
+    ControlParentFixture::SetUp();
+    tool_ = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 20, 20, 100, 40, parent_,
+                            reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    // The owner relays every message of the tool, as a class library's PreTranslateMessage does.
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(tool_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RelayingProc)));
+    tip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0, 0, 0, 0, 0, parent_, nullptr, nullptr, nullptr);
+    ASSERT_NE(tip_, nullptr);
+    current() = this;
+    TOOLINFOA info{};
+    info.cbSize = sizeof info;
+    info.hwnd = tool_;
+    info.uId = 1;
+    info.rect = {0, 0, 70, 30};  // only the top-left part of the button
+    info.lpszText = const_cast<LPSTR>(text_.c_str());
+    ASSERT_TRUE(SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
+    SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, 400);
+    SendMessageA(tip_, TTM_ACTIVATE, TRUE, 0);
+  }
+  void TearDown() override {
+    current() = nullptr;
+    ControlParentFixture::TearDown();
+  }
+
+  static TooltipTest*& current() {
+    static TooltipTest* test = nullptr;
+    return test;
+  }
+  static LRESULT CALLBACK RelayingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    TooltipTest* self = current();
+    if (self != nullptr && msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
+      MSG relayed = {hwnd, msg, wp, lp, 0, {}};
+      GetCursorPos(&relayed.pt);
+      SendMessageA(self->tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    return CallWindowProcA(self ? self->previous_ : DefWindowProcA, hwnd, msg, wp, lp);
+  }
+
+  bool TipShown() const { return IsWindowVisible(tip_) != FALSE; }
+
+  HWND tool_ = nullptr;
+  HWND tip_ = nullptr;
+  WNDPROC previous_ = nullptr;
+  std::string text_ = Cp936Text();
+  static std::string Cp936Text() { return "\xCD\xCB\xB3\xF6 exit"; }  // 退出 exit
+};
+
+TEST_F(TooltipTest, DelaysFollowTheDoubleClickTime) {
+  EXPECT_EQ(SendMessageA(tip_, TTM_GETDELAYTIME, TTDT_INITIAL, 0), static_cast<LRESULT>(GetDoubleClickTime()));
+  EXPECT_EQ(SendMessageA(tip_, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), static_cast<LRESULT>(GetDoubleClickTime() * 10));
+  EXPECT_EQ(SendMessageA(tip_, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+TEST_F(TooltipTest, ShowsAfterRestingAndHidesAfterThePopupTime) {
+  MoveMouse(tool_, 10, 10);
+  AdvanceClock(GetDoubleClickTime() - 100);
+  EXPECT_FALSE(TipShown());
+  AdvanceClock(150);
+  ASSERT_TRUE(TipShown());
+  // A top-level popup, not a child, and not the active window.
+  EXPECT_EQ(GetAncestor(tip_, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetWindow(tip_, GW_OWNER), parent_);
+  EXPECT_NE(GetActiveWindow(), tip_);
+  AdvanceClock(GetDoubleClickTime() * 10 + 200);
+  EXPECT_FALSE(TipShown());
+  // Not again while the pointer stays on the same tool.
+  AdvanceClock(2000);
+  EXPECT_FALSE(TipShown());
+}
+
+TEST_F(TooltipTest, HidesOnLeavingTheToolRectangleAndOnAPress) {
+  MoveMouse(tool_, 10, 10);
+  AdvanceClock(600);
+  ASSERT_TRUE(TipShown());
+  MoveMouse(tool_, 90, 35);  // still on the button, outside the tool's rectangle
+  EXPECT_FALSE(TipShown());
+
+  MoveMouse(tool_, 12, 12);
+  AdvanceClock(600);
+  ASSERT_TRUE(TipShown());
+  Press(tool_, 12, 12);
+  EXPECT_FALSE(TipShown());
+  Release(tool_, 12, 12);
+  AdvanceClock(1000);
+  EXPECT_FALSE(TipShown());
+}
+
+TEST_F(TooltipTest, LeavingToTheParentHidesWithoutRelayedMessages) {
+  MoveMouse(tool_, 10, 10);
+  AdvanceClock(600);
+  ASSERT_TRUE(TipShown());
+  MoveMouse(parent_, 250, 150);  // the parent relays nothing
+  AdvanceClock(200);
+  EXPECT_FALSE(TipShown());
+}
+
+TEST_F(TooltipTest, InactiveShowsNothingAndTextUpdatesInPlace) {
+  SendMessageA(tip_, TTM_ACTIVATE, FALSE, 0);
+  MoveMouse(tool_, 10, 10);
+  AdvanceClock(1000);
+  EXPECT_FALSE(TipShown());
+
+  SendMessageA(tip_, TTM_ACTIVATE, TRUE, 0);
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = tool_;
+  info.uId = 1;
+  info.lpszText = const_cast<LPSTR>("a much longer text that should wrap at the maximum width of the tip, twice "
+                                    "over, because it goes on and on and on and on and on and on");
+  SendMessageA(tip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(SendMessageA(tip_, TTM_GETTOOLCOUNT, 0, 0), 1);
+  MoveMouse(tool_, 11, 11);
+  AdvanceClock(1000);
+  ASSERT_TRUE(TipShown());
+  RECT rect;
+  GetWindowRect(tip_, &rect);
+  EXPECT_LE(rect.right - rect.left, 400 + 12);
+  EXPECT_GT(rect.bottom - rect.top, 30);  // wrapped onto several lines
+}
+
+TEST_F(TooltipTest, DrawsAFramedInfoColouredBox) {
+  MoveMouse(tool_, 10, 10);
+  AdvanceClock(600);
+  ASSERT_TRUE(TipShown());
+  const tallix::win32::HeadlessImage pixels = WindowPixels(tip_);
+  ASSERT_GT(pixels.width, 4);
+  auto screen = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+  EXPECT_EQ(pixels.At(0, 0), screen(GetSysColor(COLOR_INFOTEXT)));
+  EXPECT_EQ(pixels.At(1, 1), screen(GetSysColor(COLOR_INFOBK)));
+}
+
+}  // namespace
+}  // namespace tallix::test
