@@ -385,6 +385,14 @@
 
 #define WHEEL_DELTA 120
 
+// Flags in the high word of a key message's lParam
+#define KF_EXTENDED 0x0100
+#define KF_DLGMODE 0x0800
+#define KF_MENUMODE 0x1000
+#define KF_ALTDOWN 0x2000
+#define KF_REPEAT 0x4000
+#define KF_UP 0x8000
+
 // ---------------------------------------------------------------------------------------------
 // System commands (WM_SYSCOMMAND wParam; the low four bits are the system's own)
 #define SC_SIZE 0xF000
@@ -616,6 +624,22 @@
 
 #define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 
+// Error codes of the window layer (GetLastError)
+#ifndef ERROR_INVALID_WINDOW_HANDLE
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_MENU_HANDLE 1401L
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_WINDOW_OF_OTHER_THREAD 1408L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#define ERROR_INVALID_INDEX 1413L
+#define ERROR_NO_WILDCARD_CHARACTERS 1417L
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#define ERROR_NOT_ENOUGH_QUOTA 1816L
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -828,7 +852,6 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 BOOL WINAPI SetCursorPos(int X, int Y);
 HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 HCURSOR WINAPI GetCursor(void);
-HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 int WINAPI ShowCursor(BOOL bShow);
 
 // Coordinates

@@ -1,0 +1,273 @@
+// The headless display keeps what it is shown and replays what tests inject. It knows nothing
+// of windows beyond the pixels and rectangles it was handed, except for the read-back helpers,
+// which ask the window layer where a window lies in its top-level window's pixels.
+#include "backend/headless/headless_display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "user/painting.h"
+#include "user/window_registry.h"
+
+namespace tallix::win32 {
+
+HeadlessDisplay& HeadlessDisplay::Instance() {
+  static HeadlessDisplay* display = new HeadlessDisplay();
+  return *display;
+}
+
+void HeadlessDisplay::Reset() {
+  events_.clear();
+  idle_.clear();
+  stall_handler_ = nullptr;
+  stall_count_ = 0;
+  left_down_ = false;
+  screen_ = SIZE{1024, 768};
+}
+
+void HeadlessDisplay::SetScreenSize(int width, int height) { screen_ = SIZE{width, height}; }
+
+void HeadlessDisplay::MoveMouse(int x, int y) {
+  pointer_ = POINT{x, y};
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kMouseMove;
+  e.point = pointer_;
+  events_.push_back(e);
+}
+
+void HeadlessDisplay::PressButton(MouseButton button) {
+  if (button == MouseButton::kLeft) left_down_ = true;
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kMouseButton;
+  e.point = pointer_;
+  e.button = button;
+  e.down = true;
+  events_.push_back(e);
+}
+
+void HeadlessDisplay::ReleaseButton(MouseButton button) {
+  if (button == MouseButton::kLeft) left_down_ = false;
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kMouseButton;
+  e.point = pointer_;
+  e.button = button;
+  e.down = false;
+  events_.push_back(e);
+}
+
+void HeadlessDisplay::Click(int x, int y, MouseButton button) {
+  MoveMouse(x, y);
+  PressButton(button);
+  ReleaseButton(button);
+}
+
+void HeadlessDisplay::Wheel(int delta) {
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kMouseWheel;
+  e.point = pointer_;
+  e.wheel_delta = delta;
+  events_.push_back(e);
+}
+
+void HeadlessDisplay::KeyDown(int vk) {
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kKey;
+  e.virtual_key = vk;
+  e.down = true;
+  events_.push_back(e);
+}
+
+void HeadlessDisplay::KeyUp(int vk) {
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kKey;
+  e.virtual_key = vk;
+  e.down = false;
+  events_.push_back(e);
+}
+
+void HeadlessDisplay::PressKey(int vk) {
+  KeyDown(vk);
+  KeyUp(vk);
+}
+
+DisplayWindowId HeadlessDisplay::IdOf(HWND top_level) const {
+  ::tallix::win32::Window* w = TopLevelOf(FindWindowRecord(top_level));
+  return w == nullptr ? kNoDisplayWindow : w->display;
+}
+
+const HeadlessDisplay::Window* HeadlessDisplay::Find(HWND top_level) const {
+  auto it = windows_.find(IdOf(top_level));
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+void HeadlessDisplay::Expose(HWND top_level, const RECT& rect) {
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kExpose;
+  e.window = IdOf(top_level);
+  e.rect = rect;
+  events_.push_back(e);
+}
+
+void HeadlessDisplay::RequestClose(HWND top_level) {
+  DisplayEvent e;
+  e.type = DisplayEvent::Type::kCloseRequest;
+  e.window = IdOf(top_level);
+  events_.push_back(e);
+}
+
+HeadlessImage HeadlessDisplay::WindowPixels(HWND hwnd, bool client_only) {
+  HeadlessImage image;
+  PresentAllWindows();
+  ::tallix::win32::Window* w = FindWindowRecord(hwnd);
+  ::tallix::win32::Window* top = TopLevelOf(w);
+  if (top == nullptr) return image;
+  auto it = windows_.find(top->display);
+  if (it == windows_.end() || !it->second.shown) return image;
+  const Window& shown = it->second;
+  int store_width = Width(shown.desc.screen_rect);
+  int store_height = Height(shown.desc.screen_rect);
+  POINT origin;
+  RECT clip;
+  WindowDCGeometry(w, !client_only, &origin, &clip);
+  RECT area = client_only ? RECT{origin.x, origin.y, origin.x + Width(w->client_rect), origin.y + Height(w->client_rect)}
+                          : RECT{origin.x, origin.y, origin.x + Width(w->window_rect), origin.y + Height(w->window_rect)};
+  RECT bounds{0, 0, store_width, store_height};
+  Intersect(area, bounds, &area);
+  image.width = Width(area);
+  image.height = Height(area);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint32_t* row = shown.pixels.data() + static_cast<std::size_t>(area.top + y) * store_width + area.left;
+    std::copy(row, row + image.width, image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
+  }
+  return image;
+}
+
+bool HeadlessDisplay::IsShown(HWND top_level) const {
+  const Window* w = Find(top_level);
+  return w != nullptr && w->shown;
+}
+
+RECT HeadlessDisplay::DisplayRect(HWND top_level) const {
+  const Window* w = Find(top_level);
+  return w == nullptr ? RECT{} : w->desc.screen_rect;
+}
+
+std::string HeadlessDisplay::Title(HWND top_level) const {
+  const Window* w = Find(top_level);
+  return w == nullptr ? std::string() : w->desc.title_utf8;
+}
+
+const DisplayIcon* HeadlessDisplay::Icon(HWND top_level, bool big) const {
+  const Window* w = Find(top_level);
+  if (w == nullptr) return nullptr;
+  const DisplayIcon& icon = big ? w->big_icon : w->small_icon;
+  return icon.width > 0 ? &icon : nullptr;
+}
+
+HWND HeadlessDisplay::KeyboardFocusWindow() const {
+  for (::tallix::win32::Window* t : DesktopWindowRecord()->children) {
+    if (t->display == focus_ && focus_ != kNoDisplayWindow) return t->hwnd;
+  }
+  return nullptr;
+}
+
+DisplayWindowId HeadlessDisplay::Create(const DisplayWindowDesc& desc) {
+  DisplayWindowId id = next_id_++;
+  Window& w = windows_[id];
+  w.desc = desc;
+  w.pixels.assign(static_cast<std::size_t>(std::max<LONG>(0, Width(desc.screen_rect))) *
+                      static_cast<std::size_t>(std::max<LONG>(0, Height(desc.screen_rect))),
+                  0);
+  return id;
+}
+
+void HeadlessDisplay::Destroy(DisplayWindowId id) {
+  windows_.erase(id);
+  if (focus_ == id) focus_ = kNoDisplayWindow;
+}
+
+void HeadlessDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  it->second.shown = shown;
+  if (shown && activate) focus_ = id;
+  if (!shown && focus_ == id) focus_ = kNoDisplayWindow;
+}
+
+void HeadlessDisplay::Move(DisplayWindowId id, const RECT& r) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  Window& w = it->second;
+  if (Width(r) != Width(w.desc.screen_rect) || Height(r) != Height(w.desc.screen_rect)) {
+    w.pixels.assign(static_cast<std::size_t>(std::max<LONG>(0, Width(r))) * static_cast<std::size_t>(std::max<LONG>(0, Height(r))), 0);
+  }
+  w.desc.screen_rect = r;
+}
+
+void HeadlessDisplay::SetTitle(DisplayWindowId id, const std::string& title) {
+  auto it = windows_.find(id);
+  if (it != windows_.end()) it->second.desc.title_utf8 = title;
+}
+
+void HeadlessDisplay::SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool big) {
+  auto it = windows_.find(id);
+  if (it != windows_.end()) (big ? it->second.big_icon : it->second.small_icon) = icon;
+}
+
+void HeadlessDisplay::Present(DisplayWindowId id, const PixelSurface& pixels, const RECT* rects, int count) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  Window& w = it->second;
+  int width = Width(w.desc.screen_rect), height = Height(w.desc.screen_rect);
+  ++present_count_;
+  for (int i = 0; i < count; ++i) {
+    RECT r;
+    RECT bounds{0, 0, std::min(width, pixels.width), std::min(height, pixels.height)};
+    if (!Intersect(rects[i], bounds, &r)) continue;
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::memcpy(w.pixels.data() + static_cast<std::size_t>(y) * width + r.left,
+                  pixels.pixels + static_cast<std::size_t>(y) * pixels.stride + r.left,
+                  static_cast<std::size_t>(Width(r)) * 4);
+    }
+  }
+}
+
+void HeadlessDisplay::PollEvents(std::vector<DisplayEvent>& out) {
+  out.insert(out.end(), events_.begin(), events_.end());
+  events_.clear();
+}
+
+void HeadlessDisplay::WaitEvents(int timeout_ms) {
+  if (!events_.empty()) return;
+  if (!idle_.empty()) {
+    auto callback = std::move(idle_.front());
+    idle_.pop_front();
+    callback();
+    return;
+  }
+  if (timeout_ms >= 0) {
+    now_ms_ += static_cast<std::uint32_t>(timeout_ms);
+    return;
+  }
+  ++stall_count_;
+  if (stall_handler_) {
+    stall_handler_();
+    return;
+  }
+  std::fprintf(stderr, "headless display: a message loop waits for input that can never come\n");
+  std::abort();
+}
+
+bool HeadlessDisplay::QueryPointer(POINT* p, bool* left_down) {
+  // The injected pointer as it will be once the queued events are taken.
+  if (p != nullptr) *p = pointer_;
+  if (left_down != nullptr) *left_down = left_down_;
+  return true;
+}
+
+void HeadlessDisplay::WarpPointer(POINT p) { pointer_ = p; }
+
+}  // namespace tallix::win32

@@ -1,0 +1,37 @@
+// Input from the display turned into window messages: pointer, buttons, keys, exposure and
+// close requests; plus the state that input depends on (capture, focus, activation, tracking).
+#pragma once
+
+#include <windows.h>
+
+#include "user/window_registry.h"
+
+namespace tallix::win32 {
+
+// Polls the current display and queues (or handles) what it reported.
+void ProcessDisplayEvents();
+POINT CursorPosition();
+
+// The deepest window under `screen_point` that takes input: visible, enabled, not answering
+// HTTRANSPARENT. `*hit` receives its WM_NCHITTEST answer. Null when none (or the top-level
+// window there is disabled).
+Window* InputTargetAt(POINT screen_point, LRESULT* hit);
+// The deepest visible window under the point; disabled children are passed over when
+// `skip_disabled` (as WindowFromPoint does).
+Window* WindowAt(POINT screen_point, bool skip_disabled);
+
+// Forget a window in focus, capture, activation and tracking state (it is being destroyed).
+void ForgetWindowInInput(Window* w);
+// Focus and activation parts of ForgetWindowInInput.
+void ForgetWindowInFocus(Window* w);
+// A top-level window was shown or hidden: activation follows.
+void ActivateShownWindow(Window* top, bool activate);
+void DeactivateHiddenWindow(Window* top);
+// Activates `top` (a top-level window), `how` one of WA_ACTIVE, WA_CLICKACTIVE.
+void ActivateTopLevel(Window* top, WPARAM how);
+
+// Runs the move loop of a window being dragged by its caption (SC_MOVE from the mouse):
+// follows the pointer until the left button is released.
+void RunMoveLoop(HWND hwnd);
+
+}  // namespace tallix::win32

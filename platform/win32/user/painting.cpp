@@ -1,0 +1,414 @@
+// Every window draws straight into the pixel store of its top-level window; a window's DC is a
+// view of that store with the window's origin and clipped to what its ancestors' client areas
+// let through. Children are not clipped out of their parent (nor siblings out of each other);
+// order alone decides what ends on top: parents are erased and painted before children.
+#include "user/painting.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "gdi/surface_dc.h"
+#include "user/message_queue.h"
+#include "user/rect_list.h"
+
+namespace tallix::win32 {
+namespace {
+
+struct OpenDC {
+  HWND hwnd;
+  bool whole_window;
+  RECT paint_clip;  // client coordinates; empty rect means "no extra limit"
+  bool limited;
+};
+
+std::map<HDC, OpenDC>& open_dcs() {
+  static auto* m = new std::map<HDC, OpenDC>();
+  return *m;
+}
+
+PixelSurface StoreOf(Window* top) {
+  return PixelSurface{top->pixels.data(), top->surface_width, top->surface_height, top->surface_width};
+}
+
+// A DC for GetDC(NULL): the screen has no pixels of its own here, so drawing on it goes nowhere;
+// it serves as the reference DC for compatible bitmaps and DCs.
+std::uint32_t g_screen_pixel = 0;
+std::vector<HDC>& screen_dcs() {
+  static auto* v = new std::vector<HDC>();
+  return *v;
+}
+
+HDC OpenWindowDC(Window* w, bool whole_window, const RECT* limit_client) {
+  Window* top = TopLevelOf(w);
+  if (top == nullptr) return nullptr;
+  POINT origin;
+  RECT clip;
+  WindowDCGeometry(w, whole_window, &origin, &clip);
+  if (limit_client != nullptr) {
+    RECT limit = Offset(*limit_client, origin.x, origin.y);
+    if (whole_window) limit = Offset(limit, w->client_rect.left, w->client_rect.top);
+    Intersect(clip, limit, &clip);
+  }
+  HDC dc = CreateSurfaceDC(StoreOf(top), origin, clip);
+  if (dc != nullptr) {
+    open_dcs()[dc] = OpenDC{w->hwnd, whole_window, limit_client ? *limit_client : RECT{}, limit_client != nullptr};
+  }
+  return dc;
+}
+
+void CloseWindowDC(HDC dc) {
+  auto it = open_dcs().find(dc);
+  if (it == open_dcs().end()) return;
+  Window* w = FindWindowRecord(it->second.hwnd);
+  if (w != nullptr) {
+    Window* top = TopLevelOf(w);
+    POINT origin;
+    RECT clip;
+    WindowDCGeometry(w, it->second.whole_window, &origin, &clip);
+    if (top != nullptr && IsReallyVisible(w)) MarkDirty(top, clip);
+  }
+  open_dcs().erase(it);
+  DeleteSurfaceDC(dc);
+}
+
+bool IncludesChildren(const Window* w, UINT flags) {
+  if (flags & RDW_ALLCHILDREN) return true;
+  if (flags & RDW_NOCHILDREN) return false;
+  return !(w->style & WS_CLIPCHILDREN);
+}
+
+// Applies RedrawWindow's invalidate and validate flags to `w` for `rect` (client coordinates),
+// then to its children as the flags and its style say.
+void ApplyRedraw(Window* w, const RECT& rect, UINT flags, bool touches_frame) {
+  RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  RECT part;
+  bool in_client = Intersect(rect, client, &part);
+  if (flags & RDW_INVALIDATE) {
+    if (in_client) AddRect(w->update, part);
+    if ((flags & RDW_ERASE) && in_client) w->erase_pending = true;
+    if ((flags & RDW_FRAME) && touches_frame) w->frame_pending = true;
+    if (flags & RDW_INTERNALPAINT) w->internal_paint = true;
+  } else if (flags & RDW_VALIDATE) {
+    RemoveRect(w->update, rect);
+    if (w->update.empty() && (flags & RDW_NOERASE)) w->erase_pending = false;
+    if (flags & RDW_NOFRAME) w->frame_pending = false;
+    if (flags & RDW_NOINTERNALPAINT) w->internal_paint = false;
+  }
+  if (!IncludesChildren(w, flags) || !in_client) return;
+  for (Window* c : w->children) {
+    if (!(c->style & WS_VISIBLE)) continue;
+    RECT in_child;
+    if (!Intersect(part, c->window_rect, &in_child)) continue;
+    RECT child_window = Offset(in_child, -c->window_rect.left, -c->window_rect.top);
+    RECT child_client = Offset(child_window, -c->client_rect.left, -c->client_rect.top);
+    RECT client_part;
+    bool frame = !(Intersect(child_window, c->client_rect, &client_part) &&
+                   EqualRect(&client_part, &child_window));
+    ApplyRedraw(c, child_client, flags, frame);
+  }
+}
+
+bool NeedsPaint(const Window* w) { return !w->update.empty() || w->internal_paint; }
+
+HWND FindIn(Window* w, HWND filter, bool within) {
+  if (!(w->style & WS_VISIBLE) || w->dead) return nullptr;
+  bool inside = within || filter == nullptr || w->hwnd == filter;
+  if (inside && NeedsPaint(w) && !w->in_paint && !w->iconic) return w->hwnd;
+  if (w->iconic) return nullptr;
+  for (Window* c : w->children) {
+    if (HWND h = FindIn(c, filter, inside)) return h;
+  }
+  return nullptr;
+}
+
+void EraseOne(Window* w) {
+  HWND hwnd = w->hwnd;
+  if (w->frame_pending) {
+    w->frame_pending = false;
+    SendToWindow(hwnd, WM_NCPAINT, 1, 0);
+    if ((w = FindWindowRecord(hwnd)) == nullptr) return;
+  }
+  if (w->erase_pending && !w->update.empty()) {
+    w->erase_pending = false;
+    RECT box = BoundingRect(w->update);
+    HDC dc = OpenWindowDC(w, false, &box);
+    LRESULT erased = SendToWindow(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if ((w = FindWindowRecord(hwnd)) != nullptr) w->erase_failed = erased == 0;
+    CloseWindowDC(dc);
+  }
+}
+
+void EraseTree(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr || w->dead || !(w->style & WS_VISIBLE)) return;
+  EraseOne(w);
+  if ((w = FindWindowRecord(hwnd)) == nullptr || w->iconic) return;
+  std::vector<HWND> children;
+  for (Window* c : w->children) children.push_back(c->hwnd);
+  for (HWND c : children) EraseTree(c);
+}
+
+void PaintTree(HWND hwnd, bool children) {
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr || w->dead || !(w->style & WS_VISIBLE)) return;
+  // The erase, if one is owed, happens inside the window's BeginPaint.
+  if (NeedsPaint(w) && !w->in_paint) DispatchPaint(hwnd);
+  if (!children || (w = FindWindowRecord(hwnd)) == nullptr) return;
+  std::vector<HWND> kids;
+  for (Window* c : w->children) kids.push_back(c->hwnd);
+  for (HWND c : kids) PaintTree(c, true);
+}
+
+}  // namespace
+
+void WindowDCGeometry(const Window* w, bool whole_window, POINT* origin, RECT* clip) {
+  RECT in_top = RectInTopLevel(w);
+  RECT area = whole_window ? in_top : Offset(w->client_rect, in_top.left, in_top.top);
+  *origin = POINT{area.left, area.top};
+  const Window* top = w;
+  while (top->parent != nullptr && !IsTopLevel(top)) top = top->parent;
+  RECT visible{0, 0, top->surface_width, top->surface_height};
+  Intersect(visible, area, &visible);
+  for (const Window* a = w->parent; a != nullptr && a != top->parent && a->parent != nullptr; a = a->parent) {
+    RECT a_in_top = RectInTopLevel(a);
+    RECT a_client = Offset(a->client_rect, a_in_top.left, a_in_top.top);
+    Intersect(visible, a_client, &visible);
+  }
+  *clip = visible;
+}
+
+HWND FindWindowNeedingPaint(HWND filter) {
+  std::vector<Window*> tops = DesktopWindowRecord()->children;
+  for (Window* t : tops) {
+    if (HWND h = FindIn(t, filter, false)) return h;
+  }
+  return nullptr;
+}
+
+LRESULT DispatchPaint(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr) return 0;
+  w->paint_began = false;
+  LRESULT r = SendToWindow(hwnd, WM_PAINT, 0, 0);
+  if ((w = FindWindowRecord(hwnd)) != nullptr && !w->paint_began) {
+    w->update.clear();
+    w->internal_paint = false;
+    w->erase_pending = false;
+  }
+  return r;
+}
+
+void EraseNow(Window* w) {
+  if (w != nullptr) EraseTree(w->hwnd);
+}
+
+void ExposeTopLevel(Window* top, const RECT& rect) {
+  RECT bounds{0, 0, top->surface_width, top->surface_height};
+  RECT r;
+  if (!Intersect(rect, bounds, &r)) return;
+  MarkDirty(top, r);
+  RECT client = Offset(r, -top->client_rect.left, -top->client_rect.top);
+  RedrawWindow(top->hwnd, &client, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
+}
+
+void MarkDirty(Window* top, const RECT& rect) {
+  RECT bounds{0, 0, top->surface_width, top->surface_height};
+  RECT r;
+  if (Intersect(rect, bounds, &r)) AddRect(top->dirty, r);
+}
+
+void PresentAllWindows() {
+  for (Window* t : DesktopWindowRecord()->children) {
+    if (t->dirty.empty() || t->display == kNoDisplayWindow) continue;
+    if (!(t->style & WS_VISIBLE) || t->iconic) continue;
+    PixelSurface store = StoreOf(t);
+    CurrentDisplay().Present(t->display, store, t->dirty.data(), static_cast<int>(t->dirty.size()));
+    t->dirty.clear();
+  }
+}
+
+void RetargetWindowDCs(Window* top) {
+  if (top == nullptr) return;
+  for (auto& [dc, open] : open_dcs()) {
+    Window* w = FindWindowRecord(open.hwnd);
+    if (w == nullptr || TopLevelOf(w) != top) continue;
+    POINT origin;
+    RECT clip;
+    WindowDCGeometry(w, open.whole_window, &origin, &clip);
+    if (open.limited) {
+      RECT limit = Offset(open.paint_clip, origin.x, origin.y);
+      if (open.whole_window) limit = Offset(limit, w->client_rect.left, w->client_rect.top);
+      Intersect(clip, limit, &clip);
+    }
+    RetargetSurfaceDC(dc, StoreOf(top), origin, clip);
+  }
+}
+
+void ForgetWindowDCs(Window* w) {
+  std::vector<HDC> gone;
+  for (auto& [dc, open] : open_dcs()) {
+    if (open.hwnd == w->hwnd) gone.push_back(dc);
+  }
+  for (HDC dc : gone) {
+    open_dcs().erase(dc);
+    DeleteSurfaceDC(dc);
+  }
+}
+
+}  // namespace tallix::win32
+
+using namespace tallix::win32;
+
+extern "C" {
+
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
+  if (hwnd == nullptr) hwnd = GetDesktopWindow();
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr || w->dead) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (w == DesktopWindowRecord()) {
+    // The whole screen: every top-level window, frame and all.
+    std::vector<HWND> tops;
+    for (Window* t : w->children) tops.push_back(t->hwnd);
+    for (HWND t : tops) RedrawWindow(t, nullptr, nullptr, flags | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+  }
+  // A region is taken as the whole window: regions are not modelled beyond rectangles.
+  RECT area = rect != nullptr ? *rect : RECT{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  bool whole = rect == nullptr || rect->left < 0 || rect->top < 0 || rect->right > client.right ||
+               rect->bottom > client.bottom;
+  if (flags & (RDW_INVALIDATE | RDW_VALIDATE)) ApplyRedraw(w, area, flags, whole);
+  if (flags & RDW_UPDATENOW) {
+    PaintTree(hwnd, IncludesChildren(w, flags));
+  } else if (flags & RDW_ERASENOW) {
+    EraseTree(hwnd);
+  }
+  return TRUE;
+}
+
+BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+  return RedrawWindow(hwnd, nullptr, rgn, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
+  return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr) return FALSE;
+  PaintTree(hwnd, IncludesChildren(w, 0));
+  return TRUE;
+}
+
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr) return FALSE;
+  RECT box = BoundingRect(w->update);
+  if (rect != nullptr) *rect = box;
+  if (erase && !w->update.empty()) EraseOne(w);
+  return IsEmptyRect(box) ? FALSE : TRUE;
+}
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr || w->dead || ps == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  *ps = PAINTSTRUCT{};
+  if (w->frame_pending) {
+    w->frame_pending = false;
+    SendToWindow(hwnd, WM_NCPAINT, 1, 0);
+    if ((w = FindWindowRecord(hwnd)) == nullptr) return nullptr;
+  }
+  w->paint_began = true;
+  // A paint pass opened while another is open on the same window (a handler that begins
+  // painting inside the erase its own BeginPaint caused) paints the same area.
+  RECT box = w->in_paint ? w->paint_rect : BoundingRect(w->update);
+  RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  Intersect(box, client, &box);
+  ps->rcPaint = box;
+  ps->hdc = OpenWindowDC(w, false, &box);
+  bool erase = w->erase_pending;
+  w->update.clear();
+  w->internal_paint = false;
+  w->erase_pending = false;
+  bool outer = !w->in_paint;
+  w->in_paint = true;
+  w->paint_rect = box;
+  ps->fErase = w->erase_failed ? TRUE : FALSE;
+  if (erase) {
+    LRESULT erased = SendToWindow(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0);
+    ps->fErase = erased == 0 ? TRUE : FALSE;
+  }
+  if ((w = FindWindowRecord(hwnd)) != nullptr) {
+    w->erase_failed = false;
+    w->paint_depth += 1;
+    if (outer) w->paint_depth = 1;
+  }
+  return ps->hdc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+  if (ps == nullptr) return FALSE;
+  CloseWindowDC(ps->hdc);
+  Window* w = FindWindowRecord(hwnd);
+  if (w != nullptr && --w->paint_depth <= 0) {
+    w->paint_depth = 0;
+    w->in_paint = false;
+  }
+  return TRUE;
+}
+
+HDC WINAPI GetDC(HWND hwnd) {
+  if (hwnd == nullptr) {
+    PixelSurface screen{&g_screen_pixel, 1, 1, 1};
+    HDC dc = CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, 0, 0});
+    if (dc != nullptr) screen_dcs().push_back(dc);
+    return dc;
+  }
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr || w->dead) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  if (w == DesktopWindowRecord()) return GetDC(nullptr);
+  return OpenWindowDC(w, false, nullptr);
+}
+
+HDC WINAPI GetWindowDC(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr || w == DesktopWindowRecord()) return GetDC(nullptr);
+  return OpenWindowDC(w, true, nullptr);
+}
+
+int WINAPI ReleaseDC(HWND, HDC dc) {
+  if (dc == nullptr) return 0;
+  if (open_dcs().count(dc) != 0) {
+    CloseWindowDC(dc);
+    return 1;
+  }
+  auto& screens = screen_dcs();
+  auto it = std::find(screens.begin(), screens.end(), dc);
+  if (it == screens.end()) return 0;  // not a DC that GetDC gave out
+  screens.erase(it);
+  DeleteSurfaceDC(dc);
+  return 1;
+}
+
+HWND WINAPI WindowFromDC(HDC dc) {
+  auto it = open_dcs().find(dc);
+  return it == open_dcs().end() ? nullptr : it->second.hwnd;
+}
+
+}  // extern "C"
