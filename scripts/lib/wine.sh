@@ -17,7 +17,9 @@ wine_locale() {
       return 1
     }
   fi
-  export LOCPATH="$dir" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
+  export LOCPATH="$dir"
+  # Bash itself cannot load a locale from LOCPATH and would warn; only Wine needs it.
+  { export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8; } 2>/dev/null
 }
 
 wine_env() {

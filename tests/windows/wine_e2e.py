@@ -113,6 +113,8 @@ class WineLauncher:
             except ProcessLookupError:
                 pass
             self.proc.wait(timeout=10)
+        if self.proc.stdout is not None:
+            self.proc.stdout.close()
         # A killed Windows process may leave its wineserver to tidy up.
         subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=self.prefix),
                        timeout=30, check=False)
