@@ -102,7 +102,7 @@ class WineLauncher:
             raise xs.Timeout(f"Tallix.exe did not end within {timeout} s")
 
     def output(self):
-        if self.proc.poll() is None or self.proc.stdout is None:
+        if self.proc.poll() is None or self.proc.stdout is None or self.proc.stdout.closed:
             return ""
         return self.proc.stdout.read().decode("utf-8", "replace")[-2000:]
 
