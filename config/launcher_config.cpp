@@ -1,5 +1,6 @@
 // Reading Config.ini into a LauncherConfig. Every value is looked up in the file on its own;
 // nothing is validated except, later and by the caller, the background picture's existence.
+#include <limits.h>
 #include <stdlib.h>
 #include <windows.h>
 
@@ -12,10 +13,16 @@ namespace {
 // 98 bytes of value and the terminator.
 constexpr DWORD kValueBufferSize = 99;
 
-// Leading blanks, a sign, then digits up to the first non-digit; none gives 0 ("12px" is 12).
-// The run-time's atoi, which saturates out-of-range numbers on Windows and on our platform.
+// Leading blanks, a sign, then decimal digits up to the first non-digit; none gives 0, so
+// "12px" is 12 and a word is 0. A number beyond the 32-bit range saturates, as the current
+// Windows run-time's atoi does; the older msvcrt.dll that a mingw-w64 build links wraps it
+// instead, so the conversion is done here, the same on every system, rather than by atoi.
 int ReadProfileInt(const std::string& configFile, const char* section, const char* key) {
-  return atoi(ReadProfileString(configFile, section, key).c_str());
+  const std::string value = ReadProfileString(configFile, section, key);
+  const long long number = strtoll(value.c_str(), nullptr, 10);  // saturates at the 64-bit range
+  if (number > INT_MAX) return INT_MAX;
+  if (number < INT_MIN) return INT_MIN;
+  return static_cast<int>(number);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Conversions through glibc's iconv. A converter is opened per call: text crosses the boundary
-// rarely (a file name, a label) and a fresh converter carries no shift state between callers.
+// Conversions through glibc's iconv. Opening a converter costs far more than a short
+// conversion, and every file name and drawn label passes through here, so each thread keeps
+// its converters open; each is reset to its initial state before use.
 #include "kernel/codepage.h"
 
 #include <iconv.h>
@@ -7,6 +8,8 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace tallix::win32 {
 namespace {
@@ -58,12 +61,28 @@ class Converter {
   iconv_t handle_;
 };
 
+// The converters are few (one per direction used), so a short list is enough.
+Converter& CachedConverter(const char* to, const char* from) {
+  struct Entry {
+    const char* to;
+    const char* from;
+    std::unique_ptr<Converter> converter;
+  };
+  thread_local std::vector<Entry> cache;
+  for (Entry& entry : cache) {
+    if (std::strcmp(entry.to, to) == 0 && std::strcmp(entry.from, from) == 0) return *entry.converter;
+  }
+  cache.push_back({to, from, std::make_unique<Converter>(to, from)});
+  return *cache.back().converter;
+}
+
 std::string Convert(const char* to, const char* from, Source source, std::string_view input,
                     std::string_view replacement, bool* replaced = nullptr) {
   if (replaced) *replaced = false;
   std::string out;
-  Converter converter(to, from);
+  Converter& converter = CachedConverter(to, from);
   if (!converter.ok()) return out;
+  iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
   out.reserve(input.size() * 2 + 8);
 
   char* in = const_cast<char*>(input.data());

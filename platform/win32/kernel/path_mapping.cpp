@@ -52,7 +52,8 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 std::string MapWindowsPathToNative(std::string_view windowsPath) {
   std::string text = Cp936ToUtf8(windowsPath);
   std::replace(text.begin(), text.end(), '\\', '/');
-  if (text.empty()) return text;
+  // The common case, a path written with its exact case, costs one look-up.
+  if (text.empty() || Exists(text)) return text;
 
   const bool absolute = text.front() == '/';
   const bool trailingSeparator = text.back() == '/';
