@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,8 @@ struct Decoder {
   std::vector<uint32_t> palette;
   Channel channels[4];
   DecodedImage out;
+  // Palette entries that fit before the pixel data, when the file header says where that is.
+  std::size_t paletteRoom = SIZE_MAX;
 
   uint32_t* Row(int fileRow) {
     int y = h.topDown ? fileRow : h.height - 1 - fileRow;
@@ -141,6 +144,7 @@ struct Decoder {
       std::size_t maximum = std::size_t{1} << h.bpp;
       std::size_t count = h.colorsUsed == 0 || h.colorsUsed > maximum ? maximum : h.colorsUsed;
       std::size_t entry = h.core ? 3 : 4;
+      if (paletteRoom != SIZE_MAX) count = std::min(count, paletteRoom / entry);
       if (size < at + entry * count) return std::nullopt;
       palette.resize(count);
       for (std::size_t i = 0; i < count; ++i) {
@@ -313,6 +317,12 @@ std::optional<DecodedImage> DecodeBmpFile(const uint8_t* data, std::size_t size)
   auto header = ReadHeader(data + kFileHeader, size - kFileHeader, false);
   if (!header) return std::nullopt;
   Decoder d{data + kFileHeader, size - kFileHeader, *header, {}, {}, {}};
+  // Writers that store fewer palette entries than the bit depth allows (without saying so in
+  // the header) still put the pixels where the file header says; the palette ends there.
+  std::size_t tablesStart = kFileHeader + d.h.headerSize;
+  if ((d.h.compression == kBitfields || d.h.compression == kAlphaBitfields) && !d.h.masksInHeader)
+    tablesStart += d.h.compression == kAlphaBitfields ? 16 : 12;
+  if (bitsOffset > tablesStart) d.paletteRoom = bitsOffset - tablesStart;
   auto tablesEnd = d.ReadTables();
   if (!tablesEnd || !d.SetUpChannels()) return std::nullopt;
   // The offset in the file header is authoritative, but must not point into the headers.
