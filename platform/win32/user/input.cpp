@@ -351,7 +351,10 @@ void RunMoveLoop(HWND hwnd) {
       UpdateWindow(top_hwnd);
     }
     if (!down) break;
-    WaitForInput();
+    // A short wait: without a window manager the display reports no motion during a drag,
+    // so the pointer is read again on every pass.
+    PresentAllWindows();
+    CurrentDisplay().WaitEvents(10);
   }
   s.in_move_loop = false;
   s.keys[VK_LBUTTON] &= static_cast<BYTE>(~0x80);

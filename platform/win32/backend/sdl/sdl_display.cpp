@@ -1,0 +1,398 @@
+// What SDL2 on X11 does, as seen on Xvfb without a window manager: SDL's own hit-test dragging
+// does nothing there and swallows the clicks, and SDL's global mouse state goes stale during a
+// drag, so the pointer is read with XQueryPointer on every pass of a move loop and the window
+// moved with SDL_SetWindowPosition (a window manager's move request is used when there is one).
+// Showing a tooltip or popup-menu window takes the keyboard focus from its owner; focus is
+// given straight back, and the focus events this causes are never reported.
+#include "backend/sdl/sdl_display.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tallix::win32 {
+namespace {
+
+int VirtualKeyOf(const SDL_Keysym& key) {
+  SDL_Keycode k = key.sym;
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD1 + (k - SDLK_KP_1);
+  struct Pair {
+    SDL_Keycode sdl;
+    int vk;
+  };
+  static const Pair kKeys[] = {
+      {SDLK_RETURN, VK_RETURN},     {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_BACKSPACE, VK_BACK},
+      {SDLK_TAB, VK_TAB},           {SDLK_SPACE, VK_SPACE},     {SDLK_LSHIFT, VK_SHIFT},
+      {SDLK_RSHIFT, VK_SHIFT},      {SDLK_LCTRL, VK_CONTROL},   {SDLK_RCTRL, VK_CONTROL},
+      {SDLK_LALT, VK_MENU},         {SDLK_RALT, VK_MENU},       {SDLK_LEFT, VK_LEFT},
+      {SDLK_RIGHT, VK_RIGHT},       {SDLK_UP, VK_UP},           {SDLK_DOWN, VK_DOWN},
+      {SDLK_HOME, VK_HOME},         {SDLK_END, VK_END},         {SDLK_PAGEUP, VK_PRIOR},
+      {SDLK_PAGEDOWN, VK_NEXT},     {SDLK_INSERT, VK_INSERT},   {SDLK_DELETE, VK_DELETE},
+      {SDLK_KP_0, VK_NUMPAD0},      {SDLK_KP_ENTER, VK_RETURN}, {SDLK_CAPSLOCK, VK_CAPITAL},
+      {SDLK_SEMICOLON, VK_OEM_1},   {SDLK_EQUALS, VK_OEM_PLUS}, {SDLK_COMMA, VK_OEM_COMMA},
+      {SDLK_MINUS, VK_OEM_MINUS},   {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},
+      {SDLK_BACKQUOTE, VK_OEM_3},   {SDLK_LEFTBRACKET, VK_OEM_4}, {SDLK_BACKSLASH, VK_OEM_5},
+      {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},    {SDLK_APPLICATION, VK_APPS},
+  };
+  for (const Pair& p : kKeys) {
+    if (p.sdl == k) return p.vk;
+  }
+  return 0;
+}
+
+SDL_SystemCursor SystemCursorFor(ULONG_PTR id) {
+  switch (id) {
+    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648: return SDL_SYSTEM_CURSOR_NO;
+    case 32649: return SDL_SYSTEM_CURSOR_HAND;
+    case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+::Window X11WindowOf(SDL_Window* w) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (w == nullptr || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  Display* x = XOpenDisplay(nullptr);
+  if (x == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  display->x_display_ = x;
+  return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+  for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
+  for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
+  if (x_display_ != nullptr) XCloseDisplay(x_display_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlDisplay::Window* SdlDisplay::Find(DisplayWindowId id) {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+DisplayWindowId SdlDisplay::IdOfSdl(unsigned int sdl_id) const {
+  for (const auto& [id, w] : windows_) {
+    if (SDL_GetWindowID(w.sdl) == sdl_id) return id;
+  }
+  return kNoDisplayWindow;
+}
+
+unsigned long SdlDisplay::NativeWindow(DisplayWindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? 0 : X11WindowOf(it->second.sdl);
+}
+
+DisplayWindowId SdlDisplay::Create(const DisplayWindowDesc& desc) {
+  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  switch (desc.kind) {
+    case DisplayWindowKind::kTooltip: flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP; break;
+    case DisplayWindowKind::kPopupMenu: flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP; break;
+    case DisplayWindowKind::kNormal: if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP; break;
+  }
+  int w = std::max<int>(1, desc.screen_rect.right - desc.screen_rect.left);
+  int h = std::max<int>(1, desc.screen_rect.bottom - desc.screen_rect.top);
+  SDL_Window* sdl = SDL_CreateWindow(desc.title_utf8.c_str(), desc.screen_rect.left, desc.screen_rect.top, w, h, flags);
+  if (sdl == nullptr) return kNoDisplayWindow;
+  DisplayWindowId id = next_id_++;
+  windows_[id] = Window{sdl, desc, false};
+  return id;
+}
+
+void SdlDisplay::Destroy(DisplayWindowId id) {
+  Window* w = Find(id);
+  if (w == nullptr) return;
+  SDL_DestroyWindow(w->sdl);
+  windows_.erase(id);
+  if (keyboard_owner_ == id) keyboard_owner_ = kNoDisplayWindow;
+}
+
+void SdlDisplay::RestoreFocusAfterPopup(const Window& popup) {
+  DisplayWindowId owner = popup.desc.owner != kNoDisplayWindow ? popup.desc.owner : keyboard_owner_;
+  Window* o = Find(owner);
+  if (o == nullptr || !o->shown) return;
+  SDL_SetWindowInputFocus(o->sdl);
+}
+
+void SdlDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
+  Window* w = Find(id);
+  if (w == nullptr) return;
+  w->shown = shown;
+  if (!shown) {
+    SDL_HideWindow(w->sdl);
+    if (keyboard_owner_ == id) keyboard_owner_ = kNoDisplayWindow;
+    return;
+  }
+  SDL_ShowWindow(w->sdl);
+  // Without a window manager nobody places a newly mapped window: put it where it belongs.
+  SDL_SetWindowPosition(w->sdl, w->desc.screen_rect.left, w->desc.screen_rect.top);
+  if (w->desc.kind != DisplayWindowKind::kNormal || !activate) {
+    RestoreFocusAfterPopup(*w);
+    return;
+  }
+  SDL_RaiseWindow(w->sdl);
+  SDL_SetWindowInputFocus(w->sdl);
+  keyboard_owner_ = id;
+}
+
+void SdlDisplay::Move(DisplayWindowId id, const RECT& r) {
+  Window* w = Find(id);
+  if (w == nullptr) return;
+  int width = std::max<int>(1, r.right - r.left), height = std::max<int>(1, r.bottom - r.top);
+  if (width != w->desc.screen_rect.right - w->desc.screen_rect.left ||
+      height != w->desc.screen_rect.bottom - w->desc.screen_rect.top) {
+    SDL_SetWindowSize(w->sdl, width, height);
+  }
+  if (r.left != w->desc.screen_rect.left || r.top != w->desc.screen_rect.top) {
+    SDL_SetWindowPosition(w->sdl, r.left, r.top);
+  }
+  w->desc.screen_rect = r;
+}
+
+void SdlDisplay::SetTitle(DisplayWindowId id, const std::string& title) {
+  if (Window* w = Find(id)) SDL_SetWindowTitle(w->sdl, title.c_str());
+}
+
+void SdlDisplay::SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool big) {
+  Window* w = Find(id);
+  if (w == nullptr || icon.width <= 0 || icon.height <= 0) return;
+  if (!big && w->desc.title_utf8.empty()) return;  // a small icon alone is not worth a window icon
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.argb.data()), icon.width,
+                                                      icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (s == nullptr) return;
+  SDL_SetWindowIcon(w->sdl, s);
+  SDL_FreeSurface(s);
+}
+
+void SdlDisplay::Present(DisplayWindowId id, const PixelSurface& pixels, const RECT* rects, int count) {
+  Window* w = Find(id);
+  if (w == nullptr || pixels.pixels == nullptr || count <= 0) return;
+  SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
+  if (target == nullptr) return;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels, pixels.width, pixels.height, 32,
+                                                           pixels.stride * 4, SDL_PIXELFORMAT_RGB888);
+  if (source == nullptr) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  std::vector<SDL_Rect> done;
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
+    SDL_Rect bounds{0, 0, std::min(pixels.width, target->w), std::min(pixels.height, target->h)};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &bounds, &clipped)) continue;
+    SDL_Rect dst = clipped;
+    SDL_BlitSurface(source, &clipped, target, &dst);
+    done.push_back(clipped);
+  }
+  SDL_FreeSurface(source);
+  if (!done.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, done.data(), static_cast<int>(done.size()));
+}
+
+void SdlDisplay::PollEvents(std::vector<DisplayEvent>& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    DisplayEvent d;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        DisplayWindowId id = IdOfSdl(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
+        Window* w = Find(id);
+        int wx = 0, wy = 0;
+        if (w != nullptr) SDL_GetWindowPosition(w->sdl, &wx, &wy);
+        if (e.type == SDL_MOUSEMOTION) {
+          d.type = DisplayEvent::Type::kMouseMove;
+          d.point = POINT{wx + e.motion.x, wy + e.motion.y};
+        } else {
+          d.type = DisplayEvent::Type::kMouseButton;
+          d.point = POINT{wx + e.button.x, wy + e.button.y};
+          d.down = e.type == SDL_MOUSEBUTTONDOWN;
+          d.button = e.button.button == SDL_BUTTON_RIGHT    ? MouseButton::kRight
+                     : e.button.button == SDL_BUTTON_MIDDLE ? MouseButton::kMiddle
+                                                            : MouseButton::kLeft;
+          // A press or release moves nothing, but say where it happened first.
+          DisplayEvent move;
+          move.type = DisplayEvent::Type::kMouseMove;
+          move.point = d.point;
+          out.push_back(move);
+        }
+        d.window = id;
+        out.push_back(d);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        d.type = DisplayEvent::Type::kMouseWheel;
+        QueryPointer(&d.point, nullptr);
+        d.wheel_delta = e.wheel.y * WHEEL_DELTA;
+        out.push_back(d);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        d.type = DisplayEvent::Type::kKey;
+        d.virtual_key = VirtualKeyOf(e.key.keysym);
+        d.down = e.type == SDL_KEYDOWN;
+        if (d.virtual_key != 0) out.push_back(d);
+        break;
+      case SDL_WINDOWEVENT: {
+        d.window = IdOfSdl(e.window.windowID);
+        Window* w = Find(d.window);
+        if (w == nullptr) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+            d.type = DisplayEvent::Type::kExpose;
+            d.rect = RECT{0, 0, w->desc.screen_rect.right - w->desc.screen_rect.left,
+                          w->desc.screen_rect.bottom - w->desc.screen_rect.top};
+            out.push_back(d);
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            d.type = DisplayEvent::Type::kCloseRequest;
+            out.push_back(d);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Popups never report focus: they only hold it until it is given back.
+            if (w->desc.kind != DisplayWindowKind::kNormal) {
+              RestoreFocusAfterPopup(*w);
+              break;
+            }
+            if (d.window == keyboard_owner_) break;  // it had it already (a popup took it briefly)
+            keyboard_owner_ = d.window;
+            d.type = DisplayEvent::Type::kFocusIn;
+            out.push_back(d);
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            if (e.window.data1 == w->desc.screen_rect.left && e.window.data2 == w->desc.screen_rect.top) break;
+            d.type = DisplayEvent::Type::kWindowMoved;
+            d.point = POINT{e.window.data1, e.window.data2};
+            {
+              int width = w->desc.screen_rect.right - w->desc.screen_rect.left;
+              int height = w->desc.screen_rect.bottom - w->desc.screen_rect.top;
+              w->desc.screen_rect = RECT{d.point.x, d.point.y, d.point.x + width, d.point.y + height};
+            }
+            out.push_back(d);
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void SdlDisplay::WaitEvents(int timeout_ms) {
+  SDL_WaitEventTimeout(nullptr, timeout_ms < 0 ? 1000 : std::max(timeout_ms, 1));
+}
+
+bool SdlDisplay::QueryPointer(POINT* p, bool* left_down) {
+  ::Window root = DefaultRootWindow(x_display_), root_return, child_return;
+  int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(x_display_, root, &root_return, &child_return, &root_x, &root_y, &win_x, &win_y, &mask)) {
+    return false;
+  }
+  if (p != nullptr) *p = POINT{root_x, root_y};
+  if (left_down != nullptr) *left_down = (mask & Button1Mask) != 0;
+  return true;
+}
+
+void SdlDisplay::Capture(DisplayWindowId, bool captured) { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
+
+void SdlDisplay::SetCursorShape(LPCSTR id) {
+  int key = id == nullptr ? 0 : static_cast<int>(reinterpret_cast<ULONG_PTR>(id));
+  if (key == 0) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_Cursor*& c = cursors_[key];
+  if (c == nullptr) c = SDL_CreateSystemCursor(SystemCursorFor(static_cast<ULONG_PTR>(key)));
+  if (c != nullptr) SDL_SetCursor(c);
+}
+
+void SdlDisplay::WarpPointer(POINT p) { SDL_WarpMouseGlobal(p.x, p.y); }
+
+std::uint32_t SdlDisplay::NowMs() { return SDL_GetTicks(); }
+
+SIZE SdlDisplay::ScreenSize() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return SIZE{1024, 768};
+  return SIZE{mode.w, mode.h};
+}
+
+bool SdlDisplay::WindowManagerRunning() {
+  if (has_window_manager_ >= 0) return has_window_manager_ == 1;
+  Atom check = XInternAtom(x_display_, "_NET_SUPPORTING_WM_CHECK", True);
+  has_window_manager_ = 0;
+  if (check == None) return false;
+  Atom type;
+  int format;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x_display_, DefaultRootWindow(x_display_), check, 0, 1, False, XA_WINDOW, &type, &format,
+                         &items, &after, &data) == Success &&
+      data != nullptr) {
+    has_window_manager_ = items > 0 ? 1 : 0;
+  }
+  if (data != nullptr) XFree(data);
+  return has_window_manager_ == 1;
+}
+
+bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
+  Window* w = Find(id);
+  if (w == nullptr || !WindowManagerRunning()) return false;
+  ::Window xw = X11WindowOf(w->sdl);
+  Atom move_resize = XInternAtom(x_display_, "_NET_WM_MOVERESIZE", False);
+  if (xw == 0 || move_resize == None) return false;
+  POINT p{};
+  QueryPointer(&p, nullptr);
+  // The window manager takes over the pointer; it wants the grab released first.
+  XUngrabPointer(x_display_, CurrentTime);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = xw;
+  ev.xclient.message_type = move_resize;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = p.x;
+  ev.xclient.data.l[1] = p.y;
+  ev.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+  ev.xclient.data.l[3] = Button1;
+  ev.xclient.data.l[4] = 1;  // a normal application
+  XSendEvent(x_display_, DefaultRootWindow(x_display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XFlush(x_display_);
+  return true;
+}
+
+}  // namespace tallix::win32
