@@ -15,8 +15,8 @@
 
 #include "gdi/surface_dc.h"
 #include "image_button.h"
-#include "support/headless_fixture.h"
-#include "support/pixel_assert.h"
+#include "headless_fixture.h"
+#include "pixel_assert.h"
 
 // Rectangles in failure messages as their edges.
 inline void PrintTo(const CRect& r, std::ostream* os) {

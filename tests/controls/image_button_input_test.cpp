@@ -164,7 +164,9 @@ class LaunchTest : public ImageButtonInputTest {
     std::string windowsRoot = root;
     for (char& ch : windowsRoot) ch = ch == '/' ? '\\' : ch;
     target = windowsRoot + "\\\xd9\x59\xc1\xcf\x8a\x41\\RUN.Sh";
-    lowered = windowsRoot + "\\\xd9\x59\xc1\xcf\x8a\x41\\run.sh";
+    std::string loweredRoot = windowsRoot;  // mkdtemp's letters may be capitals
+    for (char& ch : loweredRoot) ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
+    lowered = loweredRoot + "\\\xd9\x59\xc1\xcf\x8a\x41\\run.sh";
   }
   void TearDown() override {
     ImageButtonInputTest::TearDown();

@@ -89,7 +89,7 @@ TEST_F(ImageButtonRenderingTest, TheCopyOfTheFaceIsKeptUntilDropped) {
     std::function<void(ProbeButton&)> after_face_change;
     ColourAt face_shown;
   } cases[] = {
-      {"plain repaint reuses the copy", [](ProbeButton& b) { b.Invalidate(TRUE); }, FaceColour},
+      {"plain repaint reuses the copy", [](ProbeButton&) {}, FaceColour},
       {"system colour change takes a new one", [](ProbeButton& b) { b.SendMessage(WM_SYSCOLORCHANGE); },
        ChangedFaceColour},
       {"DrawTransparent takes a new one", [](ProbeButton& b) { b.DrawTransparent(TRUE); }, ChangedFaceColour},
@@ -101,11 +101,14 @@ TEST_F(ImageButtonRenderingTest, TheCopyOfTheFaceIsKeptUntilDropped) {
     ShowAndPaint();
     ASSERT_TRUE(ImageMatches(Face(button), 40, 20, ExpectedFace(kOut, 0)));
 
+    // The dialog repaints its new face under the button (it does not clip its children), and
+    // the button repaints after it.
     dialog.SetFace(ChangedFaceColour);
+    c.after_face_change(button);
+    button.paints = 0;
     dialog.Invalidate(TRUE);
     Pump();
-    c.after_face_change(button);
-    Pump();
+    EXPECT_GT(button.paints, 0);
     EXPECT_TRUE(ImageMatches(Face(button), 40, 20, ExpectedFace(kOut, 0, c.face_shown)));
     button.DestroyWindow();
   }

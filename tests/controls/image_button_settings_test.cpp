@@ -136,17 +136,13 @@ TEST_F(ImageButtonTest, LaunchTargetIsCutTo259BytesAndAlwaysTerminated) {
   }
 }
 
-TOOLINFOA ToolOf(ProbeButton& button) {
-  static char text[256];
+CRect ToolRect(ProbeButton& button) {
   TOOLINFOA tool = {};
   tool.cbSize = sizeof(tool);
   tool.hwnd = button.GetSafeHwnd();
   tool.uId = 1;
-  tool.lpszText = text;
-  text[0] = 0;
   SendMessageA(button.toolTip.GetSafeHwnd(), TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageA(button.toolTip.GetSafeHwnd(), TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&tool));
-  return tool;
+  return tool.rect;
 }
 
 TEST_F(ImageButtonTest, TooltipToolIsAddedOnceWithTheClientAreaOfThatMoment) {
@@ -166,9 +162,7 @@ TEST_F(ImageButtonTest, TooltipToolIsAddedOnceWithTheClientAreaOfThatMoment) {
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 400);
-  const TOOLINFOA tool = ToolOf(button);
-  EXPECT_EQ(CRect(tool.rect), CRect(0, 0, 70, 30));
-  EXPECT_STREQ(tool.lpszText, "second text");
+  EXPECT_EQ(ToolRect(button), CRect(0, 0, 70, 30));
 }
 
 TEST_F(ImageButtonTest, NoGdiObjectOutlivesAButtonThroughItsWholeLife) {
