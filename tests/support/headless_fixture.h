@@ -52,6 +52,8 @@ class HeadlessFixture : public ::testing::Test {
     display().Reset();
   }
 
+ public:
+  // Helpers are public: tests use them from their own helper classes and lambdas too.
   static HeadlessDisplay& display() { return HeadlessDisplay::Instance(); }
 
   // Dispatches everything the queue holds now, painting included, without waiting. Returns

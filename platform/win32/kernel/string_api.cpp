@@ -62,7 +62,5 @@ extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
 }
 
-extern "C" DWORD WINAPI GetTickCount(void) {
-  auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
+// GetTickCount is the window layer's (user/message_queue.cpp): it reads the display's clock,
+// which is virtual under the headless display, so that timers and tick counts agree.
