@@ -64,6 +64,12 @@ HICON LoadShared(HINSTANCE instance, LPCSTR name, bool icon) {
     return nullptr;
   }
   bool system = instance == nullptr;
+  // The shared table knows only the program's own module; anything else is refused before
+  // it could be answered from there.
+  if (!system && !IsProgramModule(reinterpret_cast<HMODULE>(instance))) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
   SharedKey key{icon, system, ResourceIdFromArgument(name)};
   auto &handles = SharedHandles();
   if (auto it = handles.find(key); it != handles.end()) return it->second;
