@@ -40,8 +40,11 @@ HWND FirstFocusable(HWND dialog) {
   return first;
 }
 
-// Gives the focus back to the control that had it, or to the first tab stop.
+// Gives the focus back to the control that had it, or to the first tab stop; a focus already
+// inside the dialog (set by the program while the dialog was hidden) stays where it is.
 void RestoreFocus(HWND dialog, DialogInfo* info) {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(dialog, focus)) return;
   HWND target = info ? info->savedFocus : nullptr;
   if (target == nullptr || !IsWindow(target) || !IsChild(dialog, target)) target = FirstFocusable(dialog);
   if (target != nullptr) DialogSetFocus(dialog, target);

@@ -82,6 +82,9 @@ bool CreateControls(HWND dialog, HINSTANCE instance, const DialogTemplateDesc& t
       if (t.style & DS_NOFAILCREATE) continue;
       return false;
     }
+    // Each control goes below the ones before it, so that z-order, and with it the tab order,
+    // is the template's order.
+    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (info.font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(info.font), FALSE);
     // An icon named by ordinal in the template: the static shows that icon resource.
     if (item.title.isOrdinal && (item.style & SS_TYPEMASK) == SS_ICON &&

@@ -24,7 +24,11 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
-bool CanTakeFocus(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// By the control's own styles: a dialog is still hidden while WM_INITDIALOG chooses the focus.
+bool CanTakeFocus(HWND hwnd) {
+  const DWORD style = StyleOf(hwnd);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 UINT DlgCode(HWND hwnd) { return static_cast<UINT>(SendMessageA(hwnd, WM_GETDLGCODE, 0, 0)); }
 
