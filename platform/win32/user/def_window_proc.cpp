@@ -137,10 +137,10 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCHITTEST:
       return DefaultNcHitTest(w, PointFrom(lp));
     case WM_NCPAINT:
-      DefaultNcPaint(w);
+      DefaultNcPaint(w, GetActiveWindow() == hwnd);
       return 0;
     case WM_NCACTIVATE:
-      if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(w)) DefaultNcPaint(w);
+      if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(w)) DefaultNcPaint(w, wp != FALSE);
       return TRUE;
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND: {
@@ -159,7 +159,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const char* text = reinterpret_cast<const char*>(lp);
       w->text = text != nullptr ? text : "";
       if (IsTopLevel(w)) CurrentDisplay().SetTitle(w->display, Cp936ToUtf8(w->text));
-      if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(w)) DefaultNcPaint(w);
+      if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(w)) DefaultNcPaint(w, GetActiveWindow() == hwnd);
       return TRUE;
     }
     case WM_GETTEXT: {
@@ -202,6 +202,12 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         default:
           break;
       }
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+      // The second press of a quick pair: on the close box it is a press like any other; on
+      // the system menu icon it closes the window.
+      if (wp == HTCLOSE) g_close_box_pressed = hwnd;
+      if (wp == HTSYSMENU) SendMessageA(TopLevelOf(w)->hwnd, WM_SYSCOMMAND, SC_CLOSE, lp);
       return 0;
     case WM_NCLBUTTONUP:
       if (wp == HTCLOSE && g_close_box_pressed == hwnd) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lp);
@@ -252,6 +258,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (IsTopLevel(w)) {
         DisplayIcon pixels;
         if (IconPixels(slot, &pixels)) CurrentDisplay().SetIcon(w->display, pixels, big);
+      }
+      if ((w->style & WS_CAPTION) == WS_CAPTION && (w->style & WS_SYSMENU) && IsReallyVisible(w)) {
+        DefaultNcPaint(w, GetActiveWindow() == hwnd);
       }
       return reinterpret_cast<LRESULT>(old);
     }

@@ -99,7 +99,7 @@ LRESULT DefaultNcHitTest(Window* w, POINT p) {
   return HTBORDER;
 }
 
-void DefaultNcPaint(Window* w) {
+void DefaultNcPaint(Window* w, bool active) {
   FrameMetrics m = FrameMetricsFor(w->style, w->ex_style);
   if (m.border == 0 && m.caption == 0) return;
   HDC dc = GetWindowDC(w->hwnd);
@@ -127,7 +127,6 @@ void DefaultNcPaint(Window* w) {
     DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
   }
   if (m.caption > 0) {
-    bool active = GetActiveWindow() == w->hwnd;
     RECT cap = CaptionRect(w);
     FillSolid(dc, cap, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     // The line between caption and client area.
@@ -135,6 +134,16 @@ void DefaultNcPaint(Window* w) {
     FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
     RECT text = cap;
     text.left += 4;
+    if (w->style & WS_SYSMENU) {
+      // The window's small icon stands where a click opens the system menu.
+      HICON icon = w->icon_small != nullptr ? w->icon_small : w->icon_big;
+      if (icon == nullptr && w->cls != nullptr) icon = w->cls->wc.hIconSm != nullptr ? w->cls->wc.hIconSm : w->cls->wc.hIcon;
+      int size = GetSystemMetrics(SM_CXSMICON);
+      if (icon != nullptr) {
+        DrawIconEx(dc, cap.left + 2, cap.top + (Height(cap) - size) / 2, icon, size, size, 0, nullptr, DI_NORMAL);
+        text.left = cap.left + Height(cap) + 2;
+      }
+    }
     RECT close = CloseBoxRect(w);
     if (!IsRectEmpty(&close)) text.right = close.left - 2;
     SetBkMode(dc, TRANSPARENT);

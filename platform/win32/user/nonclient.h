@@ -19,7 +19,8 @@ RECT ClientRectFor(const RECT& window_rect, DWORD style, DWORD ex_style);
 
 // DefWindowProc's work for these messages.
 LRESULT DefaultNcHitTest(Window* w, POINT screen_point);
-void DefaultNcPaint(Window* w);
+// `active` chooses the caption colours (WM_NCACTIVATE says which before activation changes).
+void DefaultNcPaint(Window* w, bool active);
 // The close box's rectangle in window coordinates, empty when there is none.
 RECT CloseBoxRect(const Window* w);
 
