@@ -206,8 +206,10 @@ void HandleMessage(HWND popup, Tracking& t, MSG& msg) {
       return;
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE: {
+      // The pointer highlights what it is over; off the items the selection stays, so the
+      // keyboard can go on from it.
       const int at = ItemAt(t, ClientPoint(popup, msg));
-      if (at >= 0 || t.selected >= 0) Select(popup, t, at);
+      if (at >= 0) Select(popup, t, at);
       return;
     }
     case WM_LBUTTONUP:
