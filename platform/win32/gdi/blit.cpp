@@ -250,6 +250,7 @@ struct AxisMap {
   std::vector<int> count;
   int validLo = 0;  // destination indices [validLo, validHi) read only inside the source
   int validHi = 0;
+  bool allSingle = true;  // every destination pixel reads exactly one source pixel
 };
 
 AxisMap MapAxis(int n, int srcOrigin, int srcExtent, bool mirror, bool combine, int srcLimit) {
@@ -265,6 +266,7 @@ AxisMap MapAxis(int n, int srcOrigin, int srcExtent, bool mirror, bool combine, 
     if (s1 <= s0 || !combine) s1 = s0 + 1;
     m.first[i] = srcOrigin + s0;
     m.count[i] = s1 - s0;
+    if (m.count[i] != 1) m.allSingle = false;
     if (m.first[i] >= 0 && m.first[i] + m.count[i] <= srcLimit) {
       m.validLo = std::min(m.validLo, i);
       m.validHi = std::max(m.validHi, i + 1);
@@ -320,6 +322,10 @@ bool Stretch(DcObject& dst, int x, int y, int w, int h, DcObject* src, int sx, i
         }
         out[i] = v;
       }
+    } else if (cols.allSingle) {
+      const uint32_t* px = t.src.row32(srcY);
+      const int* first = cols.first.data() + i0;
+      for (int i = 0; i < n; ++i) out[i] = px[first[i]];
     } else {
       const uint32_t* px = t.src.row32(srcY);
       for (int i = 0; i < n; ++i) {
@@ -338,8 +344,14 @@ bool Stretch(DcObject& dst, int x, int y, int w, int h, DcObject* src, int sx, i
     if (RectEmpty(r)) continue;
     int n = r.right - r.left;
     int i0 = r.left - dx0;
+    int sampled = -1;  // source row already in nativeBuf (enlarging repeats rows)
     for (int row = r.top; row < r.bottom; ++row) {
       int ri = row - dy0;
+      if (rows.count[ri] == 1 && rows.first[ri] == sampled) {
+        t.Apply(r.left, row, n, t.FromNative(t.nativeBuf.data(), n));
+        continue;
+      }
+      sampled = rows.count[ri] == 1 ? rows.first[ri] : -1;
       sampleRow(rows.first[ri], i0, n, t.nativeBuf.data());
       for (int k = 1; k < rows.count[ri]; ++k) {
         sampleRow(rows.first[ri] + k, i0, n, accumulator.data());

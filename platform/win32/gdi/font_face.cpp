@@ -58,7 +58,10 @@ Match FindFont(const std::string& familyUtf8, bool bold, bool italic) {
       int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
       FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
       FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-      match.bold = weight >= FC_WEIGHT_DEMIBOLD;
+      // fontconfig reports the weight asked for and sets "embolden" when the face lacks it.
+      FcBool embolden = FcFalse;
+      FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+      match.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
       match.italic = slant != FC_SLANT_ROMAN;
       FcPatternDestroy(found);
     }

@@ -1,0 +1,188 @@
+// GDI speed against floors measured in the same run: each benchmark times its operation and
+// the plain memory work it cannot beat (a memcpy of the same bytes, or reading the file), and
+// reports the ratio next to its goal. The machine is shared, so only ratios mean anything.
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsOf(const std::function<void()>& work, int repeats) {
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    auto start = Clock::now();
+    for (int i = 0; i < repeats; ++i) work();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / repeats);
+  }
+  return best;
+}
+
+// Runs `op` under the benchmark's timing, then measures `floor` the same way and reports the
+// ratio of the best times of both.
+void MeasureAgainstFloor(benchmark::State& state, const std::function<void()>& op,
+                         const std::function<void()>& floor, double goal) {
+  for (auto _ : state) {
+    op();
+    benchmark::ClobberMemory();
+  }
+  int repeats = 20;
+  double opTime = SecondsOf(op, repeats);
+  double floorTime = SecondsOf(floor, repeats);
+  state.counters["op_us"] = opTime * 1e6;
+  state.counters["floor_us"] = floorTime * 1e6;
+  state.counters["ratio"] = opTime / floorTime;
+  state.counters["goal"] = goal;
+  state.SetLabel(opTime / floorTime <= goal ? "within goal" : "OVER GOAL");
+}
+
+struct Pair {
+  HDC src = CreateCompatibleDC(nullptr);
+  HDC dst = CreateCompatibleDC(nullptr);
+  HBITMAP srcBitmap;
+  HBITMAP dstBitmap;
+  HGDIOBJ oldSrc, oldDst;
+  Pair(int sw, int sh, int sbpp, int dw, int dh, int dbpp) {
+    std::vector<uint32_t> pixels(std::size_t(sw) * sh);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 2654435761u) & 0xFFFFFF;
+    srcBitmap = CreateBitmap(sw, sh, 1, sbpp, sbpp == 32 ? pixels.data() : nullptr);
+    if (sbpp == 1) {
+      std::vector<uint8_t> bits(std::size_t((sw + 15) / 16 * 2) * sh);
+      for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 37);
+      SetBitmapBits(srcBitmap, DWORD(bits.size()), bits.data());
+    }
+    dstBitmap = CreateBitmap(dw, dh, 1, dbpp, nullptr);
+    oldSrc = SelectObject(src, srcBitmap);
+    oldDst = SelectObject(dst, dstBitmap);
+    SetBkColor(src, RGB(0xFF, 0xFF, 0xFF));
+  }
+  ~Pair() {
+    SelectObject(src, oldSrc);
+    SelectObject(dst, oldDst);
+    DeleteObject(srcBitmap);
+    DeleteObject(dstBitmap);
+    DeleteDC(src);
+    DeleteDC(dst);
+  }
+};
+
+// The floor of a blit: copying the destination's bytes once.
+std::function<void()> MemcpyFloor(std::size_t bytes) {
+  auto a = std::make_shared<std::vector<uint8_t>>(bytes, 1);
+  auto b = std::make_shared<std::vector<uint8_t>>(bytes, 2);
+  return [a, b] {
+    std::memcpy(b->data(), a->data(), a->size());
+    benchmark::DoNotOptimize(b->data());
+  };
+}
+
+void BitBltColour(benchmark::State& state, DWORD rop, double goal) {
+  Pair p(kW, kH, 32, kW, kH, 32);
+  MeasureAgainstFloor(state, [&] { BitBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, rop); },
+                      MemcpyFloor(std::size_t(kW) * kH * 4), goal);
+}
+
+void BM_BitBlt_SRCCOPY(benchmark::State& s) { BitBltColour(s, SRCCOPY, 1.5); }
+void BM_BitBlt_SRCAND(benchmark::State& s) { BitBltColour(s, SRCAND, 3.0); }
+void BM_BitBlt_SRCPAINT(benchmark::State& s) { BitBltColour(s, SRCPAINT, 3.0); }
+
+void BM_BitBlt_ColourToMono(benchmark::State& state) {
+  Pair p(kW, kH, 32, kW, kH, 1);
+  MeasureAgainstFloor(state, [&] { BitBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, SRCCOPY); },
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 3.0);
+}
+
+void BM_BitBlt_MonoToColour_SRCAND(benchmark::State& state) {
+  Pair p(kW, kH, 1, kW, kH, 32);
+  MeasureAgainstFloor(state, [&] { BitBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, SRCAND); },
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 3.0);
+}
+
+void BM_StretchBlt_1to1(benchmark::State& state) {
+  Pair p(kW, kH, 32, kW, kH, 32);
+  MeasureAgainstFloor(state, [&] { StretchBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, kW, kH, SRCCOPY); },
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 1.5);
+}
+
+void BM_StretchBlt_2to1(benchmark::State& state) {
+  // Half-size source stretched to twice its size: every destination pixel is sampled.
+  Pair p(kW / 2, kH / 2, 32, kW, kH, 32);
+  MeasureAgainstFloor(state, [&] { StretchBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, kW / 2, kH / 2, SRCCOPY); },
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 3.0);
+}
+
+std::string WriteBigBmp() {
+  const int w = 1920, h = 1080, stride = w * 3;
+  std::string path = (std::filesystem::temp_directory_path() / ("tallix-bench-" + std::to_string(getpid()) + ".bmp")).string();
+  std::vector<uint8_t> file(54 + std::size_t(stride) * h);
+  auto put32 = [&](std::size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, uint32_t(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  file[26] = 1;
+  file[28] = 24;
+  for (std::size_t i = 54; i < file.size(); ++i) file[i] = uint8_t(i * 31);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  return path;
+}
+
+struct TempBmp {
+  std::string path = WriteBigBmp();
+  ~TempBmp() { std::remove(path.c_str()); }
+};
+
+void BM_LoadImage_1920x1080x24(benchmark::State& state) {
+  static TempBmp file;
+  const std::string& path = file.path;
+  auto load = [&] {
+    HANDLE h = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    if (!h) std::abort();
+    DeleteObject(h);
+  };
+  auto readFile = [&] {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    std::size_t size = std::filesystem::file_size(path);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+    std::size_t got = 0;
+    while (got < size) {
+      ssize_t n = ::read(fd, buffer.get() + got, size - got);
+      if (n <= 0) break;
+      got += std::size_t(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer.get());
+  };
+  MeasureAgainstFloor(state, load, readFile, 2.0);
+}
+
+BENCHMARK(BM_BitBlt_SRCCOPY)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBlt_SRCAND)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBlt_SRCPAINT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBlt_ColourToMono)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBlt_MonoToColour_SRCAND)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StretchBlt_1to1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StretchBlt_2to1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadImage_1920x1080x24)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
