@@ -28,9 +28,10 @@ typedef struct tagINITCOMMONCONTROLSEX {
 void WINAPI InitCommonControls(void);
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX *picce);
 
+// Through offsetof: the address arithmetic on a null pointer is undefined behaviour that the
+// sanitized build stops on.
 #define CCSIZEOF_STRUCT(structname, member) \
-  (((int)((LPBYTE)(&((structname *)0)->member) - ((LPBYTE)((structname *)0)))) + \
-   sizeof(((structname *)0)->member))
+  (((int)offsetof(structname, member)) + sizeof(((structname *)0)->member))
 
 // ---- Tooltip control --------------------------------------------------------------------------
 #define TOOLTIPS_CLASSA "tooltips_class32"
