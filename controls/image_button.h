@@ -57,8 +57,9 @@ class CImageButton : public CButton {
   // next paint; `repaint` only asks for that paint to come soon.
   void DrawTransparent(BOOL repaint);
 
-  // Takes ownership of both bitmaps (see image_button_images.cpp for the failure cases, where
-  // `bitmapOut` may stay the caller's). `bitmapIn` may be null: the button then has no picture.
+  // Takes ownership of the bitmaps and makes their masks, once. On a failure everything taken
+  // over so far is deleted and the button holds no pictures; a `bitmapOut` not yet taken over
+  // (null `bitmapIn`, or a failing IN picture) stays the caller's.
   int SetBitmaps(HBITMAP bitmapIn, COLORREF transparentIn, HBITMAP bitmapOut, COLORREF transparentOut);
 
   int SetAlign(BYTE align, BOOL repaint);           // 0..3, else ImageButtonBadAlign
@@ -74,7 +75,6 @@ class CImageButton : public CButton {
   void DrawItem(LPDRAWITEMSTRUCT item) override;
 
  protected:
-
   // Paints the picture for the state through its mask. The caller has set the DC's background
   // colour to white and left its text colour black; the masked blit depends on both.
   virtual void PaintBitmap(CDC* dc, const RECT& itemRect, BOOL pressed);
@@ -105,11 +105,11 @@ class CImageButton : public CButton {
   int pressedOffsetX;
   int pressedOffsetY;
   BOOL mouseOver;
-  BOOL drawTransparent;
+  BOOL drawTransparent;  // recorded; every face is painted over the copy either way
   BOOL isPressed;
   BOOL isDefault;
   BYTE align;
-  BOOL drawBorder;
+  BOOL drawBorder;       // recorded; no border is ever drawn
   CToolTipCtrl toolTip;
   CDC backgroundDC;
   CBitmap backgroundBitmap;

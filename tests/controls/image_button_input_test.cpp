@@ -64,6 +64,7 @@ TEST_F(ImageButtonInputTest, HoverFollowsThePointerFocusAndMouseMode) {
   other = &AddButton(150, 100, BS_PUSHBUTTON, 10002);
   ShowAndPaint();
   MoveTo(kOnFace);
+  EXPECT_NE(button.toolTip.GetSafeHwnd(), nullptr) << "made by the first pre-translated message";
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     button.paints = 0;
