@@ -162,8 +162,11 @@ class Launcher:
             wins = xs.visible_windows(self.proc.pid)
             return wins[0] if wins else None
 
-        self.window = xs.wait_until(shown, timeout, what="the launcher's window")
+        first = xs.wait_until(shown, timeout, what="the launcher's window")
         time.sleep(0.3)  # let the first frame reach the screen
+        # The window that is still there once things settle (a display may replace the first).
+        wins = xs.wait_until(self.windows, 5, what="the launcher's window to stay")
+        self.window = first if first in wins else wins[0]
         return self.window
 
     def windows(self):
@@ -193,7 +196,7 @@ class Launcher:
             raise xs.Timeout(f"the launcher did not end within {timeout} s")
 
     def output(self):
-        if self.proc.poll() is None or self.proc.stdout is None:
+        if self.proc.poll() is None or self.proc.stdout is None or self.proc.stdout.closed:
             return ""
         return self.proc.stdout.read().decode("utf-8", "replace")[-2000:]
 
@@ -204,6 +207,8 @@ class Launcher:
             except ProcessLookupError:
                 pass
             self.proc.wait(timeout=10)
+        if self.proc.stdout is not None:
+            self.proc.stdout.close()
 
 
 def expected_face(disc_buttons, look, background=background_colour, pressed=None):
@@ -330,7 +335,8 @@ class LauncherTest(unittest.TestCase):
         xs.wait_until(lambda: os.path.exists(self.disc.opener_record), 5,
                       what="xdg-open to be called")
         time.sleep(0.2)
-        args = open(self.disc.opener_record).read().splitlines()
+        with open(self.disc.opener_record) as f:
+            args = f.read().splitlines()
         self.assertEqual(len(args), 1, args)
         self.assertTrue(os.path.exists(args[0]) and os.path.samefile(args[0], self.disc.document),
                         f"xdg-open got {args[0]!r}, not the document")

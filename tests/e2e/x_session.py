@@ -62,14 +62,25 @@ def window_geometry(wid):
     out = run("xwininfo", "-id", str(wid))
 
     def field(name):
-        return int(re.search(name + r":\s+(-?\d+)", out).group(1))
+        m = re.search(name + r":\s+(-?\d+)", out)
+        if m is None:
+            raise AssertionError(f"window {wid} is gone (xwininfo answered {out!r})")
+        return int(m.group(1))
 
     return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"),
                     field("Width"), field("Height"))
 
 
+def pointer():
+    out = run("xdotool", "getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values.get("X", -1)), int(values.get("Y", -1))
+
+
 def mouse_move(x, y):
-    run("xdotool", "mousemove", "--sync", str(x), str(y))
+    # Not `--sync`: it waits forever when the pointer is already there.
+    run("xdotool", "mousemove", str(x), str(y))
+    wait_until(lambda: pointer() == (x, y), 5, what=f"the pointer to reach ({x}, {y})")
 
 
 def mouse_down():
