@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "dialog_test_support.h"
+#include "gdi/surface_dc.h"
 
 namespace tallix::test {
 namespace {
@@ -248,6 +249,19 @@ TEST_F(DialogManagerTest, ModalDialogDisablesItsOwnerUntilEnded) {
   EXPECT_TRUE(shownWhileOpen);
   EXPECT_TRUE(ownerEnabledAtDestroy);
   EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogManagerTest, DestroyingADialogReleasesItsFont) {
+  const size_t before = tallix::win32::LiveGdiObjectCount();
+  for (int i = 0; i < 3; ++i) {
+    HWND dlg = Create(FormSpec());
+    ASSERT_NE(dlg, nullptr);
+    // A font set from outside replaces the template's for WM_GETFONT, not for deletion.
+    SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    DestroyWindow(dlg);
+    PumpMessages();
+  }
+  EXPECT_EQ(tallix::win32::LiveGdiObjectCount(), before);
 }
 
 TEST_F(DialogManagerTest, BadTemplatesFailCleanly) {

@@ -133,10 +133,7 @@ LRESULT DefaultDialogProcessing(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return DefWindowProcA(hwnd, msg, wp, lp);
 
     case WM_SETFONT:
-      if (info != nullptr && info->font != reinterpret_cast<HFONT>(wp)) {
-        // A font set from outside is not the dialog's to delete.
-        info->font = nullptr;
-      }
+      if (info != nullptr) info->font = reinterpret_cast<HFONT>(wp);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(info ? info->font : nullptr);
@@ -169,7 +166,7 @@ void ForgetDialog(HWND hwnd) {
   auto& dialogs = Dialogs();
   auto it = dialogs.find(hwnd);
   if (it == dialogs.end()) return;
-  if (it->second->font != nullptr) DeleteObject(it->second->font);
+  if (it->second->ownedFont != nullptr) DeleteObject(it->second->ownedFont);
   dialogs.erase(it);
 }
 

@@ -144,6 +144,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* templateBytes, siz
   }
   DialogInfo& info = AttachDialog(dialog);
   info.font = font;
+  info.ownedFont = font;
   info.baseX = baseX;
   info.baseY = baseY;
   SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));

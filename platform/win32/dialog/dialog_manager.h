@@ -10,7 +10,8 @@
 namespace tallix::win32 {
 
 struct DialogInfo {
-  HFONT font = nullptr;   // the template's font; the dialog owns it
+  HFONT font = nullptr;       // WM_GETFONT: the template's font, or one set with WM_SETFONT
+  HFONT ownedFont = nullptr;  // the template's font, which the dialog deletes when it goes
   int baseX = 0;          // dialog base units: average character width and height in pixels
   int baseY = 0;
   UINT defId = 0;         // DM_GETDEFID; 0 when none
