@@ -140,6 +140,23 @@ TEST_F(Painting, ChildDcIsClippedToTheParentsClientArea) {
   DestroyWindow(parent);
 }
 
+TEST_F(Painting, ClipChildrenKeepsTheParentsDrawingOffItsChildren) {
+  for (DWORD clip : {DWORD{0}, static_cast<DWORD>(WS_CLIPCHILDREN)}) {
+    SCOPED_TRACE(clip ? "WS_CLIPCHILDREN" : "no WS_CLIPCHILDREN");
+    MessageRecorder rec;
+    HWND parent = ShownWindow(rec, clip, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 50, 50);
+    std::string cls = RecordingClass(0, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    CreateWindowExA(0, cls.c_str(), "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent, nullptr, nullptr, nullptr);
+    PumpMessages();
+    HDC dc = GetDC(parent);
+    RECT all{0, 0, 50, 50};
+    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(parent, dc);
+    EXPECT_EQ(ClientPixels(parent).At(15, 15), clip ? 0xFFFFFFu : 0x000000u);
+    DestroyWindow(parent);
+  }
+}
+
 TEST_F(Painting, AnExposureErasesAtOnceAndPaintsLater) {
   MessageRecorder rec;
   HWND hwnd = ShownWindow(rec, WS_DLGFRAME);

@@ -39,6 +39,27 @@ std::vector<HDC>& screen_dcs() {
   return *v;
 }
 
+// WS_CLIPCHILDREN keeps a window's drawing off its visible children, WS_CLIPSIBLINGS off the
+// siblings above it. `dc`'s coordinates are the window's client (or window) coordinates.
+void ExcludeClippedWindows(HDC dc, const Window* w, bool whole_window) {
+  POINT shift = whole_window ? POINT{0, 0} : POINT{w->client_rect.left, w->client_rect.top};
+  if (w->style & WS_CLIPCHILDREN) {
+    for (const Window* c : w->children) {
+      if (!(c->style & WS_VISIBLE)) continue;
+      RECT r = whole_window ? Offset(c->window_rect, w->client_rect.left, w->client_rect.top) : c->window_rect;
+      ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+  }
+  if ((w->style & WS_CLIPSIBLINGS) && w->parent != nullptr && !IsTopLevel(w)) {
+    for (const Window* s : w->parent->children) {
+      if (s == w) break;  // only those above it
+      if (!(s->style & WS_VISIBLE)) continue;
+      RECT r = Offset(s->window_rect, -w->window_rect.left - shift.x, -w->window_rect.top - shift.y);
+      ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+  }
+}
+
 HDC OpenWindowDC(Window* w, bool whole_window, const RECT* limit_client) {
   Window* top = TopLevelOf(w);
   if (top == nullptr) return nullptr;
@@ -51,6 +72,7 @@ HDC OpenWindowDC(Window* w, bool whole_window, const RECT* limit_client) {
     Intersect(clip, limit, &clip);
   }
   HDC dc = CreateSurfaceDC(StoreOf(top), origin, clip);
+  if (dc != nullptr) ExcludeClippedWindows(dc, w, whole_window);
   if (dc != nullptr) {
     open_dcs()[dc] = OpenDC{w->hwnd, whole_window, limit_client ? *limit_client : RECT{}, limit_client != nullptr};
   }
