@@ -72,7 +72,8 @@ TEST(CStringBuilding, ConcatenationAndFormat) {
   s.Format("%0300d", 7);
   EXPECT_EQ(s.GetLength(), 300);
   EXPECT_EQ(s[299], '7');
-  s = s;  // self-assignment keeps the text
+  CString& same = s;
+  s = same;  // self-assignment keeps the text
   EXPECT_EQ(s.GetLength(), 300);
   s = static_cast<LPCSTR>(s) + 290;  // assigning a pointer into itself
   EXPECT_STREQ(s, "0000000007");
