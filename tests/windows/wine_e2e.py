@@ -16,6 +16,7 @@ Needs DISPLAY; exits 77 (skipped) without one.
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -120,20 +121,44 @@ class WineLauncher:
                        timeout=30, check=False)
 
 
-def client_pixels(origin):
-    """The client area's pixels as one bytes object (rows of r, g, b)."""
-    shot = xs.Screenshot()
+def client_pixels(shot, origin):
+    """The client area's pixels in a screenshot, as one bytes object (rows of r, g, b)."""
     rows = []
     for y in range(le.BG_HEIGHT):
         i = ((origin[1] + y) * shot.width + origin[0]) * 3
         rows.append(shot.data[i:i + le.BG_WIDTH * 3])
-    return b"".join(rows), shot
+    return b"".join(rows)
 
 
-def describe_difference(windows, linux):
-    """Names the pixels that differ: count, bounding box and the first few with both colours."""
+def covering_rects(run):
+    """Rectangles, in client coordinates, of the run's other windows (tooltips) over the
+    client area: what shows there is not the launcher's face."""
+    ox, oy = run.client_origin()
+    rects = []
+    # Every mapped top-level window but the launcher: a build's tooltip need not carry the
+    # process id that would tie it to the run.
+    for line in xs.run("xwininfo", "-root", "-children").splitlines():
+        m = re.match(r"\s+(0x[0-9a-f]+) ", line)
+        if not m or int(m.group(1), 16) == run.window:
+            continue
+        info = xs.run("xwininfo", "-id", m.group(1))
+        if "IsViewable" not in info:
+            continue
+        g = xs.window_geometry(int(m.group(1), 16))
+        if g.width * g.height * 4 > le.BG_WIDTH * le.BG_HEIGHT:
+            continue  # not a tooltip: whatever it hides must not be excused
+        rects.append((g.x - ox, g.y - oy, g.x - ox + g.width, g.y - oy + g.height))
+    return rects
+
+
+def describe_difference(windows, linux, covered=()):
+    """Names the pixels that differ: count, bounding box and the first few with both colours.
+    Pixels under another window of either run (a tooltip) are left out."""
     bad = []
     for i in range(0, len(windows), 3):
+        x, y = (i // 3) % le.BG_WIDTH, (i // 3) // le.BG_WIDTH
+        if any(l <= x < r and t <= y < b for l, t, r, b in covered):
+            continue
         if windows[i:i + 3] != linux[i:i + 3]:
             bad.append(i // 3)
     if not bad:
@@ -146,6 +171,29 @@ def describe_difference(windows, linux):
         for x, y in coords[:8])
     return (f"{len(bad)} pixel(s) differ within x {min(xs_)}..{max(xs_)}, "
             f"y {min(ys_)}..{max(ys_)}; first: {sample}")
+
+
+def settled_launcher_window(list_windows, timeout=10):
+    """The launcher-sized window once the window list has stopped changing: a window that is
+    shown and then replaced while the program starts must not be the one measured."""
+    def launcher_sized(wins):
+        for w in wins:
+            if "Width: " not in xs.run("xwininfo", "-id", str(w)):
+                continue  # gone since it was listed
+            g = xs.window_geometry(w)
+            if (g.width, g.height) == (le.BG_WIDTH + 6, le.BG_HEIGHT + 6):
+                return w
+        return None
+
+    previous = [None]
+
+    def stable():
+        wins = sorted(list_windows())
+        same = wins == previous[0]
+        previous[0] = wins
+        return launcher_sized(wins) if same else None
+
+    return xs.wait_until(stable, timeout, interval=0.5, what="a settled launcher window")
 
 
 class WineLauncherTest(unittest.TestCase):
@@ -266,40 +314,50 @@ class WineLauncherTest(unittest.TestCase):
         }
 
         def capture(run):
-            pixels = {}
+            pixels, covered = {}, {}
             try:
                 for name, act in states:
                     act(run)
-                    # Settled when the build shows what the state should look like; the
-                    # capture is then compared across builds, whatever it shows.
+                    # The first screen on which the build shows what the state should look
+                    # like is the one compared, so that a tooltip that comes up later, at a
+                    # time of each platform's choosing, is not in it. A build that never
+                    # shows it is compared as it stands after the wait.
+                    shots = []
+
+                    def settled():
+                        shots.append(xs.Screenshot())
+                        return xs.first_mismatch(shots[-1], run.client_origin(), expected[name],
+                                                 le.BG_WIDTH, le.BG_HEIGHT) is None
                     try:
-                        xs.wait_until(lambda: xs.first_mismatch(
-                            xs.Screenshot(), run.client_origin(), expected[name],
-                            le.BG_WIDTH, le.BG_HEIGHT) is None, 5, interval=0.3, what=name)
+                        xs.wait_until(settled, 5, interval=0.1, what=name)
                     except xs.Timeout:
                         pass
-                    pixels[name], shot = client_pixels(run.client_origin())
-                    shot.save_png(os.path.join(tempfile.gettempdir(),
-                                               f"tallix-compare-{type(run).__name__}-{name}.png"))
+                    pixels[name] = client_pixels(shots[-1], run.client_origin())
+                    covered[name] = covering_rects(run)
+                    shots[-1].save_png(os.path.join(
+                        tempfile.gettempdir(), f"tallix-compare-{type(run).__name__}-{name}.png"))
             finally:
                 xs.mouse_up()
-                xs.mouse_move(2, 2)
                 run.kill()
-            return pixels
+                xs.mouse_move(2, 2)
+            return pixels, covered
 
-        windows = capture(self.start_shown())
+        windows, windows_covered = capture(self.start_shown())
         wine_wait(self.prefix)
         linux_run = le.Launcher(disc)
         self.runs.append(linux_run)
         linux_run.wait_for_window()
-        linux = capture(linux_run)
+        linux_run.window = settled_launcher_window(linux_run.windows)
+        linux, linux_covered = capture(linux_run)
         faults = []
         for name, _ in states:
-            diff = describe_difference(windows[name], linux[name])
+            diff = describe_difference(windows[name], linux[name],
+                                       windows_covered[name] + linux_covered[name])
             if diff:
                 faults.append(f"{name}: {diff}")
-        self.assertEqual(faults, [], "the builds differ (screens in "
-                         f"{tempfile.gettempdir()}/tallix-compare-*.png)")
+        if faults:
+            self.fail("the builds differ (screens in "
+                      f"{tempfile.gettempdir()}/tallix-compare-*.png):\n" + "\n".join(faults))
 
 
 def main():
