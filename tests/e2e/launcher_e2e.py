@@ -261,9 +261,14 @@ class LauncherTest(unittest.TestCase):
         result = [None]
 
         def matches():
+            # A tooltip may lie over the face; what it covers is not the face's to show.
+            origin = launcher.client_origin()
+            covers = [xs.window_geometry(w) for w in launcher.other_windows()]
             shot = xs.Screenshot()
-            result[0] = xs.first_mismatch(shot, launcher.client_origin(), expected,
-                                          BG_WIDTH, BG_HEIGHT, skip)
+
+            def hidden(x, y):
+                return skip(x, y) or any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
+            result[0] = xs.first_mismatch(shot, origin, expected, BG_WIDTH, BG_HEIGHT, hidden)
             result.append(shot)
             return result[0] is None
 
@@ -496,6 +501,7 @@ def main():
     if not xs.display_available():
         print("no X display: the end-to-end tests are skipped")
         sys.exit(77)
+    xs.hold_display()
     LauncherTest.binary = os.environ.get("TALLIX_BINARY") or os.path.join(
         HERE, "..", "..", "build", "tallix")
     if not os.access(LauncherTest.binary, os.X_OK):

@@ -37,6 +37,25 @@ def display_available():
         return False
 
 
+_held_connection = None
+
+
+def hold_display():
+    """Keeps one connection open for the whole run. An Xvfb started without -noreset resets
+    itself whenever its last client leaves, and the reset puts the pointer back in the middle
+    of the screen: between two launcher runs, every xdotool move would be undone."""
+    global _held_connection
+    if _held_connection is None:
+        import ctypes
+        import ctypes.util
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        _held_connection = (xlib, xlib.XOpenDisplay(None))
+        if not _held_connection[1]:
+            raise AssertionError("cannot open the X display")
+
+
 def visible_windows(pid):
     """The mapped top-level windows that belong to a process (by _NET_WM_PID)."""
     out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid))
