@@ -38,6 +38,26 @@ TEST_F(Painting, InvalidationWithEraseErasesInsideBeginPaintThenValidates) {
   EXPECT_MESSAGES(rec.Take({WM_PAINT, WM_ERASEBKGND}), {});
 }
 
+TEST_F(Painting, NothingPaintsInsideAHiddenWindowUntilItIsShown) {
+  MessageRecorder rec;
+  std::string cls = RecordingClass();
+  HWND parent = CreateWindowExA(0, cls.c_str(), "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, cls.c_str(), "", WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, parent, nullptr, nullptr, nullptr);
+  InvalidateRect(child, nullptr, TRUE);
+  UpdateWindow(child);
+  PumpMessages();
+  EXPECT_MESSAGES(rec.Take({WM_PAINT, WM_ERASEBKGND}), {});
+  ShowWindow(parent, SW_SHOW);
+  PumpMessages();
+  std::vector<std::pair<HWND, UINT>> seen;
+  for (const SeenMessage& m : rec.seen()) {
+    if (m.message == WM_PAINT || m.message == WM_ERASEBKGND) seen.push_back({m.hwnd, m.message});
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{
+                      {parent, WM_ERASEBKGND}, {child, WM_ERASEBKGND}, {parent, WM_PAINT}, {child, WM_PAINT}}));
+  DestroyWindow(parent);
+}
+
 TEST_F(Painting, PaintComesOnlyWhenNothingElseIsQueued) {
   MessageRecorder rec;
   HWND hwnd = ShownWindow(rec);

@@ -34,8 +34,9 @@ TEST_F(WindowLifetime, ShowingActivatesFocusesAndErasesBeforeTheQueuePaints) {
   HWND hwnd = CreateWindowExA(0, cls.c_str(), "t", WS_POPUP | WS_CAPTION, 10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
   rec.Clear();
   ShowWindow(hwnd, SW_SHOW);
-  EXPECT_MESSAGES(rec.Take(), {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
-                               WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED});
+  // Erased before it is activated: whatever activation paints at once finds the window's face.
+  EXPECT_MESSAGES(rec.Take(), {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED,
+                               WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS});
   EXPECT_EQ(GetActiveWindow(), hwnd);
   EXPECT_EQ(GetFocus(), hwnd);
   PumpMessages();

@@ -126,6 +126,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lp);
       if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      // The display window was made before this message, while the text was still empty.
+      if (IsTopLevel(w) && !w->text.empty()) CurrentDisplay().SetTitle(w->display, Cp936ToUtf8(w->text));
       return TRUE;
     }
     case WM_NCCALCSIZE:

@@ -163,7 +163,7 @@ void EraseOne(Window* w) {
 
 void EraseTree(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
-  if (w == nullptr || w->dead || !(w->style & WS_VISIBLE)) return;
+  if (w == nullptr || w->dead || !IsReallyVisible(w)) return;
   EraseOne(w);
   if ((w = FindWindowRecord(hwnd)) == nullptr || w->iconic) return;
   std::vector<HWND> children;
@@ -173,7 +173,7 @@ void EraseTree(HWND hwnd) {
 
 void PaintTree(HWND hwnd, bool children) {
   Window* w = FindWindowRecord(hwnd);
-  if (w == nullptr || w->dead || !(w->style & WS_VISIBLE)) return;
+  if (w == nullptr || w->dead || !IsReallyVisible(w) || w->iconic) return;
   // The erase, if one is owed, happens inside the window's BeginPaint.
   if (NeedsPaint(w) && !w->in_paint) DispatchPaint(hwnd);
   if (!children || (w = FindWindowRecord(hwnd)) == nullptr) return;
@@ -304,6 +304,8 @@ BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
   RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
   bool whole = rect == nullptr || rect->left < 0 || rect->top < 0 || rect->right > client.right ||
                rect->bottom > client.bottom;
+  // A window that cannot be seen has nothing to repaint; showing it repaints it whole.
+  if ((flags & RDW_INVALIDATE) && !IsReallyVisible(w)) return TRUE;
   if (flags & (RDW_INVALIDATE | RDW_VALIDATE)) ApplyRedraw(w, area, flags, whole);
   if (flags & RDW_UPDATENOW) {
     PaintTree(hwnd, IncludesChildren(w, flags));

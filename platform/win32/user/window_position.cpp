@@ -1,8 +1,8 @@
 // SetWindowPos is the one place where windows move, change size, z-order or visibility;
-// ShowWindow and MoveWindow go through it. Its message order follows Windows:
-// WM_WINDOWPOSCHANGING, WM_NCCALCSIZE when the size or frame changes, activation of a shown
-// top-level window, the immediate erase of what became visible, WM_WINDOWPOSCHANGED (whose
-// default processing sends WM_SIZE and WM_MOVE).
+// ShowWindow and MoveWindow go through it. Its message order: WM_WINDOWPOSCHANGING,
+// WM_NCCALCSIZE when the size or frame changes, the immediate erase of what became visible,
+// WM_WINDOWPOSCHANGED (whose default processing sends WM_MOVE and WM_SIZE), and last the
+// activation of a shown top-level window.
 #include "user/window_position.h"
 
 #include <algorithm>
@@ -169,16 +169,6 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
   if ((moved || sized || (flags & SWP_FRAMECHANGED)) && !IsTopLevel(w)) RetargetWindowDCs(TopLevelOf(w));
   else if (flags & SWP_FRAMECHANGED) RetargetWindowDCs(w);
 
-  if (IsTopLevel(w) && !(w->style & WS_CHILD)) {
-    if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE)) {
-      ActivateShownWindow(w, true);
-    } else if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && now_visible) {
-      ActivateShownWindow(w, true);
-    }
-    if (flags & SWP_HIDEWINDOW) DeactivateHiddenWindow(w);
-    if ((w = FindWindowRecord(hwnd)) == nullptr || w->dead) return FALSE;
-  }
-
   // Repaint what changed: the parent where a child was or is, the window where it shows.
   if (!(flags & SWP_NOREDRAW)) {
     if (!IsTopLevel(w) && (was_visible || now_visible) &&
@@ -204,7 +194,16 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
   pos.cx = Width(w->window_rect);
   pos.cy = Height(w->window_rect);
   SendToWindow(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-  return TRUE;
+
+  // Activation comes last, once the window has its face: what the activated window does at
+  // once (a control that takes the focus paints itself, and may read its parent's face) then
+  // finds the window erased.
+  if ((w = FindWindowRecord(hwnd)) == nullptr || w->dead) return FALSE;
+  if (IsTopLevel(w) && !(w->style & WS_CHILD)) {
+    if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && IsReallyVisible(w)) ActivateShownWindow(w, true);
+    if (flags & SWP_HIDEWINDOW) DeactivateHiddenWindow(w);
+  }
+  return FindWindowRecord(hwnd) != nullptr ? TRUE : FALSE;
 }
 
 BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {

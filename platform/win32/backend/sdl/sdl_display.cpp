@@ -75,6 +75,9 @@ SDL_SystemCursor SystemCursorFor(ULONG_PTR id) {
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // SIGINT and SIGTERM keep their default meaning: SDL would turn them into an event that a
+  // Windows program has no message for, and the process could not be stopped.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
