@@ -1,15 +1,16 @@
 // A hover repaint of a 200 x 60 image button (the copy of the face, then the mask and the
 // picture) against its floor, three memcpy of the button's pixels: one for each block copy a
 // repaint cannot do without. Each iteration runs the floor and then the repaint, so both see
-// the same machine load; the counters give the means, their ratio (goal: within 3x) and the
-// heap allocations per repaint (goal: none).
+// the same machine load, and both are timed in this thread's CPU time, which a busy shared
+// machine disturbs far less than the wall clock; the counters give the means, their ratio
+// (goal: within 3x) and the heap allocations per repaint (goal: none).
 #include <afxwin.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -33,6 +34,12 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+
+double ThreadSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 60;
@@ -89,21 +96,20 @@ void BM_HoverRepaintAgainstFloor(benchmark::State& state) {
   const std::size_t bytes = source.size() * sizeof(std::uint32_t);
   double floorSeconds = 0, paintSeconds = 0;
   long allocations = 0;
-  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadSeconds();
     for (int copy = 0; copy < 3; ++copy) {
       std::memcpy(target.data(), source.data(), bytes);
       benchmark::ClobberMemory();
     }
-    const auto t1 = Clock::now();
+    const double t1 = ThreadSeconds();
     const long before = g_allocations.load(std::memory_order_relaxed);
     button.DrawItem(&item);
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
-    const auto t2 = Clock::now();
-    floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-    paintSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    const double t2 = ThreadSeconds();
+    floorSeconds += t1 - t0;
+    paintSeconds += t2 - t1;
+    state.SetIterationTime(t2 - t1);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["floor_us"] = floorSeconds / runs * 1e6;
