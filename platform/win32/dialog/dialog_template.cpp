@@ -2,6 +2,7 @@
 // the DWORD alignment of items (counted from the start of the template) are shared.
 #include "dialog/dialog_template.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/codepage.h"
@@ -160,7 +161,8 @@ std::optional<DialogTemplateDesc> ParseDialogTemplate(const void* data, std::siz
   }
   if (!reader.ok()) return std::nullopt;
 
-  dialog.items.reserve(itemCount);
+  // An item takes at least 18 bytes, so a count the bytes cannot hold reserves nothing extra.
+  dialog.items.reserve(std::min<std::size_t>(itemCount, size / 18));
   for (WORD i = 0; i < itemCount; ++i) {
     reader.AlignTo(4);
     DialogItemDesc item;
