@@ -154,18 +154,19 @@ class Launcher:
                                      start_new_session=True)
         self.window = None
 
-    def wait_for_window(self, timeout=START_TIMEOUT):
+    def wait_for_window(self, timeout=START_TIMEOUT, search_timeout=10):
         def shown():
             if self.proc.poll() is not None:
                 raise AssertionError(f"the launcher ended with {self.proc.returncode} "
                                      f"before showing: {self.output()}")
-            wins = xs.visible_windows(self.proc.pid)
+            wins = xs.visible_windows(self.proc.pid, search_timeout)
             return wins[0] if wins else None
 
         first = xs.wait_until(shown, timeout, what="the launcher's window")
         time.sleep(0.3)  # let the first frame reach the screen
         # The window that is still there once things settle (a display may replace the first).
-        wins = xs.wait_until(self.windows, 5, what="the launcher's window to stay")
+        wins = xs.wait_until(lambda: xs.visible_windows(self.proc.pid, search_timeout),
+                             5, what="the launcher's window to stay")
         self.window = first if first in wins else wins[0]
         return self.window
 
@@ -427,8 +428,12 @@ class LauncherTest(unittest.TestCase):
                     if not launcher.alive():
                         raise AssertionError(f"ended without a message: {launcher.output()}")
                     wins = launcher.windows()
-                    seen.extend((w, xs.window_name(w), xs.window_geometry(w)) for w in wins)
-                    return wins
+                    for w in wins:
+                        try:
+                            seen.append((w, xs.window_name(w), xs.window_geometry(w)))
+                        except AssertionError:
+                            pass  # gone between the search and the look; the next poll decides
+                    return [w for w, _, _ in seen if w in wins]
 
                 box = xs.wait_until(message_box, START_TIMEOUT, what="the message box")[0]
                 for _, title, g in seen:
@@ -491,10 +496,12 @@ class LauncherTest(unittest.TestCase):
     # --- limits -------------------------------------------------------------------------
 
     def test_huge_button_count_stops_at_the_window_quota(self):
+        # Thousands of windows (each button brings a tooltip) make this slow, never endless;
+        # searching the display for the launcher's window is slow with them too.
         launcher = self.start(button_num=2000000000)
-        launcher.wait_for_window(timeout=120)
+        launcher.wait_for_window(timeout=240, search_timeout=60)
         xs.key("Return", window=launcher.window)
-        self.assertEqual(launcher.wait_exit(timeout=60), 0, launcher.output())
+        self.assertEqual(launcher.wait_exit(timeout=120), 0, launcher.output())
 
 
 def main():

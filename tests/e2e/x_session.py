@@ -56,9 +56,9 @@ def hold_display():
             raise AssertionError("cannot open the X display")
 
 
-def visible_windows(pid):
+def visible_windows(pid, timeout=10):
     """The mapped top-level windows that belong to a process (by _NET_WM_PID)."""
-    out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid))
+    out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), timeout=timeout)
     return [int(w) for w in out.split()]
 
 
