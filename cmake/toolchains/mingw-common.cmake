@@ -19,6 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # No DLLs of the compiler's run-time (libstdc++, libgcc, winpthread) beside the program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Builds that go on a disc carry no symbols.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-s")
 
 # After the project's own project(): the Windows-only set-up (GoogleTest from source, Wine).
 set(CMAKE_PROJECT_Tallix_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../TallixWindows.cmake)
