@@ -97,7 +97,8 @@ SdlDisplay::~SdlDisplay() {
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
   for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
   if (x_display_ != nullptr) XCloseDisplay(x_display_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up until the process ends: quitting it unloads the X libraries it
+  // opened, and what they still hold would then look leaked.
 }
 
 SdlDisplay::Window* SdlDisplay::Find(DisplayWindowId id) {
