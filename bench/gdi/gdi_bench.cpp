@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,14 +23,21 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-using Clock = std::chrono::steady_clock;
+// Wall-clock time: the processor time of a thread misses work the kernel does for it in some
+// sandboxes (file reads), which would flatter the file-reading floor.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
+// Best single run out of `repeats`: on a shared machine, the run least disturbed by the others.
 double SecondsOf(const std::function<void()>& work, int repeats) {
   double best = 1e9;
-  for (int round = 0; round < 5; ++round) {
-    auto start = Clock::now();
-    for (int i = 0; i < repeats; ++i) work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / repeats);
+  for (int i = 0; i < repeats; ++i) {
+    double start = ThreadSeconds();
+    work();
+    best = std::min(best, ThreadSeconds() - start);
   }
   return best;
 }
@@ -43,7 +50,7 @@ void MeasureAgainstFloor(benchmark::State& state, const std::function<void()>& o
     op();
     benchmark::ClobberMemory();
   }
-  int repeats = 20;
+  int repeats = 60;
   double opTime = SecondsOf(op, repeats);
   double floorTime = SecondsOf(floor, repeats);
   state.counters["op_us"] = opTime * 1e6;

@@ -231,11 +231,17 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
   if (t.usesSource && t.src.bits == t.dst.bits)
     snapshot.Take(t.src, area.top + offY, area.bottom + offY);
   t.Reserve(area.right - area.left);
+  // The mask-making copy (colour to monochrome) compares and packs in one pass.
+  const bool matchAndPack = t.rop == 0xCC && t.dst.monochrome() && !t.src.monochrome();
   for (const RECT& clip : dst.ClipRects()) {
     RECT r = IntersectRects(area, clip);
     if (RectEmpty(r)) continue;
     int n = r.right - r.left;
     for (int row = r.top; row < r.bottom; ++row) {
+      if (matchAndPack) {
+        PackMatchingRow(t.dst.row8(row), r.left, n, t.src.row32(row + offY) + r.left + offX, t.srcBkPixel);
+        continue;
+      }
       const uint32_t* s = t.usesSource ? t.SourceRow(r.left + offX, row + offY, n) : nullptr;
       t.Apply(r.left, row, n, s);
     }

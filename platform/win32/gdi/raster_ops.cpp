@@ -86,9 +86,10 @@ void ExpandMonoRow(const uint8_t* row, int x, int n, uint32_t zero, uint32_t one
   int i = 0;
   // Leading bits up to a byte boundary, then whole bytes.
   for (; i < n && ((x + i) & 7); ++i) out[i] = pick[(row[(x + i) >> 3] >> (7 - ((x + i) & 7))) & 1];
+  const uint32_t diff = zero ^ one;
   for (; i + 8 <= n; i += 8) {
     unsigned byte = row[(x + i) >> 3];
-    for (int b = 0; b < 8; ++b) out[i + b] = pick[(byte >> (7 - b)) & 1];
+    for (int b = 0; b < 8; ++b) out[i + b] = zero ^ (diff & (0u - ((byte >> (7 - b)) & 1u)));
   }
   for (; i < n; ++i) out[i] = pick[(row[(x + i) >> 3] >> (7 - ((x + i) & 7))) & 1];
 }
@@ -106,6 +107,22 @@ void PackMonoRow(uint8_t* row, int x, int n, const uint32_t* values) {
     row[(x + i) >> 3] = static_cast<uint8_t>(byte);
   }
   for (; i < n; ++i) setBit(x + i, values[i]);
+}
+
+void PackMatchingRow(uint8_t* row, int x, int n, const uint32_t* in, uint32_t key) {
+  key &= kRgbMask;
+  int i = 0;
+  auto setBit = [&](int at, bool on) {
+    uint8_t bit = static_cast<uint8_t>(0x80 >> (at & 7));
+    if (on) row[at >> 3] |= bit; else row[at >> 3] &= static_cast<uint8_t>(~bit);
+  };
+  for (; i < n && ((x + i) & 7); ++i) setBit(x + i, (in[i] & kRgbMask) == key);
+  for (; i + 8 <= n; i += 8) {
+    unsigned byte = 0;
+    for (int b = 0; b < 8; ++b) byte |= unsigned((in[i + b] & kRgbMask) == key) << (7 - b);
+    row[(x + i) >> 3] = static_cast<uint8_t>(byte);
+  }
+  for (; i < n; ++i) setBit(x + i, (in[i] & kRgbMask) == key);
 }
 
 void MatchColorRow(const uint32_t* in, int n, uint32_t key, uint32_t* out) {

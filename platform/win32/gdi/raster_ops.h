@@ -32,6 +32,8 @@ constexpr bool RopUsesDestination(uint8_t rop) { return ((rop >> 1) ^ rop) & 0x5
 void ExpandMonoRow(const uint8_t* row, int x, int n, uint32_t zero, uint32_t one, uint32_t* out);
 // Stores the low bit of n values into a monochrome row starting at bit x.
 void PackMonoRow(uint8_t* row, int x, int n, const uint32_t* values);
+// The colour-to-monochrome copy in one pass: bit x+i of `row` = (in[i] == key).
+void PackMatchingRow(uint8_t* row, int x, int n, const uint32_t* in, uint32_t key);
 // out[i] = (in[i] == key) ? 0xFFFFFF : 0, the colour-to-monochrome rule.
 void MatchColorRow(const uint32_t* in, int n, uint32_t key, uint32_t* out);
 
