@@ -23,11 +23,12 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-// Wall-clock time: the processor time of a thread misses work the kernel does for it in some
-// sandboxes (file reads), which would flatter the file-reading floor.
+// Processor time of this thread: on a shared, overloaded machine wall-clock time mostly
+// measures the other programs. (Some sandboxes do not charge a read's copying to the thread;
+// the file floor below therefore also touches every byte it read, in user time.)
 double ThreadSeconds() {
   timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -178,7 +179,13 @@ void BM_LoadImage_1920x1080x24(benchmark::State& state) {
       got += std::size_t(n);
     }
     ::close(fd);
-    benchmark::DoNotOptimize(buffer.get());
+    uint64_t sum = 0;
+    for (std::size_t i = 0; i < got; i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, buffer.get() + i, std::min<std::size_t>(8, got - i));
+      sum += word;
+    }
+    benchmark::DoNotOptimize(sum);
   };
   MeasureAgainstFloor(state, load, readFile, 2.0);
 }

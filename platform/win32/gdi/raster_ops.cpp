@@ -86,6 +86,17 @@ void ExpandMonoRow(const uint8_t* row, int x, int n, uint32_t zero, uint32_t one
   int i = 0;
   // Leading bits up to a byte boundary, then whole bytes.
   for (; i < n && ((x + i) & 7); ++i) out[i] = pick[(row[(x + i) >> 3] >> (7 - ((x + i) & 7))) & 1];
+  if (n - i >= 64) {
+    // Long rows: four pixels per table entry, one entry per nibble.
+    uint32_t nibbles[16][4];
+    for (int v = 0; v < 16; ++v)
+      for (int b = 0; b < 4; ++b) nibbles[v][b] = pick[(v >> (3 - b)) & 1];
+    for (; i + 8 <= n; i += 8) {
+      unsigned byte = row[(x + i) >> 3];
+      std::memcpy(out + i, nibbles[byte >> 4], sizeof nibbles[0]);
+      std::memcpy(out + i + 4, nibbles[byte & 0xF], sizeof nibbles[0]);
+    }
+  }
   const uint32_t diff = zero ^ one;
   for (; i + 8 <= n; i += 8) {
     unsigned byte = row[(x + i) >> 3];
