@@ -180,13 +180,14 @@ TEST_F(Input, AltF4ClosesAndAltSpaceOpensTheSystemMenu) {
   HWND hwnd = Top(rec, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU);
   SetFocus(hwnd);
   static HWND menu_for = nullptr;
+  auto installed = win32::GetUserHooks().track_system_menu;
   win32::GetUserHooks().track_system_menu = [](HWND h, POINT) { menu_for = h; };
   display().KeyDown(VK_MENU);
   display().PressKey(VK_SPACE);
   display().KeyUp(VK_MENU);
   PumpMessages();
   EXPECT_EQ(menu_for, hwnd);
-  win32::GetUserHooks().track_system_menu = nullptr;
+  win32::GetUserHooks().track_system_menu = installed;
   rec.Clear();
   display().KeyDown(VK_MENU);
   display().PressKey(VK_F4);

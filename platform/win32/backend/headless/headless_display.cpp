@@ -257,8 +257,9 @@ void HeadlessDisplay::WaitEvents(int timeout_ms) {
     stall_handler_();
     return;
   }
+  // Nothing can ever arrive: end the process with a failure rather than wait forever.
   std::fprintf(stderr, "headless display: a message loop waits for input that can never come\n");
-  std::abort();
+  std::exit(EXIT_FAILURE);
 }
 
 bool HeadlessDisplay::QueryPointer(POINT* p, bool* left_down) {

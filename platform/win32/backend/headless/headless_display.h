@@ -59,7 +59,8 @@ class HeadlessDisplay final : public DisplayBackend {
   // reports a stall (see SetStallHandler) instead of hanging.
   void WhenIdle(std::function<void()> callback) { idle_.push_back(std::move(callback)); }
   std::size_t pending_idle_callbacks() const { return idle_.size(); }
-  // Called on a stall; the default prints a message and aborts the process. A handler may post
+  // Called on a stall; the default prints a message and ends the process with EXIT_FAILURE
+  // (a program without a display has nothing to wait for). A handler may post
   // a message (or inject input) to let the loop go on.
   void SetStallHandler(std::function<void()> handler) { stall_handler_ = std::move(handler); }
   int stall_count() const { return stall_count_; }
