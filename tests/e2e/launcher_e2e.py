@@ -375,8 +375,17 @@ class LauncherTest(unittest.TestCase):
                 self.assertIn(launcher.window, launcher.windows())
 
     def test_ways_to_close_end_with_status_0(self):
+        def enter_after_a_tooltip(launcher):
+            # A tooltip's window must not keep the keyboard from the launcher afterwards.
+            xs.mouse_move(*launcher.to_screen(DOCUMENT.solid_point()))
+            xs.wait_until(launcher.other_windows, 5, what="a tooltip window")
+            xs.mouse_move(2, 2)
+            xs.wait_until(lambda: not launcher.other_windows(), 5, what="the tooltip to hide")
+            xs.key("Return", window=launcher.window)
+
         cases = [
             ("Enter right after start", lambda l: xs.key("Return", window=l.window)),
+            ("Enter after a tooltip showed", enter_after_a_tooltip),
             ("click on the exit button", lambda l: xs.click(*l.to_screen(EXIT.solid_point()))),
         ]
         for name, close in cases:
