@@ -139,6 +139,8 @@ TEST_F(Input, FocusChangesSendKillBeforeSetAndActivationFollows) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(GetFocus(), a1);
   EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(display().KeyboardFocusWindow(), a);  // the display raised it and gave it the keys
+  EXPECT_EQ(WindowFromPoint(POINT{5, 5}), a1);
   DestroyWindow(a);
   DestroyWindow(b);
 }
