@@ -143,9 +143,7 @@ void CDialog::EndDialog(int nResult) {
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
   CRect before;
   ::GetWindowRect(m_hWnd, &before);
-  m_bInitialising = TRUE;
   const BOOL result = OnInitDialog();
-  m_bInitialising = FALSE;
   if (m_hWnd != NULL && m_bTemplateAtOrigin) {
     CRect after;
     ::GetWindowRect(m_hWnd, &after);

@@ -61,7 +61,6 @@ class CDialog : public CWnd {
   const void* LoadTemplate() const;
   BOOL CreateFromTemplate(const void* lpTemplate, HWND hWndOwner);
   BOOL m_bTemplateAtOrigin = FALSE;
-  BOOL m_bInitialising = FALSE;
 };
 
 // The dialog procedure of every CDialog window: it binds the object at WM_INITDIALOG and leaves
