@@ -64,8 +64,9 @@ class Button:
         return self.hover.height
 
     def solid_point(self):
-        """A point of the picture itself (not its hole), in client coordinates."""
-        return (self.x + 3, self.y + self.height // 2)
+        """A point of the picture itself (not its hole), in client coordinates. Near the top:
+        a tooltip opens below the pointer, and one that opened under it would take the press."""
+        return (self.x + 3, self.y + 3)
 
 
 BG_WIDTH, BG_HEIGHT = 400, 300
