@@ -330,11 +330,22 @@ class LauncherTest(unittest.TestCase):
         self.assertLess(abs(tip.y - point[1]), 80, f"tooltip {tip} far from the pointer {point}")
 
     def test_click_opens_the_program_target(self):
-        launcher = self.start_shown()
-        xs.click(*launcher.to_screen(PROGRAM.solid_point()))
-        xs.wait_until(lambda: os.path.exists(self.disc.program_marker), 5,
-                      what="the program target to run")
-        self.assertTrue(launcher.alive())
+        def wait_for_tooltip(launcher):
+            xs.wait_until(launcher.other_windows, 5, what="the button's tooltip")
+
+        # Resting first is what a reader of the tooltip does before clicking.
+        for name, before_click in (("at once", lambda l: None),
+                                   ("after its tooltip showed", wait_for_tooltip)):
+            with self.subTest(name):
+                launcher = self.start_shown()
+                xs.mouse_move(*launcher.to_screen(PROGRAM.solid_point()))
+                before_click(launcher)
+                xs.click(*launcher.to_screen(PROGRAM.solid_point()))
+                xs.wait_until(lambda: os.path.exists(self.disc.program_marker), 5,
+                              what="the program target to run")
+                self.assertTrue(launcher.alive())
+                launcher.kill()
+                self.disc.remove()
 
     def test_click_hands_a_document_to_xdg_open(self):
         launcher = self.start_shown()
