@@ -190,9 +190,14 @@ void HandleMessage(HWND popup, Tracking& t, MSG& msg) {
         case VK_HOME: Select(popup, t, Step(t, -1, 1)); return;
         case VK_END: Select(popup, t, Step(t, -1, -1)); return;
         case VK_RETURN: Choose(t, t.selected); if (!t.done && t.selected < 0) t.done = true; return;
-        case VK_ESCAPE:
+        case VK_ESCAPE: t.done = true; return;
         case VK_MENU:
-        case VK_F10: t.done = true; return;
+        case VK_F10:
+          // Only a fresh press leaves the menu. The Alt of Alt+Space is often still held when
+          // the popup opens, and a display that takes the keyboard back from the popup
+          // reports it down again (as a repeat, bit 30 set).
+          if (!(msg.lParam & (1L << 30))) t.done = true;
+          return;
         default:
           TranslateMessage(&msg);
           return;

@@ -153,9 +153,26 @@ void SdlDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
   Window* w = Find(id);
   if (w == nullptr) return;
   w->shown = shown;
+  const bool passive = w->desc.kind != DisplayWindowKind::kNormal || !activate;
+  // Without a window manager SDL gives every window it shows the keyboard, and the focus
+  // round trip that follows makes SDL release and re-press the keys still held (the Alt of
+  // Alt+Space, say), which ends a menu as it opens. Windows that must not take the keyboard
+  // are therefore mapped and unmapped on the X server directly.
+  const ::Window xw = passive ? X11WindowOf(w->sdl) : 0;
   if (!shown) {
-    SDL_HideWindow(w->sdl);
+    if (xw != 0 && x_display_ != nullptr) {
+      XUnmapWindow(x_display_, xw);
+      XFlush(x_display_);
+    } else {
+      SDL_HideWindow(w->sdl);
+    }
     if (keyboard_owner_ == id) keyboard_owner_ = kNoDisplayWindow;
+    return;
+  }
+  if (xw != 0 && x_display_ != nullptr) {
+    XMoveWindow(x_display_, xw, w->desc.screen_rect.left, w->desc.screen_rect.top);
+    XMapRaised(x_display_, xw);
+    XFlush(x_display_);
     return;
   }
   SDL_ShowWindow(w->sdl);
