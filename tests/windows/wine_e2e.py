@@ -46,8 +46,9 @@ def wine_wait(prefix):
     subprocess.run(["wineserver", "-w"], env=env, timeout=60, check=False)
 
 
-class WineLauncher:
-    """One run of Tallix.exe from a disc folder, started from another working directory."""
+class WineLauncher(le.Launcher):
+    """One run of Tallix.exe from a disc folder, started from another working directory; what it
+    shares with the Linux runs (positions, exit, output, kill) comes from the Linux harness."""
 
     def __init__(self, disc, prefix):
         self.disc = disc
@@ -82,40 +83,11 @@ class WineLauncher:
         time.sleep(0.5)
         return self.window
 
-    def geometry(self):
-        return xs.window_geometry(self.window)
-
-    def client_origin(self):
-        g = self.geometry()
-        return (g.x + le.FRAME, g.y + le.FRAME)
-
-    def to_screen(self, point):
-        ox, oy = self.client_origin()
-        return (ox + point[0], oy + point[1])
-
-    def alive(self):
-        return self.proc.poll() is None
-
     def wait_exit(self, timeout=EXIT_TIMEOUT):
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise xs.Timeout(f"Tallix.exe did not end within {timeout} s")
-
-    def output(self):
-        if self.proc.poll() is None or self.proc.stdout is None or self.proc.stdout.closed:
-            return ""
-        return self.proc.stdout.read().decode("utf-8", "replace")[-2000:]
+        return super().wait_exit(timeout)
 
     def kill(self):
-        if self.proc.poll() is None:
-            try:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self.proc.wait(timeout=10)
-        if self.proc.stdout is not None:
-            self.proc.stdout.close()
+        super().kill()
         # A killed Windows process may leave its wineserver to tidy up.
         subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=self.prefix),
                        timeout=30, check=False)

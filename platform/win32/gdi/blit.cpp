@@ -106,10 +106,23 @@ struct Transfer {
   uint32_t bkPixel = kWhite;  // destination DC's background colour
   uint32_t srcBkPixel = kWhite;  // source DC's background colour
 
-  // Scratch rows, sized once per call.
-  std::vector<uint32_t> sBuf, pBuf, dBuf, nativeBuf;
+  // Scratch rows. They live as long as the thread and only ever grow, so a paint that blits
+  // the same sizes again allocates nothing; one transfer runs at a time on a thread.
+  struct ScratchRows {
+    std::vector<uint32_t> s, p, d, native;
+  };
+  static ScratchRows& Scratch() {
+    thread_local ScratchRows rows;
+    return rows;
+  }
+  std::vector<uint32_t>& sBuf = Scratch().s;
+  std::vector<uint32_t>& pBuf = Scratch().p;
+  std::vector<uint32_t>& dBuf = Scratch().d;
+  std::vector<uint32_t>& nativeBuf = Scratch().native;
 
   void Reserve(int n) {
+    if (n < 0) n = 0;
+    if (sBuf.size() >= std::size_t(n)) return;
     sBuf.resize(n);
     pBuf.resize(n);
     dBuf.resize(n);
