@@ -64,6 +64,14 @@ SDL_SystemCursor SystemCursorFor(ULONG_PTR id) {
   }
 }
 
+// A window that went away between a request and the server's answer (a popup closed as the
+// pointer left it, say) is no reason to end the program, which Xlib's default handler does.
+XErrorHandler g_previous_x_error_handler = nullptr;
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, error) : 0;
+}
+
 ::Window X11WindowOf(SDL_Window* w) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -88,6 +96,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  if (g_previous_x_error_handler == nullptr) g_previous_x_error_handler = XSetErrorHandler(IgnoreVanishedWindows);
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
   display->x_display_ = x;
   return display;
@@ -170,9 +179,12 @@ void SdlDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
     return;
   }
   if (xw != 0 && x_display_ != nullptr) {
-    XMoveWindow(x_display_, xw, w->desc.screen_rect.left, w->desc.screen_rect.top);
+    SDL_SetWindowPosition(w->sdl, w->desc.screen_rect.left, w->desc.screen_rect.top);
     XMapRaised(x_display_, xw);
-    XFlush(x_display_);
+    // SDL draws through its own connection: the map must be done before its next drawing
+    // request arrives, or the server drops what is drawn into the still unmapped window.
+    XSync(x_display_, False);
+    SDL_UpdateWindowSurface(w->sdl);
     return;
   }
   SDL_ShowWindow(w->sdl);
