@@ -113,8 +113,8 @@ std::optional<WindowImage> Grab(Display* display, Window window) {
 PrivateXServer::PrivateXServer() {
   XSetErrorHandler(IgnoreXErrors);
   for (int n = 130; n < 170 && display_ == nullptr; ++n) {
-    struct stat st;
-    if (stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0) continue;
+    // A display in use is left to Xvfb to refuse (it ends at once and the next number is
+    // tried): lock files of servers that were killed stay behind and would use up the range.
     name_ = ":" + std::to_string(n);
     server_ = Spawn({"/usr/bin/Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
     for (int i = 0; i < 100 && display_ == nullptr; ++i) {
