@@ -90,6 +90,11 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+  // Window surfaces stay plain X images. An accelerated surface makes SDL rebuild the X
+  // window for OpenGL at its first drawing: the window that was shown and given the keyboard
+  // is destroyed, its replacement has no focus, and keys typed meanwhile are lost. It also
+  // starts the GL driver's threads for every window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   Display* x = XOpenDisplay(nullptr);
   if (x == nullptr) {
