@@ -517,8 +517,8 @@ class LauncherTest(unittest.TestCase):
     # --- limits -------------------------------------------------------------------------
 
     def test_huge_button_count_stops_at_the_window_quota(self):
-        # Thousands of windows (each button brings a tooltip) make this slow, never endless;
-        # searching the display for the launcher's window is slow with them too.
+        # Ten thousand windows (each button brings a hidden tooltip); the timeouts are generous
+        # for a loaded machine, where making them all takes seconds.
         launcher = self.start(button_num=2000000000)
         launcher.wait_for_window(timeout=240, search_timeout=60)
         xs.key("Return", window=launcher.window)

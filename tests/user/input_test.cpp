@@ -171,7 +171,9 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateIntoCharacters) {
     auto seen = rec.Take({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR});
     EXPECT_MESSAGES(seen, c.expected);
     for (const SeenMessage& m : rec.seen()) {
-      if (m.message == WM_CHAR || m.message == WM_SYSCHAR) EXPECT_EQ(m.wParam, c.character);
+      if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
+        EXPECT_EQ(m.wParam, c.character);
+      }
     }
     DestroyWindow(hwnd);
   }

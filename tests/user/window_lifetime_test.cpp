@@ -1,4 +1,6 @@
 // Creation, showing and destruction: the messages a window procedure sees, in order.
+#include <vector>
+
 #include "test_window.h"
 
 namespace tallix::testing {
@@ -156,7 +158,11 @@ TEST_F(WindowLifetime, WindowDataAndText) {
   EXPECT_STREQ(text, "Ti");
   SetWindowTextA(hwnd, "\xB2\xE2\xCA\xD4");  // GBK text, kept as given
   EXPECT_EQ(GetWindowTextLengthA(hwnd), 4);
+  EXPECT_EQ(display().Title(hwnd), "");  // no display window before the first show
+  ShowWindow(hwnd, SW_SHOWNA);
   EXPECT_EQ(display().Title(hwnd), "\xE6\xB5\x8B\xE8\xAF\x95");  // and shown as UTF-8
+  SetWindowTextA(hwnd, "Title");
+  EXPECT_EQ(display().Title(hwnd), "Title");
   EXPECT_EQ(SetWindowLongPtrA(hwnd, DWLP_USER, 1234), 0);
   EXPECT_EQ(GetWindowLongPtrA(hwnd, DWLP_USER), 1234);
   EXPECT_EQ(GetWindowLongPtrA(hwnd, DLGWINDOWEXTRA), 0);  // past the extra bytes
@@ -168,6 +174,34 @@ TEST_F(WindowLifetime, WindowDataAndText) {
   EXPECT_EQ(RemovePropA(hwnd, "k"), reinterpret_cast<HANDLE>(5));
   EXPECT_EQ(GetPropA(hwnd, "k"), nullptr);
   DestroyWindow(hwnd);
+}
+
+TEST_F(WindowLifetime, DisplayWindowsAreMadeAtTheFirstShowWithWhatWasSetBefore) {
+  std::string cls = RecordingClass();
+  const std::size_t before = display().window_count();
+  std::vector<HWND> hidden;
+  for (int i = 0; i < 50; ++i) {
+    hidden.push_back(CreateWindowExA(0, cls.c_str(), "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+  }
+  EXPECT_EQ(display().window_count(), before);  // hidden windows cost the display nothing
+
+  HWND shown = hidden.front();
+  HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
+  SendMessageA(shown, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SetWindowPos(shown, nullptr, 30, 40, 50, 60, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(shown, SW_SHOWNA);
+  EXPECT_EQ(display().window_count(), before + 1);
+  EXPECT_TRUE(display().IsShown(shown));
+  EXPECT_EQ(display().DisplayRect(shown).left, 30);
+  EXPECT_EQ(display().DisplayRect(shown).bottom, 100);
+  EXPECT_EQ(display().Title(shown), "t");
+  ASSERT_NE(display().Icon(shown, true), nullptr);
+
+  ShowWindow(shown, SW_HIDE);
+  ShowWindow(shown, SW_SHOWNA);
+  EXPECT_EQ(display().window_count(), before + 1);  // made once
+  for (HWND h : hidden) DestroyWindow(h);
+  EXPECT_EQ(display().window_count(), before);
 }
 
 TEST_F(WindowLifetime, TreeNavigationFollowsCreationOrder) {

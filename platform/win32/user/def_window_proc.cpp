@@ -41,7 +41,8 @@ POINT SystemMenuAnchor(Window* w) {
   return POINT{r.left + m.border, r.top + m.border + m.caption};
 }
 
-// The icon's pixels for the display, from its colour bitmap and mask.
+}  // namespace
+
 bool IconPixels(HICON icon, DisplayIcon* out) {
   ICONINFO info{};
   if (icon == nullptr || !GetIconInfo(icon, &info)) return false;
@@ -80,6 +81,8 @@ bool IconPixels(HICON icon, DisplayIcon* out) {
   if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
   return ok;
 }
+
+namespace {
 
 LRESULT SysCommand(HWND hwnd, Window* w, WPARAM wp, LPARAM lp) {
   switch (wp & 0xFFF0) {
@@ -126,8 +129,6 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lp);
       if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
-      // The display window was made before this message, while the text was still empty.
-      if (IsTopLevel(w) && !w->text.empty()) CurrentDisplay().SetTitle(w->display, Cp936ToUtf8(w->text));
       return TRUE;
     }
     case WM_NCCALCSIZE:

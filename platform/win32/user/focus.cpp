@@ -5,6 +5,7 @@
 
 #include "user/input.h"
 #include "user/message_queue.h"
+#include "user/window_position.h"
 
 namespace tallix::win32 {
 namespace {
@@ -74,7 +75,7 @@ void ActivateTopLevel(Window* top, WPARAM how) {
   tops.insert(pos, top);
   // The display raises it and gives it the keyboard too, so that what is seen on top is what
   // input finds on top.
-  if (IsReallyVisible(top) && !top->iconic) CurrentDisplay().Show(top->display, true, true);
+  if (IsReallyVisible(top) && !top->iconic) ShowOnDisplay(top, true);
   if (old_active == nullptr) SendToWindow(new_active, WM_ACTIVATEAPP, TRUE, 0);
   SendToWindow(new_active, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old_active));
   SendToWindow(new_active, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(new_active) ? 1 : 0),

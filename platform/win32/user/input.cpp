@@ -237,6 +237,7 @@ void HandleKey(const DisplayEvent& e) {
 }
 
 Window* TopLevelForDisplay(DisplayWindowId id) {
+  if (id == kNoDisplayWindow) return nullptr;  // the windows never shown have that id too
   for (Window* t : DesktopWindowRecord()->children) {
     if (t->display == id) return t;
   }

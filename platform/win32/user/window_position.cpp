@@ -66,16 +66,26 @@ void InvalidateInParent(Window* w, const RECT& rect_in_parent) {
 
 }  // namespace
 
-void AttachToDisplay(Window* top) {
-  DisplayWindowDesc desc;
-  desc.screen_rect = top->window_rect;
-  desc.kind = KindOf(top);
-  Window* owner = FindWindowRecord(top->owner);
-  if (owner != nullptr && (owner = TopLevelOf(owner)) != nullptr) desc.owner = owner->display;
-  desc.title_utf8 = Cp936ToUtf8(top->text);
-  desc.topmost = (top->ex_style & WS_EX_TOPMOST) != 0;
-  top->display = CurrentDisplay().Create(desc);
-  ResizeStore(top);
+void AttachToDisplay(Window* top) { ResizeStore(top); }
+
+void ShowOnDisplay(Window* top, bool activate) {
+  if (top->display == kNoDisplayWindow) {
+    // Made from what the window is now: its kind, title and topmost state were settled
+    // after creation (a tooltip learns it floats during WM_NCCREATE).
+    DisplayWindowDesc desc;
+    desc.screen_rect = top->window_rect;
+    desc.kind = KindOf(top);
+    Window* owner = FindWindowRecord(top->owner);
+    if (owner != nullptr && (owner = TopLevelOf(owner)) != nullptr) desc.owner = owner->display;
+    desc.title_utf8 = Cp936ToUtf8(top->text);
+    desc.topmost = (top->ex_style & WS_EX_TOPMOST) != 0;
+    top->display = CurrentDisplay().Create(desc);
+    if (top->display == kNoDisplayWindow) return;
+    DisplayIcon pixels;
+    if (IconPixels(top->icon_big, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, true);
+    if (IconPixels(top->icon_small, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, false);
+  }
+  CurrentDisplay().Show(top->display, true, activate);
 }
 
 void DetachFromDisplay(Window* top) {
@@ -160,8 +170,11 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     if (sized) ResizeStore(w);
     if ((moved || sized) && !g_moved_by_display) CurrentDisplay().Move(w->display, new_rect);
     if (flags & SWP_SHOWWINDOW) {
-      CurrentDisplay().Show(w->display, !w->iconic,
-                            !(flags & SWP_NOACTIVATE) && KindOf(w) == DisplayWindowKind::kNormal);
+      if (w->iconic) {
+        CurrentDisplay().Show(w->display, false, false);
+      } else {
+        ShowOnDisplay(w, !(flags & SWP_NOACTIVATE) && KindOf(w) == DisplayWindowKind::kNormal);
+      }
     }
     if (flags & SWP_HIDEWINDOW) CurrentDisplay().Show(w->display, false, false);
   }
@@ -253,7 +266,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
   if (restore) {
     w->iconic = false;
     w->style &= ~static_cast<DWORD>(WS_MINIMIZE);
-    if (IsTopLevel(w)) CurrentDisplay().Show(w->display, true, activate);
+    if (IsTopLevel(w)) ShowOnDisplay(w, activate);
     SendToWindow(hwnd, WM_SIZE, SIZE_RESTORED,
                  MAKELPARAM(Width(w->client_rect), Height(w->client_rect)));
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
