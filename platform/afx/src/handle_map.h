@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <unordered_map>
 
 #include "afx/afx_base.h"
@@ -27,11 +28,24 @@ class HandleMap {
     auto it = temporary_.find(h);
     return it == temporary_.end() ? nullptr : it->second;
   }
-  void SetPermanent(Handle h, Object* object) { permanent_[h] = object; }
-  // Removes the entry only while it still names `object`.
+  void SetPermanent(Handle h, Object* object) {
+    auto it = permanent_.find(h);
+    if (it != permanent_.end()) {
+      it->second = object;
+    } else if (spare_.empty()) {
+      permanent_.emplace(h, object);
+    } else {
+      spare_.key() = h;
+      spare_.mapped() = object;
+      permanent_.insert(std::move(spare_));
+      spare_ = {};
+    }
+  }
+  // Removes the entry only while it still names `object`. The node is kept for the next
+  // entry: a paint attaches and detaches a device context every time.
   void RemovePermanent(Handle h, const Object* object) {
     auto it = permanent_.find(h);
-    if (it != permanent_.end() && it->second == object) permanent_.erase(it);
+    if (it != permanent_.end() && it->second == object) spare_ = permanent_.extract(it);
   }
   // Forgets a temporary that is being destroyed by someone else (never the map).
   void RemoveTemporary(Handle h, const Object* object) {
@@ -69,6 +83,7 @@ class HandleMap {
  private:
   void (*unbind_)(Object*);
   std::unordered_map<Handle, Object*> permanent_;
+  typename std::unordered_map<Handle, Object*>::node_type spare_;
   std::unordered_map<Handle, Object*> temporary_;
 };
 

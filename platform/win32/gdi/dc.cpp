@@ -42,11 +42,50 @@ DcObject* NewDcObject(HDC* handle) {
   return raw;
 }
 
+// Memory of deleted DCs, kept for the next ones. Not under AddressSanitizer, which must see
+// every DC's memory freed to catch a use after DeleteDC.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSpareDcMemory = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kSpareDcMemory = 0;
+#else
+constexpr std::size_t kSpareDcMemory = 16;
+#endif
+#else
+constexpr std::size_t kSpareDcMemory = 16;
+#endif
+
+struct SpareDcMemory {
+  void* blocks[kSpareDcMemory > 0 ? kSpareDcMemory : 1] = {};
+  std::size_t count = 0;
+};
+
+SpareDcMemory& Spare() {
+  static auto* spare = new SpareDcMemory();
+  return *spare;
+}
+
 // Screen size reported by GetDeviceCaps; the window layer tells us the real one.
 int g_screenWidth = 1024;
 int g_screenHeight = 768;
 
 }  // namespace
+
+void* DcObject::operator new(std::size_t size) {
+  SpareDcMemory& spare = Spare();
+  if (size == sizeof(DcObject) && spare.count > 0) return spare.blocks[--spare.count];
+  return ::operator new(size);
+}
+
+void DcObject::operator delete(void* memory, std::size_t size) {
+  SpareDcMemory& spare = Spare();
+  if (size == sizeof(DcObject) && spare.count < kSpareDcMemory) {
+    spare.blocks[spare.count++] = memory;
+    return;
+  }
+  ::operator delete(memory);
+}
 
 DcObject::~DcObject() {
   ReleaseState(state);
@@ -79,9 +118,9 @@ bool DcObject::monochrome() const {
   return bitmap && bitmap->monochrome();
 }
 
-std::vector<RECT> DcObject::ClipRects() const {
+ClipRectList DcObject::ClipRects() const {
   Canvas c = canvas();
-  std::vector<RECT> out;
+  ClipRectList out;
   if (!c.bits) return out;
   RECT bounds{0, 0, c.width, c.height};
   if (isSurface) bounds = IntersectRects(bounds, surfaceClip);

@@ -1,6 +1,7 @@
 #include "gdi/gdi_objects.h"
 
 #include "gdi/surface_dc.h"
+#include "kernel/recycled_nodes.h"
 
 #include <unordered_map>
 
@@ -8,7 +9,9 @@ namespace tallix::win32 {
 namespace {
 
 struct ObjectTable {
-  std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>> objects;
+  using Map = std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>>;
+  Map objects;
+  RecycledNodes<Map> spare;
   // Handles step by 16 from a base no real pointer of ours sits at, and are never reused
   // within a run, so a stale handle cannot alias a newer object.
   uintptr_t next = 0x7A110000;
@@ -25,7 +28,7 @@ void* Insert(std::unique_ptr<GdiObject> object) {
   uintptr_t key = table.next;
   table.next += 16;
   if (!object->stock) ++table.live;
-  table.objects.emplace(key, std::move(object));
+  table.spare.Assign(table.objects, key, std::move(object));
   return reinterpret_cast<void*>(key);
 }
 
@@ -51,7 +54,7 @@ bool DestroyGdiObject(const void* handle) {
   if (it == table.objects.end() || it->second->stock) return false;
   // Move out first: a DC's destructor releases its selections, which re-enters the table.
   std::unique_ptr<GdiObject> doomed = std::move(it->second);
-  table.objects.erase(it);
+  table.spare.Erase(table.objects, it);
   --table.live;
   doomed.reset();
   return true;

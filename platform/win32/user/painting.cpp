@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/surface_dc.h"
+#include "kernel/recycled_nodes.h"
 #include "user/message_queue.h"
 #include "user/rect_list.h"
 
@@ -25,6 +26,11 @@ struct OpenDC {
 std::map<HDC, OpenDC>& open_dcs() {
   static auto* m = new std::map<HDC, OpenDC>();
   return *m;
+}
+
+RecycledNodes<std::map<HDC, OpenDC>>& open_dc_nodes() {
+  static auto* nodes = new RecycledNodes<std::map<HDC, OpenDC>>();
+  return *nodes;
 }
 
 PixelSurface StoreOf(Window* top) {
@@ -74,7 +80,8 @@ HDC OpenWindowDC(Window* w, bool whole_window, const RECT* limit_client) {
   HDC dc = CreateSurfaceDC(StoreOf(top), origin, clip);
   if (dc != nullptr) ExcludeClippedWindows(dc, w, whole_window);
   if (dc != nullptr) {
-    open_dcs()[dc] = OpenDC{w->hwnd, whole_window, limit_client ? *limit_client : RECT{}, limit_client != nullptr};
+    open_dc_nodes().Assign(open_dcs(), dc,
+                           OpenDC{w->hwnd, whole_window, limit_client ? *limit_client : RECT{}, limit_client != nullptr});
   }
   return dc;
 }
@@ -90,7 +97,7 @@ void CloseWindowDC(HDC dc) {
     WindowDCGeometry(w, it->second.whole_window, &origin, &clip);
     if (top != nullptr && IsReallyVisible(w)) MarkDirty(top, clip);
   }
-  open_dcs().erase(it);
+  open_dc_nodes().Erase(open_dcs(), it);
   DeleteSurfaceDC(dc);
 }
 

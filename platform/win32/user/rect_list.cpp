@@ -30,6 +30,14 @@ bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom;
 
 void AddRect(RectList& list, const RECT& r) {
   if (IsEmptyRect(r)) return;
+  // The usual cases, without a scratch list: the first area, and one already covered.
+  if (list.empty()) {
+    list.push_back(r);
+    return;
+  }
+  for (const RECT& e : list) {
+    if (e.left <= r.left && e.top <= r.top && r.right <= e.right && r.bottom <= e.bottom) return;
+  }
   RectList pieces{r};
   for (const RECT& e : list) {
     RectList next;
