@@ -62,6 +62,31 @@ TEST(Objects, InvalidHandlesAreRefusedNotFollowed) {
   EXPECT_FALSE(BitBlt(nullptr, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
 }
 
+TEST(MemoryDc, ADeletedDcStaysDeadAndLeavesNothingToTheNextOne) {
+  // DCs come and go with every paint and their memory is reused: the old handle must still
+  // be refused, and the new DC must not inherit the old one's settings or selections.
+  const std::size_t live = LiveGdiObjectCount();
+  for (int round = 0; round < 40; ++round) {
+    HDC old = CreateCompatibleDC(nullptr);
+    UniqueGdi bitmap(CreateBitmap(4, 4, 1, 32, nullptr));
+    SelectObject(old, bitmap.get());
+    SetBkColor(old, RGB(1, 2, 3));
+    IntersectClipRect(old, 1, 1, 2, 2);
+    ASSERT_TRUE(DeleteDC(old));
+    UniqueDc fresh(CreateCompatibleDC(nullptr));
+    EXPECT_EQ(SetBkColor(old, RGB(9, 9, 9)), CLR_INVALID);
+    EXPECT_FALSE(DeleteDC(old));
+    EXPECT_EQ(GetBkColor(fresh.get()), RGB(255, 255, 255));
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectA(GetCurrentObject(fresh.get(), OBJ_BITMAP), sizeof bm, &bm), int(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 1);
+    RECT clip{};
+    EXPECT_EQ(GetClipBox(fresh.get(), &clip), SIMPLEREGION);
+    EXPECT_EQ(clip.right, 1);
+  }
+  EXPECT_EQ(LiveGdiObjectCount(), live);
+}
+
 TEST(Objects, SelectReturnsPreviousAndSelectedBitmapIsNotDeleted) {
   std::size_t before = LiveGdiObjectCount();
   {
