@@ -33,21 +33,15 @@ void CToolTipCtrl::FillInToolInfo(TOOLINFOA& ti, CWnd* pWnd, UINT_PTR nIDTool) c
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool) {
-  if (m_hWnd == NULL || pWnd == NULL) return FALSE;
-  TOOLINFOA ti;
-  FillInToolInfo(ti, pWnd, nIDTool);
-  if (nIDTool != 0) {
-    if (lpRectTool != NULL) {
-      ti.rect = *lpRectTool;
-    } else {
-      ::GetClientRect(pWnd->m_hWnd, &ti.rect);
-    }
-  }
-  ti.lpszText = const_cast<LPSTR>(lpszText);
-  return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
+  return AddToolWithText(pWnd, NULL, const_cast<LPSTR>(lpszText), lpRectTool, nIDTool);
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PTR nIDTool) {
+  return AddToolWithText(pWnd, AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDText), lpRectTool, nIDTool);
+}
+
+BOOL CToolTipCtrl::AddToolWithText(CWnd* pWnd, HINSTANCE textModule, LPSTR text, LPCRECT lpRectTool,
+                                   UINT_PTR nIDTool) {
   if (m_hWnd == NULL || pWnd == NULL) return FALSE;
   TOOLINFOA ti;
   FillInToolInfo(ti, pWnd, nIDTool);
@@ -58,8 +52,8 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PT
       ::GetClientRect(pWnd->m_hWnd, &ti.rect);
     }
   }
-  ti.hinst = AfxGetResourceHandle();
-  ti.lpszText = MAKEINTRESOURCEA(nIDText);
+  ti.hinst = textModule;
+  ti.lpszText = text;
   return static_cast<BOOL>(SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
 }
 

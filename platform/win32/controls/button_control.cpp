@@ -92,11 +92,8 @@ UINT DlgCodeFor(DWORD style) {
 }  // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  ButtonState* state = States().Find(hwnd);
-  if (state == nullptr) {
-    if (msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wp, lp);
-    state = States().Create(hwnd);
-  }
+  ButtonState* state = States().ForMessage(hwnd, msg);
+  if (state == nullptr) return DefWindowProcA(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_NCDESTROY: {
       LRESULT result = DefWindowProcA(hwnd, msg, wp, lp);

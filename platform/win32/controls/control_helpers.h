@@ -37,6 +37,12 @@ class PerWindowState {
     return slot.get();
   }
   void Drop(HWND hwnd) { states_.erase(hwnd); }
+  // The window's state, made when WM_NCCREATE arrives. Null for a message that comes before
+  // it, which the window procedure leaves to DefWindowProcA.
+  State* ForMessage(HWND hwnd, UINT msg) {
+    if (State* found = Find(hwnd)) return found;
+    return msg == WM_NCCREATE ? Create(hwnd) : nullptr;
+  }
 
  private:
   std::map<HWND, std::unique_ptr<State>> states_;

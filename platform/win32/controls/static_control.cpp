@@ -121,11 +121,8 @@ void Paint(HWND hwnd, HDC dc, const StaticState& state) {
 }  // namespace
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  StaticState* state = States().Find(hwnd);
-  if (state == nullptr) {
-    if (msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wp, lp);
-    state = States().Create(hwnd);
-  }
+  StaticState* state = States().ForMessage(hwnd, msg);
+  if (state == nullptr) return DefWindowProcA(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_CREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lp);

@@ -263,18 +263,18 @@ void OnTimer(HWND tip, TooltipState& s, UINT_PTR id) {
 }  // namespace
 
 LRESULT CALLBACK TooltipWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  TooltipState* s = States().Find(hwnd);
-  if (s == nullptr) {
-    if (msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wp, lp);
-    s = States().Create(hwnd);
-    // Always a top-level popup of the display, above everything, without a frame of its own.
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-    SetWindowLongA(hwnd, GWL_STYLE,
-                   static_cast<LONG>((style | WS_POPUP) & ~(WS_CHILD | WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_VISIBLE)));
-    const DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
-    SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ex | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
-  }
+  TooltipState* s = States().ForMessage(hwnd, msg);
+  if (s == nullptr) return DefWindowProcA(hwnd, msg, wp, lp);
   switch (msg) {
+    case WM_NCCREATE: {
+      // Always a top-level popup of the display, above everything, without a frame of its own.
+      const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+      SetWindowLongA(hwnd, GWL_STYLE,
+                     static_cast<LONG>((style | WS_POPUP) & ~(WS_CHILD | WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_VISIBLE)));
+      const DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+      SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(ex | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+      return DefWindowProcA(hwnd, msg, wp, lp);
+    }
     case WM_NCDESTROY: {
       StopTimers(hwnd);
       LRESULT result = DefWindowProcA(hwnd, msg, wp, lp);

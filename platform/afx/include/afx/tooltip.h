@@ -34,4 +34,6 @@ class CToolTipCtrl : public CWnd {
  private:
   using CWnd::Create;
   void FillInToolInfo(TOOLINFOA& ti, CWnd* pWnd, UINT_PTR nIDTool) const;
+  // The text is a string, or a string resource of `textModule` by MAKEINTRESOURCE number.
+  BOOL AddToolWithText(CWnd* pWnd, HINSTANCE textModule, LPSTR text, LPCRECT lpRectTool, UINT_PTR nIDTool);
 };
