@@ -251,6 +251,37 @@ TEST_F(DialogManagerTest, ModalDialogDisablesItsOwnerUntilEnded) {
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+TEST_F(DialogManagerTest, TheOwnersFocusComesBackWhenAModalDialogOverItEnds) {
+  // The launcher and its About box: once the box is gone, Enter must reach the launcher's
+  // focused button again.
+  const DialogSpec ownerSpec = FormSpec();
+  const std::vector<BYTE> ownerBytes = BuildTemplate(ownerSpec);
+  HWND owner = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(ownerBytes.data()), nullptr,
+                                          LoggingDialogProc, 0);
+  ASSERT_NE(owner, nullptr);
+  PumpMessages();
+  HWND apply = GetDlgItem(owner, 200);
+  SetFocus(apply);
+  ASSERT_EQ(GetFocus(), apply);
+
+  log_.extra = [&](HWND dlg, UINT msg, WPARAM wp, LPARAM) -> INT_PTR {
+    if (dlg != owner && msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+      EndDialog(dlg, IDCANCEL);
+      return TRUE;
+    }
+    return FALSE;
+  };
+  display().WhenIdle([&] { display().PressKey(VK_ESCAPE); });
+  bytes_ = BuildTemplate(FormSpec());
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes_.data()), owner,
+                                    LoggingDialogProc, 0),
+            IDCANCEL);
+  PumpMessages();
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), apply);
+  DestroyWindow(owner);
+}
+
 TEST_F(DialogManagerTest, DestroyingADialogReleasesItsFont) {
   const size_t before = tallix::win32::LiveGdiObjectCount();
   for (int i = 0; i < 3; ++i) {

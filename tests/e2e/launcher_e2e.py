@@ -428,8 +428,9 @@ class LauncherTest(unittest.TestCase):
                 xs.wait_until(lambda: about not in launcher.windows(), 5,
                               what="Escape to close the About box")
                 self.assertTrue(launcher.alive(), "Escape in the About box ended the launcher")
-        # Usable again: the exit button ends it.
-        xs.click(*launcher.to_screen(EXIT.solid_point()))
+        # The keyboard is the launcher's again, without a click: Enter reaches the exit button.
+        time.sleep(0.3)
+        xs.key("Return")
         self.assertEqual(launcher.wait_exit(), 0, launcher.output())
 
     # --- configuration faults -----------------------------------------------------------

@@ -183,7 +183,10 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     w = FindWindowRecord(hwnd);
     if (w == nullptr) return was_disabled;
     w->style |= WS_DISABLED;
-    if (IsWithin(state().focus, hwnd)) SetFocus(nullptr);
+    // Only the disabled window itself gives up the focus. A focused control inside it keeps
+    // it until activation moves on, so that the window can remember it on WM_ACTIVATE and
+    // give it back when it is enabled and active again (an owner under a modal dialog).
+    if (state().focus == hwnd) SetFocus(nullptr);
     if (GetCapture() != nullptr && IsWithin(GetCapture(), hwnd)) ReleaseCapture();
   } else {
     w->style &= ~static_cast<DWORD>(WS_DISABLED);

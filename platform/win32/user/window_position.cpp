@@ -214,7 +214,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
   if ((w = FindWindowRecord(hwnd)) == nullptr || w->dead) return FALSE;
   if (IsTopLevel(w) && !(w->style & WS_CHILD)) {
     if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && IsReallyVisible(w)) ActivateShownWindow(w, true);
-    if (flags & SWP_HIDEWINDOW) DeactivateHiddenWindow(w);
+    // Hiding the active window moves activation on, unless the caller said not to: a modal
+    // loop hides its dialog first and hands activation back to the owner once it has
+    // enabled it again, and nothing else may take it in between.
+    if ((flags & SWP_HIDEWINDOW) && !(flags & SWP_NOACTIVATE)) DeactivateHiddenWindow(w);
   }
   return FindWindowRecord(hwnd) != nullptr ? TRUE : FALSE;
 }
@@ -238,6 +241,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
       if (!was_visible) return FALSE;
       SendToWindow(hwnd, WM_SHOWWINDOW, FALSE, 0);
       SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, base | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+      // SW_HIDE, unlike a bare SWP_HIDEWINDOW, activates another window.
+      if ((w = FindWindowRecord(hwnd)) != nullptr && IsTopLevel(w) && GetActiveWindow() == hwnd) {
+        DeactivateHiddenWindow(w);
+      }
       return was_visible;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
