@@ -375,6 +375,24 @@ class LauncherTest(unittest.TestCase):
         self.assert_face(launcher, expected_face([EXIT, PROGRAM, DOCUMENT], {}),
                          "face after moving")
 
+    def test_move_from_the_system_menu_with_the_arrow_keys(self):
+        launcher = self.start_shown()
+        before = launcher.geometry()
+        xs.mouse_move(2, 2)
+        xs.key("alt+space", window=launcher.window)
+        xs.wait_until(launcher.other_windows, 5, what="the system menu")
+        xs.key("m")
+        xs.wait_until(lambda: not launcher.other_windows(), 5, what="the menu to close")
+        time.sleep(0.3)
+        xs.key("Right", "Right", "Down")
+        moved = xs.wait_until(
+            lambda: (lambda g: g if (g.x - before.x, g.y - before.y) == (16, 8) else None)(
+                launcher.geometry()), 3, what="the window to move by the keys")
+        xs.key("Return")  # keeps the place; the launcher stays
+        time.sleep(0.5)
+        self.assertTrue(launcher.alive(), "Enter that ended the move also ended the launcher")
+        self.assertEqual((launcher.geometry().x, launcher.geometry().y), (moved.x, moved.y))
+
     # --- closing ------------------------------------------------------------------------
 
     def test_cancel_requests_leave_it_open(self):

@@ -1,5 +1,8 @@
 // Pointer and keyboard input, capture, focus, activation, mouse leave, moving by the caption,
 // timers and the quit message.
+#include <functional>
+#include <vector>
+
 #include "test_window.h"
 #include "user/user_hooks.h"
 
@@ -257,6 +260,44 @@ TEST_F(Input, DraggingWhereTheWindowAnswersHtCaptionMovesIt) {
   EXPECT_MESSAGES(rec.Take({WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
                   {WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
   DestroyWindow(hwnd);
+}
+
+TEST_F(Input, MoveFromTheWindowMenuFollowsKeysAndPointer) {
+  struct Case {
+    const char* name;
+    std::vector<std::function<void()>> steps;  // one per idle pass of the loop
+    POINT expected;                            // top-left corner afterwards
+  };
+  auto key = [](int vk) { return [vk] { display().PressKey(vk); }; };
+  auto move = [](int x, int y) { return [x, y] { display().MoveMouse(x, y); }; };
+  // The window starts at (100, 100), 200 x 150: the pointer is put at its middle, (200, 175).
+  const Case cases[] = {
+      {"arrows then Enter", {key(VK_RIGHT), key(VK_RIGHT), key(VK_DOWN), key(VK_RETURN)}, {116, 108}},
+      {"arrows then Escape: back", {key(VK_LEFT), key(VK_UP), key(VK_ESCAPE)}, {100, 100}},
+      {"the pointer, then a click", {move(230, 195), [] { display().PressButton(); }}, {130, 120}},
+      {"an arrow, the pointer, a right click: back",
+       {key(VK_LEFT), move(150, 150), [] { display().PressButton(MouseButton::kRight); }}, {100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageRecorder rec;
+    HWND hwnd = Top(rec);
+    for (const auto& step : c.steps) display().WhenIdle(step);
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_EQ(display().pending_idle_callbacks(), 0u);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, c.expected.x);
+    EXPECT_EQ(r.top, c.expected.y);
+    EXPECT_EQ(display().DisplayRect(hwnd).left, c.expected.x);
+    EXPECT_EQ(GetCapture(), nullptr);
+    auto seen = rec.Take({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_RBUTTONDOWN});
+    EXPECT_MESSAGES(seen, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});  // the loop kept the input
+    display().ReleaseButton();
+    display().ReleaseButton(MouseButton::kRight);
+    PumpMessages();
+    DestroyWindow(hwnd);
+  }
 }
 
 TEST_F(Input, TimersFollowTheVirtualClockAndQuitEndsGetMessage) {

@@ -91,7 +91,11 @@ LRESULT SysCommand(HWND hwnd, Window* w, WPARAM wp, LPARAM lp) {
       SendMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case SC_MOVE:
-      if ((wp & 0x000F) == HTCAPTION) RunMoveLoop(hwnd);
+      if ((wp & 0x000F) == HTCAPTION) {
+        RunMoveLoop(hwnd);
+      } else {
+        RunKeyboardMoveLoop(hwnd);
+      }
       return 0;
     case SC_KEYMENU:
       if (lp == ' ') ShowSystemMenu(hwnd, SystemMenuAnchor(TopLevelOf(w)));

@@ -28,6 +28,7 @@ struct InputState {
   bool tracking_nonclient = false;
   HWND last_under = nullptr;
   bool in_move_loop = false;
+  bool pointer_read_by_loop = false;  // a drag loop reads the pointer itself
   bool alt_combined = false;  // another key went down while Alt was held
 };
 
@@ -121,7 +122,7 @@ void HandleMouse(const DisplayEvent& e) {
   } else if (e.type == DisplayEvent::Type::kMouseWheel) {
     kind = 3;
   }
-  if (s.in_move_loop) return;  // the move loop reads the pointer itself
+  if (s.pointer_read_by_loop) return;
 
   Window* cap = FindWindowRecord(s.capture);
   if (cap != nullptr && cap->dead) cap = nullptr;
@@ -317,6 +318,120 @@ void ForgetWindowInInput(Window* w) {
   ForgetWindowInFocus(w);
 }
 
+namespace {
+
+// One step of a move loop: the window hears WM_MOVING, goes where it was asked (or where
+// WM_MOVING changed that to), and paints what the move uncovered before the loop waits again.
+void MoveTopLevelTo(HWND top_hwnd, RECT want) {
+  RECT now{};
+  GetWindowRect(top_hwnd, &now);
+  if (want.left == now.left && want.top == now.top) return;
+  SendToWindow(top_hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&want));
+  SetWindowPos(top_hwnd, nullptr, want.left, want.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateWindow(top_hwnd);
+}
+
+// Where the pointer waits while the keyboard moves a window: the middle of the caption, or of
+// the window when it has none.
+POINT KeyboardMoveAnchor(const Window* top) {
+  const RECT& r = top->window_rect;
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  if ((top->style & WS_CAPTION) == WS_CAPTION) {
+    p.y = r.top + std::max(0, static_cast<int>(top->client_rect.top)) / 2;
+  }
+  return p;
+}
+
+}  // namespace
+
+void RunKeyboardMoveLoop(HWND hwnd) {
+  InputState& s = state();
+  Window* w = FindWindowRecord(hwnd);
+  if (w == nullptr || s.in_move_loop) return;
+  Window* top = TopLevelOf(w);
+  if (top == nullptr || top->iconic) return;
+  const HWND top_hwnd = top->hwnd;
+  const RECT start = top->window_rect;
+  // The distance one arrow key moves the window.
+  constexpr int kStep = 8;
+
+  SendToWindow(top_hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  if (FindWindowRecord(top_hwnd) == nullptr) return;
+  SetCapture(top_hwnd);
+  s.in_move_loop = true;
+  POINT last = KeyboardMoveAnchor(top);
+  SetCursorPos(last.x, last.y);
+  SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+
+  // Input belongs to the loop until Enter or a click keeps the new place, or Escape or the
+  // right button puts the window back; anything else in the queue is dispatched as usual.
+  bool cancelled = false;
+  bool quit = false;
+  int quit_code = 0;
+  for (bool done = false; !done;) {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      WaitForInput();
+      continue;
+    }
+    if (FindWindowRecord(top_hwnd) == nullptr || GetCapture() != top_hwnd) break;
+    int dx = 0, dy = 0;
+    switch (msg.message) {
+      case WM_QUIT:
+        quit = true;
+        quit_code = static_cast<int>(msg.wParam);
+        done = true;
+        break;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        switch (msg.wParam) {
+          case VK_LEFT: dx = -kStep; break;
+          case VK_RIGHT: dx = kStep; break;
+          case VK_UP: dy = -kStep; break;
+          case VK_DOWN: dy = kStep; break;
+          case VK_RETURN: done = true; break;
+          case VK_ESCAPE: done = cancelled = true; break;
+          default: break;
+        }
+        break;
+      case WM_MOUSEMOVE:
+        dx = msg.pt.x - last.x;
+        dy = msg.pt.y - last.y;
+        last = msg.pt;
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+        done = true;
+        break;
+      case WM_RBUTTONDOWN:
+      case WM_NCRBUTTONDOWN:
+        done = cancelled = true;
+        break;
+      default:
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) break;
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) break;
+        if (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) break;
+        DispatchMessageA(&msg);
+        break;
+    }
+    if ((dx != 0 || dy != 0) && FindWindowRecord(top_hwnd) != nullptr) {
+      RECT now{};
+      GetWindowRect(top_hwnd, &now);
+      MoveTopLevelTo(top_hwnd, Offset(now, dx, dy));
+      if (msg.message != WM_MOUSEMOVE) {
+        // The pointer rides along with the window, as it does under the mouse.
+        last = POINT{last.x + dx, last.y + dy};
+        SetCursorPos(last.x, last.y);
+      }
+    }
+  }
+  s.in_move_loop = false;
+  if (cancelled && FindWindowRecord(top_hwnd) != nullptr) MoveTopLevelTo(top_hwnd, start);
+  if (GetCapture() == top_hwnd) ReleaseCapture();
+  if (FindWindowRecord(top_hwnd) != nullptr) SendToWindow(top_hwnd, WM_EXITSIZEMOVE, 0, 0);
+  if (quit) PostQuitMessage(quit_code);
+}
+
 void RunMoveLoop(HWND hwnd) {
   InputState& s = state();
   Window* w = FindWindowRecord(hwnd);
@@ -333,6 +448,7 @@ void RunMoveLoop(HWND hwnd) {
   SendToWindow(top_hwnd, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(top_hwnd);
   s.in_move_loop = true;
+  s.pointer_read_by_loop = true;
   while (left) {
     ProcessDisplayEvents();
     POINT p = s.cursor;
@@ -341,16 +457,7 @@ void RunMoveLoop(HWND hwnd) {
       s.cursor = p;
     }
     if (FindWindowRecord(top_hwnd) == nullptr || GetCapture() != top_hwnd) break;
-    RECT want = Offset(start, p.x - start_pointer.x, p.y - start_pointer.y);
-    RECT now{};
-    GetWindowRect(top_hwnd, &now);
-    if (want.left != now.left || want.top != now.top) {
-      SendToWindow(top_hwnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&want));
-      SetWindowPos(top_hwnd, nullptr, want.left, want.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      // Paint what the move uncovered before waiting again.
-      UpdateWindow(top_hwnd);
-    }
+    MoveTopLevelTo(top_hwnd, Offset(start, p.x - start_pointer.x, p.y - start_pointer.y));
     if (!down) break;
     // A short wait: without a window manager the display reports no motion during a drag,
     // so the pointer is read again on every pass.
@@ -358,6 +465,7 @@ void RunMoveLoop(HWND hwnd) {
     CurrentDisplay().WaitEvents(10);
   }
   s.in_move_loop = false;
+  s.pointer_read_by_loop = false;
   s.keys[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
   if (GetCapture() == top_hwnd) ReleaseCapture();
   if (FindWindowRecord(top_hwnd) != nullptr) SendToWindow(top_hwnd, WM_EXITSIZEMOVE, 0, 0);

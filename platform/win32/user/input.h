@@ -33,5 +33,8 @@ void ActivateTopLevel(Window* top, WPARAM how);
 // Runs the move loop of a window being dragged by its caption (SC_MOVE from the mouse):
 // follows the pointer until the left button is released.
 void RunMoveLoop(HWND hwnd);
+// The move loop of SC_MOVE from the window menu: arrow keys and the pointer move the window,
+// Enter or a click keeps the place, Escape or the right button puts it back.
+void RunKeyboardMoveLoop(HWND hwnd);
 
 }  // namespace tallix::win32
