@@ -31,14 +31,20 @@ struct Subject {
   WindowImage settledFrame;
 };
 
+// Lives until the process exits; its Xvfb and its disc go with it.
 struct Setup {
   std::unique_ptr<PrivateXServer> server;
   fs::path disc;
   Subject floor;
   Subject launcher;
+
+  ~Setup() {
+    std::error_code ignored;
+    if (!disc.empty()) fs::remove_all(disc.parent_path(), ignored);
+  }
 };
 
-Setup* MakeSetup() {
+std::unique_ptr<Setup> MakeSetup() {
   auto setup = std::make_unique<Setup>();
   setup->server = std::make_unique<PrivateXServer>();
   char pattern[] = "/tmp/tallix-startup-XXXXXX";
@@ -54,11 +60,11 @@ Setup* MakeSetup() {
   for (Subject* s : {&setup->floor, &setup->launcher}) {
     s->settledFrame = MeasureStartup(*setup->server, s->argv, std::nullopt).frame;
   }
-  return setup.release();
+  return setup;
 }
 
 Setup& TheSetup() {
-  static Setup* setup = MakeSetup();
+  static std::unique_ptr<Setup> setup = MakeSetup();
   return *setup;
 }
 

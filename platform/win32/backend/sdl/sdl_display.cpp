@@ -12,7 +12,9 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace tallix::win32 {
 namespace {
@@ -95,7 +97,20 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
   // is destroyed, its replacement has no focus, and keys typed meanwhile are lost. It also
   // starts the GL driver's threads for every window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // SDL opens the X input method, whose compose table for the locale (thousands of lines,
+  // read a character at a time) costs about a quarter of the start-up. Keys come to us as
+  // virtual keys and are never composed, so the table it reads is an empty one. The
+  // variable is put back at once: programs that the launcher starts inherit the environment.
+  const char* composeFile = std::getenv("XCOMPOSEFILE");
+  const std::string savedComposeFile = composeFile != nullptr ? composeFile : "";
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (composeFile != nullptr) {
+    setenv("XCOMPOSEFILE", savedComposeFile.c_str(), 1);
+  } else {
+    unsetenv("XCOMPOSEFILE");
+  }
+  if (!videoStarted) return nullptr;
   Display* x = XOpenDisplay(nullptr);
   if (x == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
