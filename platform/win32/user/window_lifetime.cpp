@@ -184,7 +184,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     }
   }
   w->window_rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
-  if (top_level) AttachToDisplay(w);
+  if (top_level) GiveTopLevelItsStore(w);
 
   if (!SendToWindow(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (FindWindowRecord(hwnd) != nullptr) {

@@ -66,7 +66,7 @@ void InvalidateInParent(Window* w, const RECT& rect_in_parent) {
 
 }  // namespace
 
-void AttachToDisplay(Window* top) { ResizeStore(top); }
+void GiveTopLevelItsStore(Window* top) { ResizeStore(top); }
 
 void ShowOnDisplay(Window* top, bool activate) {
   if (top->display == kNoDisplayWindow) {

@@ -15,7 +15,7 @@ constexpr UINT kSwpNoClientMove = 0x1000;
 // Gives a new top-level window its pixel store. Its display window comes at the first show:
 // a program may make thousands of top-level windows that never show (a hidden tooltip for
 // every button), and a display window costs the display a real window each.
-void AttachToDisplay(Window* top);
+void GiveTopLevelItsStore(Window* top);
 void DetachFromDisplay(Window* top);
 // Shows the top-level window on the display, making its display window first if it has none.
 void ShowOnDisplay(Window* top, bool activate);
