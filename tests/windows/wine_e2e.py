@@ -268,6 +268,28 @@ class WineLauncherTest(unittest.TestCase):
         xs.key("Return", window=box)
         self.assertEqual(run.wait_exit(), 0, run.output())
 
+    def test_enter_after_the_about_box_ends_it(self):
+        # The About box gives the keyboard back: Enter reaches the exit button, with no click.
+        run = self.start_shown()
+        xs.key("alt+space", window=run.window)
+        time.sleep(1)
+        # The About entry is the menu's last. Wine's menu shows its Chinese as boxes here, and
+        # titles as question marks, so it is reached by position and found by its Latin part.
+        xs.key("Up")
+        time.sleep(0.3)
+        xs.key("Return")
+        about = xs.wait_until(
+            lambda: [w for w in run.windows()
+                     if w != run.window and xs.window_name(w).endswith(" Tallix")],
+            START_TIMEOUT, interval=0.3, what="the About box")[0]
+        xs.key("Escape", window=about)
+        xs.wait_until(lambda: about not in run.windows(), 10, interval=0.3,
+                      what="Escape to close the About box")
+        time.sleep(0.5)
+        self.assertTrue(run.alive(), "Escape in the About box ended the launcher")
+        xs.key("Return")
+        self.assertEqual(run.wait_exit(), 0, run.output())
+
     # --- the same pixels as the Linux build ----------------------------------------------
 
     def test_client_area_equals_the_linux_builds_in_every_state(self):

@@ -96,16 +96,16 @@ INT_PTR CDialog::DoModal() {
   m_bContinueModal = TRUE;
   if (CreateFromTemplate(dialogTemplate, hWndOwner)) {
     if (m_bContinueModal) RunModalLoop(MLF_SHOWONIDLE);
-    if (m_hWnd != NULL) {
-      ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
   }
   m_bContinueModal = FALSE;
 
   // The owner comes back before the dialog goes, so that activation returns to it rather than
-  // to some other program's window.
+  // to some other program's window, whether or not hiding the dialog moves activation on.
   if (ownerDisabled) ::EnableWindow(hWndOwner, TRUE);
+  if (m_hWnd != NULL) {
+    ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  }
   if (hWndOwner != NULL && m_hWnd != NULL && ::GetActiveWindow() == m_hWnd) {
     ::SetActiveWindow(hWndOwner);
   }
