@@ -439,7 +439,12 @@ void RunMoveLoop(HWND hwnd) {
   Window* top = TopLevelOf(w);
   if (top == nullptr) return;
   HWND top_hwnd = top->hwnd;
-  if (top->display != kNoDisplayWindow && CurrentDisplay().BeginSystemMove(top->display)) return;
+  if (top->display != kNoDisplayWindow && CurrentDisplay().BeginSystemMove(top->display)) {
+    // The window manager moves the window and keeps the release of the button: for us the
+    // button is up now, or the next move would look like a drag with the button held.
+    s.keys[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
+    return;
+  }
 
   POINT start_pointer = s.cursor;
   bool left = (s.keys[VK_LBUTTON] & 0x80) != 0;

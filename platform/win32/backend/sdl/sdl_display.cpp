@@ -431,8 +431,15 @@ bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
   if (xw == 0 || move_resize == None) return false;
   POINT p{};
   QueryPointer(&p, nullptr);
-  // The window manager takes over the pointer; it wants the grab released first.
-  XUngrabPointer(x_display_, CurrentTime);
+  // The window manager takes over the pointer and wants it free first. The grab that the
+  // press started belongs to SDL's connection, which received the press, not to ours.
+  SDL_CaptureMouse(SDL_FALSE);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w->sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XUngrabPointer(info.info.x11.display, CurrentTime);
+    XFlush(info.info.x11.display);
+  }
   XEvent ev{};
   ev.xclient.type = ClientMessage;
   ev.xclient.window = xw;
@@ -444,6 +451,25 @@ bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
   ev.xclient.data.l[3] = Button1;
   ev.xclient.data.l[4] = 1;  // a normal application
   XSendEvent(x_display_, DefaultRootWindow(x_display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  // The release of the button goes to the window manager, and SDL, which saw the press, would
+  // then take the next press for a repeat and drop it: the first click after a move would be
+  // lost. SDL is told of a release now.
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(w->sdl, &wx, &wy);
+  XEvent release{};
+  release.xbutton.type = ButtonRelease;
+  release.xbutton.display = x_display_;
+  release.xbutton.window = xw;
+  release.xbutton.root = DefaultRootWindow(x_display_);
+  release.xbutton.time = CurrentTime;
+  release.xbutton.x = p.x - wx;
+  release.xbutton.y = p.y - wy;
+  release.xbutton.x_root = p.x;
+  release.xbutton.y_root = p.y;
+  release.xbutton.state = Button1Mask;
+  release.xbutton.button = Button1;
+  release.xbutton.same_screen = True;
+  XSendEvent(x_display_, xw, False, ButtonReleaseMask, &release);
   XFlush(x_display_);
   return true;
 }
