@@ -544,16 +544,21 @@ class LauncherTest(unittest.TestCase):
         self.assertEqual(launcher.wait_exit(timeout=120), 0, launcher.output())
 
 
+def launcher_binary():
+    """The binary under test: TALLIX_BINARY, else the plain build's; ends the run without one."""
+    binary = os.environ.get("TALLIX_BINARY") or os.path.join(HERE, "..", "..", "build", "tallix")
+    if not os.access(binary, os.X_OK):
+        print(f"no launcher binary at {binary}")
+        sys.exit(1)
+    return binary
+
+
 def main():
     if not xs.display_available():
         print("no X display: the end-to-end tests are skipped")
         sys.exit(77)
     xs.hold_display()
-    LauncherTest.binary = os.environ.get("TALLIX_BINARY") or os.path.join(
-        HERE, "..", "..", "build", "tallix")
-    if not os.access(LauncherTest.binary, os.X_OK):
-        print(f"no launcher binary at {LauncherTest.binary}")
-        sys.exit(1)
+    LauncherTest.binary = launcher_binary()
     unittest.main(verbosity=2)
 
 

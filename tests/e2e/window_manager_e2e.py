@@ -105,11 +105,7 @@ def main():
     if shutil.which("openbox") is None or shutil.which("Xvfb") is None:
         print("no openbox or Xvfb: the window manager tests are skipped")
         sys.exit(77)
-    WindowManagerTest.binary = os.environ.get("TALLIX_BINARY") or os.path.join(
-        HERE, "..", "..", "build", "tallix")
-    if not os.access(WindowManagerTest.binary, os.X_OK):
-        print(f"no launcher binary at {WindowManagerTest.binary}")
-        sys.exit(1)
+    WindowManagerTest.binary = le.launcher_binary()
     unittest.main(verbosity=2)
 
 
