@@ -25,15 +25,8 @@ class MenuTest : public tallix::testing::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = &tallix::testing::MessageRecorder::RecordingWndProc;
-      wc.lpszClassName = "TallixMenuOwner";
-      RegisterClassA(&wc);
-      registered = true;
-    }
-    owner_ = CreateWindowExA(0, "TallixMenuOwner", "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 100,
+    LPCSTR cls = tallix::testing::FixtureClass("TallixMenuOwner", &tallix::testing::MessageRecorder::RecordingWndProc);
+    owner_ = CreateWindowExA(0, cls, "owner", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 100,
                              100, 300, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(owner_, nullptr);
     PumpMessages();

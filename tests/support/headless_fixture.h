@@ -227,6 +227,20 @@ inline std::string MessageNames(const std::vector<UINT>& messages) {
   return out;
 }
 
+// A fixture's window class under a fixed name: registered by the first test that asks for
+// it; classes outlive the tests, so later tests find it already there.
+inline LPCSTR FixtureClass(LPCSTR name, WNDPROC proc, HBRUSH background = nullptr) {
+  WNDCLASSA existing{};
+  if (!GetClassInfoA(nullptr, name, &existing)) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    EXPECT_NE(RegisterClassA(&wc), 0);
+  }
+  return name;
+}
+
 // EXPECT_MESSAGES(recorder.Take(), {WM_A, WM_B}) with both sequences printed by name.
 #define EXPECT_MESSAGES(actual, ...)                                                     \
   do {                                                                                   \

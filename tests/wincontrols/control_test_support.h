@@ -39,17 +39,10 @@ class ControlParentFixture : public tallix::testing::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      WNDCLASSA wc{};
-      wc.lpfnWndProc = &ControlParentFixture::ParentProc;
-      wc.lpszClassName = "TallixControlParent";
-      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-      RegisterClassA(&wc);
-      registered = true;
-    }
+    LPCSTR cls = tallix::testing::FixtureClass("TallixControlParent", &ControlParentFixture::ParentProc,
+                                               reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     events().clear();
-    parent_ = CreateWindowExA(0, "TallixControlParent", "parent", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
+    parent_ = CreateWindowExA(0, cls, "parent", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(parent_, nullptr);
     PumpMessages();
