@@ -5,7 +5,7 @@
 #include "gdi/icon.h"
 
 #include "kernel/path_mapping.h"
-#include "resources/icon_resources.h"
+#include "gdi/icon_resources.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
