@@ -51,6 +51,7 @@ class SdlDisplay final : public DisplayBackend {
   DisplayWindowId IdOfSdl(unsigned int sdl_window_id) const;
   void RestoreFocusAfterPopup(const Window& popup);
   bool WindowManagerRunning();
+  bool PointerOverKeyboardWindow();
 
   std::map<DisplayWindowId, Window> windows_;
   DisplayWindowId next_id_ = 1;
