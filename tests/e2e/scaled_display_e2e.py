@@ -77,8 +77,16 @@ class ScaledLauncher:
         def matches():
             origin = self.to_screen((0, 0))
             # A tooltip may lie over the face; what it covers is not the face's to show.
-            covers = [xs.window_geometry(w) for w in launcher.other_windows()]
+            # Looked up before and after the shot: a tooltip may open while it is taken.
+            covering = set(launcher.other_windows())
             shot = xs.Screenshot()
+            covering.update(launcher.other_windows())
+            covers = []
+            for w in covering:
+                try:
+                    covers.append(xs.window_geometry(w))
+                except AssertionError:
+                    pass  # gone again: whatever it covered is judged by the next shot
 
             def hidden(x, y):
                 return any(g.contains(origin[0] + x, origin[1] + y) for g in covers)

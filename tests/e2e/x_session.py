@@ -204,6 +204,11 @@ def click(x, y, button=1):
     run("xdotool", "click", str(button))
 
 
+def click_here():
+    """A click where the pointer is, without moving it first."""
+    run("xdotool", "click", "1")
+
+
 def drag(start, end, steps=8):
     """Presses at start, moves to end in steps (the way a hand does), releases there."""
     mouse_move(*start)

@@ -424,7 +424,30 @@ bool SdlDisplay::QueryDevicePointer(POINT* p, bool* left_down) {
   return true;
 }
 
-void SdlDisplay::Capture(DisplayWindowId, bool captured) { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
+// SDL grabs the pointer for the window that has the keyboard. When the pointer is outside
+// that window, the grab makes the server report the pointer entering it, and SDL's handling
+// of that crossing drops the grab again at once; yet SDL keeps the grab's picture of the
+// pointer: over our window, at the outside point. Nothing corrects it when the capture ends.
+// The pointer's next entry is then taken for no motion at all (no hover, no tooltip), and the
+// next press, judged by the stale point, is reported outside every window, so it is lost.
+// A capture is therefore asked of SDL only while the pointer is over the window it would
+// grab. Outside it nothing is lost that the grab would have kept: as on Windows, a window
+// that captures the mouse without a button down hears nothing from other programs' windows,
+// and a press starts the server's own grab, which holds until the release.
+void SdlDisplay::Capture(DisplayWindowId, bool captured) {
+  if (captured && !PointerOverKeyboardWindow()) return;
+  SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlDisplay::PointerOverKeyboardWindow() {
+  SDL_Window* keyboard = SDL_GetKeyboardFocus();
+  POINT p{};  // compared with SDL's window, in device pixels
+  if (keyboard == nullptr || !QueryDevicePointer(&p, nullptr)) return false;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(keyboard, &x, &y);
+  SDL_GetWindowSize(keyboard, &w, &h);
+  return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+}
 
 void SdlDisplay::SetCursorShape(LPCSTR id) {
   int key = id == nullptr ? 0 : static_cast<int>(reinterpret_cast<ULONG_PTR>(id));

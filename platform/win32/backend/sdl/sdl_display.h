@@ -56,6 +56,7 @@ class SdlDisplay final : public DisplayBackend {
   DisplayWindowId IdOfSdl(unsigned int sdl_window_id) const;
   void RestoreFocusAfterPopup(const Window& popup);
   bool WindowManagerRunning();
+  bool PointerOverKeyboardWindow();
   bool QueryDevicePointer(POINT* device_point, bool* left_button_down);
   // A point `local` device pixels into `w` (or into the screen when null), in picture pixels.
   POINT ToPicture(const Window* w, int local_x, int local_y) const;
