@@ -100,6 +100,23 @@ class WindowManagerTest(unittest.TestCase):
         xs.key("Return", window=launcher.window)
         self.assertEqual(launcher.wait_exit(), 0, launcher.output())
 
+    def test_move_from_the_system_menu_opened_by_a_right_click(self):
+        launcher = self.launcher
+        launcher.wait_for_window()
+        before = launcher.geometry()
+        xs.click(*launcher.to_screen((250, 250)), button=3)
+        xs.wait_until(launcher.other_windows, 5, what="the system menu")
+        xs.key("m")
+        xs.wait_until(lambda: not launcher.other_windows(), 5, what="the menu to close")
+        time.sleep(0.3)
+        xs.key("Right", "Right", "Down")
+        self.moved_by(before, (16, 8))
+        xs.key("Return")  # keeps the place; the launcher stays
+        time.sleep(0.5)
+        self.assertTrue(launcher.alive(), "Enter that ended the move also ended the launcher")
+        xs.key("Return", window=launcher.window)
+        self.assertEqual(launcher.wait_exit(), 0, launcher.output())
+
     def test_the_desktops_close_is_ignored(self):
         launcher = self.launcher
         launcher.wait_for_window()
