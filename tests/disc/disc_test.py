@@ -113,11 +113,15 @@ class DebianRoot:
         self.path = path
         self.marker = os.path.join(path, ".tallix-test-root")
 
+    def read_marker(self):
+        with open(self.marker) as f:
+            return f.read()
+
     def wanted(self):
         return f"{self.SUITE} minbase {' '.join(self.EXTRA)}\n"
 
     def ensure(self):
-        if os.path.exists(self.marker) and open(self.marker).read() == self.wanted():
+        if os.path.exists(self.marker) and self.read_marker() == self.wanted():
             return
         partial = self.path + ".partial"
         shutil.rmtree(partial, ignore_errors=True)
@@ -138,7 +142,8 @@ class ChrootLauncher(Launcher):
     def __init__(self, disc, root, command):
         self.disc = disc
         inside = " ".join(command)
-        script = (f"mount --bind /tmp/.X11-unix '{root}/tmp/.X11-unix' && "
+        script = (f"mkdir -p '{root}/tmp/.X11-unix' && "
+                  f"mount --bind /tmp/.X11-unix '{root}/tmp/.X11-unix' && "
                   f"mount -t proc proc '{root}/proc' && "
                   f"exec chroot '{root}' /usr/bin/env -i DISPLAY='{os.environ['DISPLAY']}' "
                   f"HOME=/root PATH=/usr/bin:/bin {inside}")
@@ -187,6 +192,7 @@ class ChrootTest(unittest.TestCase):
         shutil.rmtree(self.inside, ignore_errors=True)
 
     def copy_disc_in(self, execute_bits):
+        shutil.rmtree(self.inside, ignore_errors=True)
         shutil.copytree(self.disc.dir, self.inside, symlinks=True)
         if not execute_bits:
             for folder, _, files in os.walk(self.inside):
@@ -246,7 +252,6 @@ class ChrootTest(unittest.TestCase):
                        if rows[y][x] != host_tip[2][y][x]]
                 self.assertEqual(bad[:5], [], f"{len(bad)} tooltip pixels differ from this machine's")
                 launcher.kill()
-                shutil.rmtree(self.inside, ignore_errors=True)
 
 
 if __name__ == "__main__":
