@@ -15,9 +15,11 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace tallix::win32 {
 namespace {
@@ -94,7 +96,10 @@ int FloorDiv(int value, int divisor) {
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Only X11: this display reads the pointer and moves windows through Xlib, so SDL must not
+  // pick another driver, not even when SDL_VIDEODRIVER asks for one (Wayland desktops reach
+  // us through XWayland).
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   // SIGINT and SIGTERM keep their default meaning: SDL would turn them into an event that a
   // Windows program has no message for, and the process could not be stopped.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -107,6 +112,21 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
   // is destroyed, its replacement has no focus, and keys typed meanwhile are lost. It also
   // starts the GL driver's threads for every window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return nullptr;
+  // A busy server may turn a new client away for a moment; a few tries, further apart each
+  // time, before giving up. A display without a server fails every try, so the whole wait
+  // stays under half a second.
+  constexpr int kPausesMs[] = {25, 50, 100, 200};
+  for (int pause : kPausesMs) {
+    if (std::unique_ptr<SdlDisplay> display = TryOpen()) return display;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+  }
+  return TryOpen();
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::TryOpen() {
   // SDL opens the X input method, whose compose table for the locale (thousands of lines,
   // read a character at a time) costs about a quarter of the start-up. Keys come to us as
   // virtual keys and are never composed, so the table it reads is an empty one. The

@@ -19,7 +19,8 @@ namespace tallix::win32 {
 
 class SdlDisplay final : public DisplayBackend {
  public:
-  // Null when no display can be opened (no X server, no SDL video).
+  // The display that DISPLAY names. A connection the server turns away is tried again for
+  // under half a second; null when none can be opened (DISPLAY not set, no X server, no SDL video).
   static std::unique_ptr<SdlDisplay> Open();
   ~SdlDisplay() override;
 
@@ -52,6 +53,7 @@ class SdlDisplay final : public DisplayBackend {
     bool shown = false;
   };
   SdlDisplay() = default;
+  static std::unique_ptr<SdlDisplay> TryOpen();
   Window* Find(DisplayWindowId id);
   DisplayWindowId IdOfSdl(unsigned int sdl_window_id) const;
   void RestoreFocusAfterPopup(const Window& popup);
