@@ -146,10 +146,16 @@ class Launcher:
     """One run of the binary of a disc. Started from another working directory on purpose:
     the launcher must find its configuration beside itself, not in the current folder."""
 
-    def __init__(self, disc):
+    def __init__(self, disc, env_changes=None):
+        """`env_changes`: variables to set, or to remove where the value is None."""
         self.disc = disc
         env = dict(os.environ)
         env["PATH"] = disc.bin_dir + os.pathsep + env.get("PATH", "")
+        for name, value in (env_changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.proc = subprocess.Popen([disc.binary], cwd=disc.root, env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      start_new_session=True)
