@@ -8,6 +8,7 @@
 #include "dialog/dialog_manager.h"
 #include "menu/menu_store.h"
 #include "menu/menu_tracking.h"
+#include "shell/open_failure.h"
 #include "system_controls/control_classes.h"
 #include "user/user_hooks.h"
 #include "user/window_registry.h"
@@ -49,6 +50,10 @@ void WindowDestroying(HWND hwnd) {
 
 void TrackSystemMenuHook(HWND hwnd, POINT screenPoint) { TrackSystemMenu(hwnd, screenPoint); }
 
+// The shell's own box for a target it could not open: owned by no window, so the program
+// that asked stays usable beside it.
+void ShowShellError(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR); }
+
 // GetUserHooks() is a function-local static, so it exists whatever order initialisers run in.
 struct HookInstaller {
   HookInstaller() {
@@ -56,6 +61,7 @@ struct HookInstaller {
     hooks.register_system_classes = EnsureSystemClasses;
     hooks.track_system_menu = TrackSystemMenuHook;
     hooks.window_destroying = WindowDestroying;
+    GetShellHooks().show_error = ShowShellError;
   }
 } g_hook_installer;
 
