@@ -6,7 +6,7 @@
 
 #include "kernel/path_mapping.h"
 #include "kernel/regular_file.h"
-#include "resources/icon_resources.h"
+#include "gdi/icon_resources.h"
 
 #include <cstring>
 #include <optional>

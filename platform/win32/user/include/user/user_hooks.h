@@ -1,6 +1,7 @@
-// What the window core's default processing needs from the menu and dialog code, which sits
-// above it. They install these at start-up (a static initialiser in their own sources is
-// enough); an unset hook simply means the feature is absent.
+// What the window core needs from the layers above it (the system's classes, menus and
+// dialogs), which it must not call directly. The top of the platform (system_classes/)
+// installs these before main runs; the build links that unit whole into every program, so
+// its initialiser cannot be dropped. An unset hook simply means the feature is absent.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,10 @@
 namespace tallix::win32 {
 
 struct UserHooks {
+  // Registers the system's own window classes ("Button", "Static", the dialog and menu
+  // classes...) if that has not happened yet. Called before a class is looked up by name.
+  void (*register_system_classes)() = nullptr;
+
   // Opens `hwnd`'s system menu (Alt+Space, SC_KEYMENU with ' ', SC_MOUSEMENU from a click on
   // the caption's icon) at `screen_point`, runs it to completion and sends the chosen command
   // to `hwnd` as WM_SYSCOMMAND. `hwnd` is a top-level window.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/control_helpers.h"
-#include "controls/system_classes.h"
+#include "system_controls/control_helpers.h"
+#include "system_controls/control_classes.h"
 
 namespace tallix::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "controls/control_helpers.h"
+#include "system_controls/control_helpers.h"
 
 namespace tallix::win32 {
 

@@ -32,11 +32,6 @@ void DeleteMenuRecord(HMENU menu);
 // `owner` receives the menu that holds it. -1 when there is none.
 int FindMenuItem(HMENU menu, UINT item, UINT byFlags, HMENU* owner);
 
-// The mnemonic of a menu or control text: the character after a single '&' ("&&" is a literal
-// ampersand), lower-cased for ASCII; 0 when there is none. Code page 936 aware: a trail byte
-// never counts as '&'.
-unsigned char MnemonicOf(const std::string& text);
-
 // The window's system menu as it stands (created on first use); null when the window has no
 // WS_SYSMENU. Dropped with the window.
 HMENU SystemMenuOf(HWND hwnd, bool create);

@@ -21,4 +21,8 @@ UINT TrackMenu(const MenuTrackRequest& request);
 // The system menu of `hwnd` at `screenPoint`; a choice is posted as WM_SYSCOMMAND.
 void TrackSystemMenu(HWND hwnd, POINT screenPoint);
 
+// The class of the popup window, registered with the system's classes.
+constexpr const char kMenuClassName[] = "#32768";
+LRESULT CALLBACK MenuPopupWndProc(HWND, UINT, WPARAM, LPARAM);
+
 }  // namespace tallix::win32

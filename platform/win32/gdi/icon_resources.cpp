@@ -2,13 +2,13 @@
 // first use and kept for the life of the process, as the system does for icons and cursors
 // loaded this way. The group directory is checked before the lookup reads it, so a damaged
 // resource gives a null handle and not an overrun.
-#include "resources/icon_resources.h"
+#include "gdi/icon_resources.h"
 
 #include <map>
 #include <tuple>
 
 #include "resources/resource_table.h"
-#include "resources/system_images.h"
+#include "gdi/system_images.h"
 #include "win32/gdi_api.h"
 #include "win32/kernel_api.h"
 #include "win32/resource_api.h"

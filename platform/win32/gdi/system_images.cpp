@@ -1,7 +1,7 @@
 // Pictures of the system icons and cursors. Shapes are described as coverage functions and
 // rendered with 4 x 4 supersampling; the small glyphs on them ("!", "?", "i", "x") are pixel
 // patterns scaled up, which keeps them crisp at 32 pixels.
-#include "system_images.h"
+#include "gdi/system_images.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,8 @@
-// The in-memory display: one pixel store per top-level window, input injected by the caller,
+// The in-memory display: one pixel store per display window, input injected by the caller,
 // a virtual clock, and callbacks that run when a message loop has nothing to do (which is how a
-// test drives a modal loop it cannot return from: DialogBox, MessageBox, a window move).
+// test drives a modal loop it cannot return from: DialogBox, MessageBox, a window move). Like
+// any display it knows display window ids and pixels, nothing of the windows above it; tests
+// find a window's id by its handle through the window layer (tests/support).
 #pragma once
 
 #include <windows.h>
@@ -46,8 +48,8 @@ class HeadlessDisplay final : public DisplayBackend {
   void PressKey(int virtual_key);  // down then up
   // The display lost `rect` (window coordinates) of a window, as when another window uncovered
   // it; the window layer repaints it.
-  void Expose(HWND top_level, const RECT& rect);
-  void RequestClose(HWND top_level);
+  void Expose(DisplayWindowId window, const RECT& rect);
+  void RequestClose(DisplayWindowId window);
   POINT pointer() const { return pointer_; }
 
   // Virtual time. Timers, double-click times and tooltip delays all follow it.
@@ -65,16 +67,16 @@ class HeadlessDisplay final : public DisplayBackend {
   void SetStallHandler(std::function<void()> handler) { stall_handler_ = std::move(handler); }
   int stall_count() const { return stall_count_; }
 
-  // Pixels of a window as last presented to this display: the whole window, or its client
-  // area. Any pending painting is presented first. Empty for a hidden or unknown window.
-  HeadlessImage WindowPixels(HWND hwnd, bool client_only = true);
+  // Pixels of `area` (window coordinates, clipped to the window) as last presented to this
+  // display. Empty for a hidden or unknown window.
+  HeadlessImage Pixels(DisplayWindowId window, const RECT& area) const;
 
-  // What the display knows about top-level windows (for tests of the display link itself).
-  bool IsShown(HWND top_level) const;
-  RECT DisplayRect(HWND top_level) const;
-  std::string Title(HWND top_level) const;
-  const DisplayIcon* Icon(HWND top_level, bool big) const;
-  HWND KeyboardFocusWindow() const;  // the top-level the display gave the keyboard, or null
+  // What the display knows about its windows (for tests of the display link itself).
+  bool IsShown(DisplayWindowId window) const;
+  RECT DisplayRect(DisplayWindowId window) const;
+  std::string Title(DisplayWindowId window) const;
+  const DisplayIcon* Icon(DisplayWindowId window, bool big) const;
+  DisplayWindowId KeyboardFocus() const { return focus_; }  // kNoDisplayWindow when none
   std::size_t window_count() const { return windows_.size(); }
   std::size_t present_count() const { return present_count_; }
 
@@ -97,17 +99,16 @@ class HeadlessDisplay final : public DisplayBackend {
   SIZE ScreenSize() override { return screen_; }
 
  private:
-  struct Window {
+  struct DisplayedWindow {
     DisplayWindowDesc desc;
     bool shown = false;
     std::vector<std::uint32_t> pixels;  // width x height of desc.screen_rect
     DisplayIcon big_icon, small_icon;
   };
   HeadlessDisplay() = default;
-  const Window* Find(HWND top_level) const;
-  DisplayWindowId IdOf(HWND top_level) const;
+  const DisplayedWindow* Find(DisplayWindowId window) const;
 
-  std::map<DisplayWindowId, Window> windows_;
+  std::map<DisplayWindowId, DisplayedWindow> windows_;
   DisplayWindowId next_id_ = 1;
   DisplayWindowId focus_ = kNoDisplayWindow;
   std::deque<DisplayEvent> events_;

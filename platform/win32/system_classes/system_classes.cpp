@@ -1,11 +1,15 @@
-#include "controls/system_classes.h"
-
+// The top of the platform: registers the window classes the system provides to every program
+// ("Button", "Static", "tooltips_class32", the dialog class "#32770" and the menu popup
+// "#32768") and installs the hooks through which the window core reaches menus and dialogs.
+// Nothing below includes this; the build links it whole into every program, so the
+// installation below runs before main.
 #include <commctrl.h>
 
 #include "dialog/dialog_manager.h"
 #include "menu/menu_store.h"
 #include "menu/menu_tracking.h"
 #include "shell/open_failure.h"
+#include "system_controls/control_classes.h"
 #include "user/user_hooks.h"
 #include "user/window_registry.h"
 
@@ -24,19 +28,7 @@ void Register(LPCSTR name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH back
   RegisterSystemClass(wc);
 }
 
-void WindowDestroying(HWND hwnd) {
-  ForgetSystemMenu(hwnd);
-  ForgetDialog(hwnd);
-}
-
-void TrackSystemMenuHook(HWND hwnd, POINT screenPoint) { TrackSystemMenu(hwnd, screenPoint); }
-
-// The shell's own box for a target it could not open: owned by no window, so the program
-// that asked stays usable beside it.
-void ShowShellError(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR); }
-
-}  // namespace
-
+// Once, on first need: by CreateWindowExA before it looks a class up, or InitCommonControls.
 void EnsureSystemClasses() {
   static bool done = false;
   if (done) return;
@@ -49,12 +41,31 @@ void EnsureSystemClasses() {
   Register(kDialogClassName, DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, arrow, nullptr, DLGWINDOWEXTRA);
   Register(kMenuClassName, MenuPopupWndProc, CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW, arrow, nullptr,
            sizeof(LONG_PTR));
-  UserHooks& hooks = GetUserHooks();
-  hooks.track_system_menu = TrackSystemMenuHook;
-  hooks.window_destroying = WindowDestroying;
-  GetShellHooks().show_error = ShowShellError;
 }
 
+void WindowDestroying(HWND hwnd) {
+  ForgetSystemMenu(hwnd);
+  ForgetDialog(hwnd);
+}
+
+void TrackSystemMenuHook(HWND hwnd, POINT screenPoint) { TrackSystemMenu(hwnd, screenPoint); }
+
+// The shell's own box for a target it could not open: owned by no window, so the program
+// that asked stays usable beside it.
+void ShowShellError(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR); }
+
+// GetUserHooks() is a function-local static, so it exists whatever order initialisers run in.
+struct HookInstaller {
+  HookInstaller() {
+    UserHooks& hooks = GetUserHooks();
+    hooks.register_system_classes = EnsureSystemClasses;
+    hooks.track_system_menu = TrackSystemMenuHook;
+    hooks.window_destroying = WindowDestroying;
+    GetShellHooks().show_error = ShowShellError;
+  }
+} g_hook_installer;
+
+}  // namespace
 }  // namespace tallix::win32
 
 extern "C" void WINAPI InitCommonControls(void) { tallix::win32::EnsureSystemClasses(); }

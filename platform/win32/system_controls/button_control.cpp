@@ -1,10 +1,9 @@
 // The system's button class. A press captures the mouse; the button shows pressed exactly
 // while the pointer is over it; releasing over it clicks (BN_CLICKED to the parent). The space
 // bar presses on key down and clicks on key up. Painting is in button_paint.cpp.
-#include "controls/button_state.h"
-#include "controls/control_helpers.h"
-#include "controls/system_classes.h"
-#include "dialog/dialog_manager.h"
+#include "system_controls/button_state.h"
+#include "system_controls/control_classes.h"
+#include "system_controls/control_helpers.h"
 
 namespace tallix::win32 {
 namespace {
@@ -184,7 +183,9 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       state->focused = true;
       PaintNow(hwnd, *state, ODA_FOCUS);
       if (StyleOf(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
-      DialogControlFocused(GetParent(hwnd), hwnd);
+      // A dialog parent moves the default-button look to or away from us; any other parent
+      // leaves the message to DefWindowProc, which ignores it.
+      SendMessageA(GetParent(hwnd), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hwnd), TRUE);
       return 0;
     case WM_KILLFOCUS:
       state->focused = false;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "controls/control_helpers.h"
-#include "controls/system_classes.h"
+#include "system_controls/control_helpers.h"
+#include "system_controls/control_classes.h"
 
 namespace tallix::win32 {
 namespace {

@@ -9,6 +9,9 @@
 
 namespace tallix::win32 {
 
+// The class of the windows the dialog manager creates, unless a template names its own.
+constexpr const char kDialogClassName[] = "#32770";
+
 struct DialogInfo {
   HFONT font = nullptr;       // WM_GETFONT: the template's font, or one set with WM_SETFONT
   HFONT ownedFont = nullptr;  // the template's font, which the dialog deletes when it goes

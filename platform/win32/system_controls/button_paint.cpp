@@ -2,8 +2,8 @@
 // get the platform's classic 3-D push button, check box and radio button.
 #include <string>
 
-#include "controls/button_state.h"
-#include "controls/control_helpers.h"
+#include "system_controls/button_state.h"
+#include "system_controls/control_helpers.h"
 
 namespace tallix::win32 {
 namespace {
