@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gdi/gdi_objects.h"
+#include "gdi/pixel_store.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,11 +30,20 @@ class BitmapObject final : public GdiObject {
   int bitsPerPixel() const { return bpp_; }
   bool monochrome() const { return bpp_ == 1; }
   int strideBytes() const { return stride_; }
-  uint8_t* bits() { return reinterpret_cast<uint8_t*>(storage_.get()); }
-  const uint8_t* bits() const { return reinterpret_cast<const uint8_t*>(storage_.get()); }
+  // Reading never copies. Writing goes through the mutable accessors, which give the bitmap
+  // pixels of its own first if it shares them with others (pixel_store.h).
+  const uint8_t* bits() const { return reinterpret_cast<const uint8_t*>(pixels_.read()); }
+  const uint32_t* row32(int y) const { return reinterpret_cast<const uint32_t*>(bits() + std::size_t(stride_) * y); }
+  uint8_t* mutableBits() { return reinterpret_cast<uint8_t*>(pixels_.write()); }
+  uint32_t* mutableRow32(int y) { return reinterpret_cast<uint32_t*>(mutableBits() + std::size_t(stride_) * y); }
   std::size_t byteSize() const { return static_cast<std::size_t>(stride_) * height_; }
-  uint32_t* row32(int y) { return reinterpret_cast<uint32_t*>(bits() + std::size_t(stride_) * y); }
-  uint8_t* row8(int y) { return bits() + std::size_t(stride_) * y; }
+
+  // The pixels will not change for a while: share them with bitmaps whose pixels are equal.
+  void SharePixels() { pixels_.Share(); }
+  // Bitmaps sharing this one's pixels, itself included.
+  long pixelHolders() const { return pixels_.holders(); }
+  // Once no DC draws into the bitmap any more, whatever was drawn has settled.
+  void LastSelectionReleased() override { SharePixels(); }
 
   // Pixel access in screen format; a monochrome pixel reads 0x000000 or 0xFFFFFF.
   uint32_t Get(int x, int y) const;
@@ -52,7 +62,7 @@ class BitmapObject final : public GdiObject {
   int height_;
   int bpp_;
   int stride_;
-  std::unique_ptr<uint32_t[]> storage_;  // word-aligned rows for the colour fast paths
+  PixelStoreRef pixels_;  // word-aligned rows for the colour fast paths
 };
 
 // Words of storage a bitmap of this size needs.

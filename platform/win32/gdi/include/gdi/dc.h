@@ -98,8 +98,12 @@ class DcObject final : public GdiObject {
   DcState state;
   std::vector<DcState> saved;
 
-  // The pixels this DC writes now; empty (null bits) if there is nothing to draw on.
+  // The pixels this DC draws into now; empty (null bits) if there is nothing to draw on. A
+  // bitmap that shares its pixels with others gets its own first: call it only to write.
   Canvas canvas() const;
+  // The same pixels for reading only (a blit's source, GetPixel, the bounds): nothing is
+  // copied, and nothing may be written through it.
+  Canvas sourceCanvas() const;
   bool monochrome() const;
   // Logical point to canvas pixel.
   int ToCanvasX(int x) const { return x - state.windowOrg.x + state.viewportOrg.x + (isSurface ? surfaceOrigin.x : 0); }

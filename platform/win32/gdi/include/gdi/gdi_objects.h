@@ -21,6 +21,8 @@ class GdiObject {
   GdiObject& operator=(const GdiObject&) = delete;
 
   GdiKind kind() const { return kind_; }
+  // The last DC holding the object selected has let go of it.
+  virtual void LastSelectionReleased() {}
   bool stock = false;
   // DCs that hold this object selected. A selected bitmap refuses deletion; a selected brush,
   // pen or font is freed when the last DC lets go of it (Windows defers those the same way).
