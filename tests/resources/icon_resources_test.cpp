@@ -88,10 +88,10 @@ TEST(LoadCursor, SystemCursorsAreSharedAndKnownByKind) {
   ASSERT_NE(beam, nullptr);
   EXPECT_NE(arrow, beam);
   EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
-  EXPECT_EQ(tallix::win32::SystemCursorOrdinal(arrow), 32512);
-  EXPECT_EQ(tallix::win32::SystemCursorOrdinal(beam), 32513);
+  EXPECT_EQ(tallix::win32::SystemCursorOf(arrow), tallix::win32::SystemCursor::kArrow);
+  EXPECT_EQ(tallix::win32::SystemCursorOf(beam), tallix::win32::SystemCursor::kIBeam);
   // An icon is not a system cursor, and 32647 is a gap in the cursor numbers.
-  EXPECT_EQ(tallix::win32::SystemCursorOrdinal(LoadIconA(nullptr, IDI_APPLICATION)), std::nullopt);
+  EXPECT_EQ(tallix::win32::SystemCursorOf(LoadIconA(nullptr, IDI_APPLICATION)), std::nullopt);
   EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32647)), nullptr);
 }
 

@@ -48,8 +48,8 @@ std::map<SharedKey, HICON> &SharedHandles() {
   return handles;
 }
 
-std::map<HCURSOR, uint16_t> &SystemCursors() {
-  static std::map<HCURSOR, uint16_t> cursors;
+std::map<HCURSOR, SystemCursor> &SystemCursors() {
+  static std::map<HCURSOR, SystemCursor> cursors;
   return cursors;
 }
 
@@ -86,7 +86,7 @@ HICON LoadShared(HINSTANCE instance, LPCSTR name, bool icon) {
       return nullptr;
     }
     made = FromImageBytes(std::move(*image), icon);
-    if (made != nullptr && !icon) SystemCursors()[made] = key.name.ordinal;
+    if (made != nullptr && !icon) SystemCursors()[made] = static_cast<SystemCursor>(key.name.ordinal);
   } else {
     made = CreateIconFromResources(reinterpret_cast<HMODULE>(instance), name, icon, 0, 0);
   }
@@ -124,7 +124,7 @@ HICON CreateIconFromResources(HMODULE module, LPCSTR name, bool icon, int cx, in
                                   cy, LR_DEFAULTCOLOR);
 }
 
-std::optional<uint16_t> SystemCursorOrdinal(HCURSOR cursor) {
+std::optional<SystemCursor> SystemCursorOf(HCURSOR cursor) {
   auto &cursors = SystemCursors();
   if (auto it = cursors.find(cursor); it != cursors.end()) return it->second;
   return std::nullopt;

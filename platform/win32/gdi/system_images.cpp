@@ -67,21 +67,21 @@ void Badge(Canvas &c, Rgba fill) {
   Fill(c, fill, [](double x, double y) { return InCircle(x, y, 16, 16, 14); });
 }
 
-Canvas DrawIcon(uint16_t ordinal) {
+Canvas DrawIcon(SystemIcon icon) {
   Canvas c{};
-  switch (ordinal) {
-    case 32513:  // hand (error): a red disc with a white cross
+  switch (icon) {
+    case SystemIcon::kHand:  // error: a red disc with a white cross
       Badge(c, {210, 40, 40, 255});
       Fill(c, kWhite, [](double x, double y) {
         double u = x - 16, v = y - 16;
         return std::abs(u) < 8 && std::abs(v) < 8 && (std::abs(u - v) < 2.5 || std::abs(u + v) < 2.5);
       });
       break;
-    case 32514:  // question: a blue disc with a white question mark
+    case SystemIcon::kQuestion:  // a blue disc with a white question mark
       Badge(c, {40, 90, 200, 255});
       Pattern(c, kWhite, {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, 9, 6, 3);
       break;
-    case 32515:  // exclamation (warning): a yellow triangle with a black exclamation mark
+    case SystemIcon::kExclamation:  // warning: a yellow triangle with a black exclamation mark
       Fill(c, {60, 50, 0, 255}, [](double x, double y) {
         return y >= 2 && y <= 30 && std::abs(x - 16) <= (y - 2) * 15.0 / 28 + 0.8;
       });
@@ -91,12 +91,12 @@ Canvas DrawIcon(uint16_t ordinal) {
       Pattern(c, kBlack, {"##", "##", "##", "##", "##", "..", "##"}, 14, 11, 2);
       Pattern(c, kBlack, {"##", "##"}, 14, 23, 1);
       break;
-    case 32516:  // asterisk (information): a blue disc with a white "i"
+    case SystemIcon::kAsterisk:  // information: a blue disc with a white "i"
       Badge(c, {40, 90, 200, 255});
       Pattern(c, kWhite, {"#", ".", "#", "#", "#", "#", "#"}, 14, 6, 3);
       Pattern(c, kWhite, {"#"}, 17, 6, 3);
       break;
-    case 32518:  // shield: blue and gold quarters
+    case SystemIcon::kShield:  // blue and gold quarters
       Fill(c, {30, 60, 150, 255}, [](double x, double y) {
         return y >= 3 && (y < 17 ? std::abs(x - 16) < 12 : InCircle(x, y, 16, 12, 18) && std::abs(x - 16) < 12 && y < 30 - std::abs(x - 16) * 0.8);
       });
@@ -118,17 +118,17 @@ struct CursorPicture {
   uint16_t hot_x = 0, hot_y = 0;
 };
 
-CursorPicture DrawCursor(uint16_t ordinal) {
+CursorPicture DrawCursor(SystemCursor cursor) {
   CursorPicture p;
-  switch (ordinal) {
-    case 32513:  // I-beam
+  switch (cursor) {
+    case SystemCursor::kIBeam:
       Pattern(p.canvas, kBlack, {"###.###", "...#...", "...#...", "...#...", "...#...", "...#...",
                                  "...#...", "...#...", "...#...", "...#...", "...#...", "...#...",
                                  "...#...", "...#...", "...#...", "###.###"}, 12, 8, 1);
       p.hot_x = 15;
       p.hot_y = 16;
       break;
-    case 32515:  // cross
+    case SystemCursor::kCross:
       Fill(p.canvas, kBlack, [](double x, double y) {
         return (std::abs(x - 16) < 0.5 && std::abs(y - 16) < 10) || (std::abs(y - 16) < 0.5 && std::abs(x - 16) < 10);
       });
@@ -181,22 +181,38 @@ std::vector<BYTE> EncodeImage(const Canvas &c) {
   return out;
 }
 
-bool KnownIcon(uint16_t ordinal) { return ordinal >= 32512 && ordinal <= 32518; }
+std::optional<SystemIcon> KnownIcon(uint16_t ordinal) {
+  if (ordinal < static_cast<uint16_t>(SystemIcon::kApplication) || ordinal > static_cast<uint16_t>(SystemIcon::kShield)) {
+    return std::nullopt;
+  }
+  return static_cast<SystemIcon>(ordinal);
+}
 
-bool KnownCursor(uint16_t ordinal) {
-  return (ordinal >= 32512 && ordinal <= 32516) || (ordinal >= 32642 && ordinal <= 32651 && ordinal != 32647);
+std::optional<SystemCursor> KnownCursor(uint16_t ordinal) {
+  constexpr SystemCursor kAll[] = {
+      SystemCursor::kArrow,  SystemCursor::kIBeam,    SystemCursor::kWait,     SystemCursor::kCross,
+      SystemCursor::kUpArrow, SystemCursor::kSizeNWSE, SystemCursor::kSizeNESW, SystemCursor::kSizeWE,
+      SystemCursor::kSizeNS, SystemCursor::kSizeAll,  SystemCursor::kNo,       SystemCursor::kHand,
+      SystemCursor::kAppStarting, SystemCursor::kHelp,
+  };
+  for (SystemCursor cursor : kAll) {
+    if (static_cast<uint16_t>(cursor) == ordinal) return cursor;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::vector<BYTE>> SystemIconImage(uint16_t ordinal) {
-  if (!KnownIcon(ordinal)) return std::nullopt;
-  return EncodeImage(DrawIcon(ordinal));
+  const std::optional<SystemIcon> icon = KnownIcon(ordinal);
+  if (!icon) return std::nullopt;
+  return EncodeImage(DrawIcon(*icon));
 }
 
 std::optional<std::vector<BYTE>> SystemCursorImage(uint16_t ordinal) {
-  if (!KnownCursor(ordinal)) return std::nullopt;
-  CursorPicture p = DrawCursor(ordinal);
+  const std::optional<SystemCursor> cursor = KnownCursor(ordinal);
+  if (!cursor) return std::nullopt;
+  CursorPicture p = DrawCursor(*cursor);
   std::vector<BYTE> out{static_cast<BYTE>(p.hot_x), static_cast<BYTE>(p.hot_x >> 8),
                         static_cast<BYTE>(p.hot_y), static_cast<BYTE>(p.hot_y >> 8)};
   auto image = EncodeImage(p.canvas);

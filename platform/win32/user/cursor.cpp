@@ -1,5 +1,7 @@
-// The pointer's shape. Cursors come from the resources area (LoadCursorA); a system cursor is
-// shown by the display as the host's own pointer of that kind.
+// The pointer's shape. Cursors come from LoadCursorA (gdi's icons); a system cursor is shown by
+// the display as the host's own pointer of that kind.
+#include <optional>
+
 #include "backend/backend.h"
 #include "gdi/system_images.h"
 #include "user/window_registry.h"
@@ -11,6 +13,30 @@ namespace {
 HCURSOR g_current = nullptr;
 int g_show_count = 0;
 
+// What the display shows for a cursor: the host's own pointer of the same kind for a system
+// cursor, the arrow for the kinds the host has none of and for the program's own cursors.
+PointerShape ShapeOf(HCURSOR cursor) {
+  const std::optional<SystemCursor> system = SystemCursorOf(cursor);
+  if (!system) return PointerShape::kArrow;
+  switch (*system) {
+    case SystemCursor::kIBeam: return PointerShape::kIBeam;
+    case SystemCursor::kWait: return PointerShape::kWait;
+    case SystemCursor::kCross: return PointerShape::kCross;
+    case SystemCursor::kSizeNWSE: return PointerShape::kSizeNWSE;
+    case SystemCursor::kSizeNESW: return PointerShape::kSizeNESW;
+    case SystemCursor::kSizeWE: return PointerShape::kSizeWE;
+    case SystemCursor::kSizeNS: return PointerShape::kSizeNS;
+    case SystemCursor::kSizeAll: return PointerShape::kSizeAll;
+    case SystemCursor::kNo: return PointerShape::kNo;
+    case SystemCursor::kHand: return PointerShape::kHand;
+    case SystemCursor::kAppStarting: return PointerShape::kAppStarting;
+    case SystemCursor::kArrow:
+    case SystemCursor::kUpArrow:
+    case SystemCursor::kHelp: return PointerShape::kArrow;
+  }
+  return PointerShape::kArrow;
+}
+
 }  // namespace
 
 extern "C" {
@@ -19,13 +45,7 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
   HCURSOR old = g_current;
   if (cursor == g_current) return old;
   g_current = cursor;
-  if (cursor == nullptr) {
-    CurrentDisplay().SetCursorShape(nullptr);
-  } else if (auto ordinal = SystemCursorOrdinal(cursor)) {
-    CurrentDisplay().SetCursorShape(MAKEINTRESOURCEA(*ordinal));
-  } else {
-    CurrentDisplay().SetCursorShape(IDC_ARROW);  // application cursors show as the arrow
-  }
+  CurrentDisplay().SetPointerShape(cursor == nullptr ? PointerShape::kHidden : ShapeOf(cursor));
   return old;
 }
 

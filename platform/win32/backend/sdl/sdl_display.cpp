@@ -54,19 +54,19 @@ int VirtualKeyOf(const SDL_Keysym& key) {
   return 0;
 }
 
-SDL_SystemCursor SystemCursorFor(ULONG_PTR id) {
-  switch (id) {
-    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
-    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
-    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
-    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case 32648: return SDL_SYSTEM_CURSOR_NO;
-    case 32649: return SDL_SYSTEM_CURSOR_HAND;
-    case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+SDL_SystemCursor SystemCursorFor(PointerShape shape) {
+  switch (shape) {
+    case PointerShape::kIBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case PointerShape::kWait: return SDL_SYSTEM_CURSOR_WAIT;
+    case PointerShape::kCross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case PointerShape::kSizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case PointerShape::kSizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case PointerShape::kSizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case PointerShape::kSizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case PointerShape::kSizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case PointerShape::kNo: return SDL_SYSTEM_CURSOR_NO;
+    case PointerShape::kHand: return SDL_SYSTEM_CURSOR_HAND;
+    case PointerShape::kAppStarting: return SDL_SYSTEM_CURSOR_WAITARROW;
     default: return SDL_SYSTEM_CURSOR_ARROW;
   }
 }
@@ -469,15 +469,14 @@ bool SdlDisplay::PointerOverKeyboardWindow() {
   return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
 }
 
-void SdlDisplay::SetCursorShape(LPCSTR id) {
-  int key = id == nullptr ? 0 : static_cast<int>(reinterpret_cast<ULONG_PTR>(id));
-  if (key == 0) {
+void SdlDisplay::SetPointerShape(PointerShape shape) {
+  if (shape == PointerShape::kHidden) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
   }
   SDL_ShowCursor(SDL_ENABLE);
-  SDL_Cursor*& c = cursors_[key];
-  if (c == nullptr) c = SDL_CreateSystemCursor(SystemCursorFor(static_cast<ULONG_PTR>(key)));
+  SDL_Cursor*& c = cursors_[shape];
+  if (c == nullptr) c = SDL_CreateSystemCursor(SystemCursorFor(shape));
   if (c != nullptr) SDL_SetCursor(c);
 }
 

@@ -30,6 +30,24 @@ struct DisplayWindowDesc {
 
 enum class MouseButton { kLeft, kRight, kMiddle };
 
+// The pointer's shapes a display shows as the host's own: the system cursors of the window
+// layer, by what they look like. kHidden shows none. (Not "CursorShape": X11 defines that.)
+enum class PointerShape {
+  kHidden,
+  kArrow,
+  kIBeam,
+  kWait,
+  kCross,
+  kSizeNWSE,
+  kSizeNESW,
+  kSizeWE,
+  kSizeNS,
+  kSizeAll,
+  kNo,
+  kHand,
+  kAppStarting,
+};
+
 // What a display reports. Coordinates are always screen coordinates.
 struct DisplayEvent {
   enum class Type {
@@ -83,7 +101,7 @@ class DisplayBackend {
   // reports no motion events). Returns false when unknown.
   virtual bool QueryPointer(POINT* screen_point, bool* left_button_down) = 0;
   virtual void Capture(DisplayWindowId id, bool captured) = 0;
-  virtual void SetCursorShape(LPCSTR standard_cursor_id) = 0;
+  virtual void SetPointerShape(PointerShape shape) = 0;
   virtual void WarpPointer(POINT screen_point) = 0;
   // Milliseconds since an arbitrary start; the clock of messages and timers.
   virtual std::uint32_t NowMs() = 0;

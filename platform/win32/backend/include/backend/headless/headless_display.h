@@ -51,6 +51,7 @@ class HeadlessDisplay final : public DisplayBackend {
   void Expose(DisplayWindowId window, const RECT& rect);
   void RequestClose(DisplayWindowId window);
   POINT pointer() const { return pointer_; }
+  PointerShape pointer_shape() const { return pointer_shape_; }
 
   // Virtual time. Timers, double-click times and tooltip delays all follow it.
   void AdvanceClock(std::uint32_t ms) { now_ms_ += ms; }
@@ -93,7 +94,7 @@ class HeadlessDisplay final : public DisplayBackend {
   void WaitEvents(int timeout_ms) override;
   bool QueryPointer(POINT* screen_point, bool* left_button_down) override;
   void Capture(DisplayWindowId, bool) override {}
-  void SetCursorShape(LPCSTR) override {}
+  void SetPointerShape(PointerShape shape) override { pointer_shape_ = shape; }
   void WarpPointer(POINT screen_point) override;
   std::uint32_t NowMs() override { return now_ms_; }
   SIZE ScreenSize() override { return screen_; }
@@ -116,6 +117,7 @@ class HeadlessDisplay final : public DisplayBackend {
   std::function<void()> stall_handler_;
   int stall_count_ = 0;
   POINT pointer_{};
+  PointerShape pointer_shape_ = PointerShape::kArrow;
   bool left_down_ = false;
   std::uint32_t now_ms_ = 1000;
   SIZE screen_{1024, 768};

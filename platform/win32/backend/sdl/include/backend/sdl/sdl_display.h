@@ -35,7 +35,7 @@ class SdlDisplay final : public DisplayBackend {
   void WaitEvents(int timeout_ms) override;
   bool QueryPointer(POINT* screen_point, bool* left_button_down) override;
   void Capture(DisplayWindowId id, bool captured) override;
-  void SetCursorShape(LPCSTR standard_cursor_id) override;
+  void SetPointerShape(PointerShape shape) override;
   void WarpPointer(POINT screen_point) override;
   std::uint32_t NowMs() override;
   SIZE ScreenSize() override;
@@ -68,7 +68,7 @@ class SdlDisplay final : public DisplayBackend {
   DisplayWindowId next_id_ = 1;
   DisplayWindowId keyboard_owner_ = kNoDisplayWindow;  // the normal window that has the keyboard
   _XDisplay* x_display_ = nullptr;
-  std::map<int, SDL_Cursor*> cursors_;
+  std::map<PointerShape, SDL_Cursor*> cursors_;
   int has_window_manager_ = -1;  // unknown until asked
   int scale_ = 1;
 };
