@@ -1,7 +1,12 @@
 # Compiler settings and the helpers every folder uses to declare tests, fuzzers and benchmarks.
 
+option(TALLIX_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
+
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-Wall -Wextra)
+  if(TALLIX_WERROR)
+    add_compile_options(-Werror)
+  endif()
 endif()
 
 if(TALLIX_SANITIZE)
