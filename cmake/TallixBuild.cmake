@@ -3,7 +3,16 @@
 option(TALLIX_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  add_compile_options(-Wall -Wextra)
+  add_compile_options(-Wall -Wextra
+    # The class library is all virtual handlers: an override that does not override, or a
+    # base without a virtual destructor, is a silent fault.
+    -Wsuggest-override -Woverloaded-virtual -Wnon-virtual-dtor
+    # Unannotated fall-through (clang has it outside -Wextra), casts that drop const, and
+    # printf-style formats that nothing can check.
+    -Wimplicit-fallthrough -Wcast-qual -Wformat=2)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wduplicated-cond -Wlogical-op)
+  endif()
   if(TALLIX_WERROR)
     add_compile_options(-Werror)
   endif()
