@@ -3,19 +3,23 @@
 option(TALLIX_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  add_compile_options(-Wall -Wextra
-    # The class library is all virtual handlers: an override that does not override, or a
-    # base without a virtual destructor, is a silent fault.
-    -Wsuggest-override -Woverloaded-virtual -Wnon-virtual-dtor
-    # Unannotated fall-through (clang has it outside -Wextra), casts that drop const, and
-    # printf-style formats that nothing can check.
-    -Wimplicit-fallthrough -Wcast-qual -Wformat=2)
+  # Unannotated fall-through (clang has it outside -Wextra), casts that drop const, and
+  # printf-style formats that nothing can check.
+  set(warnings -Wall -Wextra -Wimplicit-fallthrough -Wcast-qual -Wformat=2)
+  # The class library is all virtual handlers: an override that does not override, or a base
+  # without a virtual destructor, is a silent fault.
+  set(cxx_warnings -Wsuggest-override -Woverloaded-virtual -Wnon-virtual-dtor)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wduplicated-cond -Wlogical-op)
+    list(APPEND warnings -Wduplicated-cond -Wlogical-op)
   endif()
   if(TALLIX_WERROR)
-    add_compile_options(-Werror)
+    list(APPEND warnings -Werror)
   endif()
+  # Compilers only: not the resource compiler, and the C++ checks not for C sources.
+  add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${warnings}>"
+                      "$<$<COMPILE_LANGUAGE:CXX>:${cxx_warnings}>")
+  unset(warnings)
+  unset(cxx_warnings)
 endif()
 
 if(TALLIX_SANITIZE)
@@ -35,7 +39,10 @@ set(TALLIX_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
 
 # Environment shared by every test run: sanitizers stop at the first fault, leak reports
 # skip the system libraries' one-time allocations (X11, fontconfig), and nothing pops up.
+# Real displays show windows at scale 1, whatever the desktop running the tests is set to;
+# the tests of scaling ask for their own.
 set(TALLIX_TEST_ENV
+  "TALLIX_SCALE=1"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"

@@ -15,6 +15,7 @@
 
 #include "backend/backend.h"
 #include "backend/headless/headless_display.h"
+#include "headless_windows.h"
 
 namespace tallix::testing {
 
@@ -109,8 +110,8 @@ class HeadlessFixture : public ::testing::Test {
     PumpMessages();
   }
 
-  static HeadlessImage ClientPixels(HWND hwnd) { return display().WindowPixels(hwnd, true); }
-  static HeadlessImage WindowPixels(HWND hwnd) { return display().WindowPixels(hwnd, false); }
+  static HeadlessImage ClientPixels(HWND hwnd) { return ::tallix::testing::WindowPixels(hwnd, true); }
+  static HeadlessImage WindowPixels(HWND hwnd) { return ::tallix::testing::WindowPixels(hwnd, false); }
 };
 
 // Records every message a window receives, then passes it on to the procedure it replaced.
@@ -208,6 +209,8 @@ inline std::string MessageName(UINT message) {
     TALLIX_MESSAGE_NAME(WM_MOUSEMOVE) TALLIX_MESSAGE_NAME(WM_LBUTTONDOWN)
     TALLIX_MESSAGE_NAME(WM_LBUTTONUP) TALLIX_MESSAGE_NAME(WM_LBUTTONDBLCLK)
     TALLIX_MESSAGE_NAME(WM_RBUTTONDOWN) TALLIX_MESSAGE_NAME(WM_RBUTTONUP)
+    TALLIX_MESSAGE_NAME(WM_NCRBUTTONDOWN) TALLIX_MESSAGE_NAME(WM_NCRBUTTONUP)
+    TALLIX_MESSAGE_NAME(WM_CONTEXTMENU)
     TALLIX_MESSAGE_NAME(WM_PARENTNOTIFY) TALLIX_MESSAGE_NAME(WM_CAPTURECHANGED)
     TALLIX_MESSAGE_NAME(WM_MOVING) TALLIX_MESSAGE_NAME(WM_ENTERSIZEMOVE)
     TALLIX_MESSAGE_NAME(WM_EXITSIZEMOVE) TALLIX_MESSAGE_NAME(WM_MOUSELEAVE)
