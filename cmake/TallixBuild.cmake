@@ -1,7 +1,25 @@
 # Compiler settings and the helpers every folder uses to declare tests, fuzzers and benchmarks.
 
+option(TALLIX_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
+
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  add_compile_options(-Wall -Wextra)
+  # Unannotated fall-through (clang has it outside -Wextra), casts that drop const, and
+  # printf-style formats that nothing can check.
+  set(warnings -Wall -Wextra -Wimplicit-fallthrough -Wcast-qual -Wformat=2)
+  # The class library is all virtual handlers: an override that does not override, or a base
+  # without a virtual destructor, is a silent fault.
+  set(cxx_warnings -Wsuggest-override -Woverloaded-virtual -Wnon-virtual-dtor)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND warnings -Wduplicated-cond -Wlogical-op)
+  endif()
+  if(TALLIX_WERROR)
+    list(APPEND warnings -Werror)
+  endif()
+  # Compilers only: not the resource compiler, and the C++ checks not for C sources.
+  add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${warnings}>"
+                      "$<$<COMPILE_LANGUAGE:CXX>:${cxx_warnings}>")
+  unset(warnings)
+  unset(cxx_warnings)
 endif()
 
 if(TALLIX_SANITIZE)

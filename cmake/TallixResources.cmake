@@ -44,7 +44,7 @@ function(tallix_embed_resources target rc)
 
   if(NOT TALLIX_WINDRES OR NOT TALLIX_MINGW_INCLUDE_DIR)
     message(FATAL_ERROR "tallix_embed_resources needs windres and the mingw-w64 headers "
-                        "(scripts/install-deps base installs them)")
+                        "(scripts/install-deps demo installs them)")
   endif()
 
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/resources_${target})

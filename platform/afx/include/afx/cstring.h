@@ -4,10 +4,24 @@
 #pragma once
 
 #include <stdarg.h>
+#include <stdio.h>  // __MINGW_PRINTF_FORMAT
 
 #include <string>
 
 #include "afx/afx_base.h"
+
+// The compiler checks the arguments of Format against its format string at every call, and
+// FormatV's string is a format by contract. mingw-w64 names the printf dialect that its
+// vsnprintf follows.
+#if defined(__MINGW_PRINTF_FORMAT)
+#define AFX_PRINTF_FORMAT(string_index, first_to_check) \
+  __attribute__((__format__(__MINGW_PRINTF_FORMAT, string_index, first_to_check)))
+#elif defined(__GNUC__)
+#define AFX_PRINTF_FORMAT(string_index, first_to_check) \
+  __attribute__((__format__(__printf__, string_index, first_to_check)))
+#else
+#define AFX_PRINTF_FORMAT(string_index, first_to_check)
+#endif
 
 class CString {
  public:
@@ -74,8 +88,9 @@ class CString {
   int Insert(int nIndex, LPCSTR psz);
   int Delete(int nIndex, int nCount = 1);
 
-  void Format(LPCSTR lpszFormat, ...);
-  void FormatV(LPCSTR lpszFormat, va_list argList);
+  // Argument 1 of a member function is `this`.
+  void Format(LPCSTR lpszFormat, ...) AFX_PRINTF_FORMAT(2, 3);
+  void FormatV(LPCSTR lpszFormat, va_list argList) AFX_PRINTF_FORMAT(2, 0);
   // From the string table of the resource module; FALSE (and an empty string) when absent.
   BOOL LoadString(UINT nID);
 
