@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tallix::win32 {
 
@@ -28,8 +29,55 @@ constexpr bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
 constexpr bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
 constexpr bool RopUsesDestination(uint8_t rop) { return ((rop >> 1) ^ rop) & 0x55; }
 
-// n bits of a monochrome row starting at bit x, each expanded to `zero` or `one`.
-void ExpandMonoRow(const uint8_t* row, int x, int n, uint32_t zero, uint32_t one, uint32_t* out);
+// Copies n pixels; the rows must not overlap. Blits copy rows through this rather than
+// memcpy (raster_ops.cpp says why).
+void CopyPixelRow(uint32_t* d, const uint32_t* s, int n);
+
+// Expands monochrome bits to two values, the eight values of a whole byte looked up in a
+// table that the thread keeps for the pair. One expander serves one blit.
+class MonoExpander {
+ public:
+  MonoExpander(uint32_t zero, uint32_t one) : pick_{zero, one} {}
+  // n bits of a monochrome row starting at bit x, each expanded to `zero` or `one`.
+  void Expand(const uint8_t* row, int x, int n, uint32_t* out) const;
+  uint32_t Pixel(const uint8_t* row, int x) const { return pick_[(row[x >> 3] >> (7 - (x & 7))) & 1]; }
+  // The eight values of each byte.
+  const uint32_t (*Table() const)[8];
+
+ private:
+  uint32_t pick_[2];
+  mutable const uint32_t (*table_)[8] = nullptr;  // looked up at the first whole byte
+};
+
+// d[i] = rop(p[i], s[i], d[i]) for n pixels whose source s is bit x onwards of a monochrome
+// row, expanded by `source`, without expanding the row first. Null for codes that have no
+// such form; blits then expand the source and use RopRow.
+using RopMonoRowFunction = void (*)(uint32_t* d, const uint8_t* bits, int x, const MonoExpander& source,
+                                    const uint32_t* p, int n);
+RopMonoRowFunction RopMonoRow(uint8_t rop);
+
+// Enlarging a row without mirroring: out[i] = row[first[i]] for n pixels, where first[]
+// grows by zero or one a step. Each group of four destinations reads at most four neighbouring
+// source pixels, one load and one shuffle; groups that shuffle and advance alike are run
+// together. Made once for a blit's columns, used for every row; nothing at or past
+// row[width] is read.
+class EnlargedRowGather {
+ public:
+  EnlargedRowGather(const int* first, int n, int width);
+  void Gather(const uint32_t* row, uint32_t* out) const;
+
+ private:
+  struct Run {
+    uint8_t spread;   // bit k: destination k + 1 of a group takes the pixel after destination k's
+    uint8_t advance;  // source pixels from one group to the next
+    int groups;
+  };
+  const int* first_;
+  int n_;
+  int grouped_ = 0;  // destinations done by the runs; the rest one by one
+  std::vector<Run> runs_;
+};
+
 // Stores the low bit of n values into a monochrome row starting at bit x.
 void PackMonoRow(uint8_t* row, int x, int n, const uint32_t* values);
 // The colour-to-monochrome copy in one pass: bit x+i of `row` = (in[i] == key).
