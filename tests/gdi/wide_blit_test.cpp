@@ -97,10 +97,26 @@ constexpr Formats kFormats[] = {
 constexpr DWORD kRops[] = {SRCCOPY, SRCAND,    SRCPAINT, SRCINVERT, SRCERASE, NOTSRCCOPY,
                            MERGECOPY, PATINVERT, 0xB8074A, 0xE20746, 0x960000, 0x1E0000};
 
-class WideBlit : public ::testing::TestWithParam<Formats> {};
+// Runs a check with the loops this processor uses and, where those are the eight-pixel ones,
+// again with the four-pixel baseline.
+template <typename Check>
+void WithEveryRowWidth(Check check) {
+  const bool wide = win32::HasWideRows();
+  {
+    SCOPED_TRACE(wide ? "eight-pixel rows" : "four-pixel rows");
+    check();
+  }
+  if (wide) {
+    struct Baseline {
+      Baseline() { win32::UseBaselineRowsOnly(true); }
+      ~Baseline() { win32::UseBaselineRowsOnly(false); }
+    } baseline;
+    SCOPED_TRACE("four-pixel rows");
+    check();
+  }
+}
 
-TEST_P(WideBlit, EveryPixelFollowsTheRules) {
-  const Formats& f = GetParam();
+void CheckEveryPixel(const Formats& f) {
   const int kW = 300, kH = 2;
   const PixelImage src = Content(kW, kH, 1, f.srcMono), dst = Content(kW, kH, 2, f.dstMono);
   // Lengths around the group sizes and the conversion stretch, at offsets that leave partial
@@ -128,12 +144,19 @@ TEST_P(WideBlit, EveryPixelFollowsTheRules) {
   }
 }
 
+class WideBlit : public ::testing::TestWithParam<Formats> {};
+
+TEST_P(WideBlit, EveryPixelFollowsTheRules) {
+  const Formats formats = GetParam();
+  WithEveryRowWidth([&] { CheckEveryPixel(formats); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, WideBlit, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Enlarging by whole and fractional factors, from sources that start anywhere up to the right
 // edge (where the gathering loads must stop short of the row's end), and clipped.
-TEST(WideStretch, EnlargingTakesTheNearestSourcePixelOnTheLeft) {
+void CheckEnlarging() {
   struct Case {
     int srcWidth, dstWidth;
   };
@@ -160,6 +183,8 @@ TEST(WideStretch, EnlargingTakesTheNearestSourcePixelOnTheLeft) {
     }
   }
 }
+
+TEST(WideStretch, EnlargingTakesTheNearestSourcePixelOnTheLeft) { WithEveryRowWidth(CheckEnlarging); }
 
 }  // namespace
 }  // namespace tallix::test

@@ -1,9 +1,11 @@
 // BitBlt, StretchBlt and PatBlt. Every transfer runs row by row: the source row is brought
-// into the destination's value space (raster_ops.h gives the conversion rules), the brush row
+// into the destination's value space (mono_rows.h gives the conversion rules), the brush row
 // is built, and the ROP3's row function combines them with the destination row in place.
 #include "gdi/blit.h"
 
 #include "gdi/drawing_objects.h"
+#include "gdi/enlarge_rows.h"
+#include "gdi/mono_rows.h"
 #include "gdi/raster_ops.h"
 
 #include <algorithm>
@@ -170,7 +172,7 @@ struct Transfer {
       pattern.Row(x, y, n, pBuf.data());
       p = pBuf.data();
     }
-    monoRow(dst.row32(y) + x, src.row8(sy), sx, sourceBits, p, n);
+    monoRow(dst.row32(y) + x, src.row8(sy), sx, sourceBits.Table(), p, n);
   }
 
   // Combines `s` (destination space) into n pixels of the destination at (x, y).
@@ -276,6 +278,15 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
     RECT r = IntersectRects(area, clip);
     if (RectEmpty(r)) continue;
     int n = r.right - r.left;
+    if (direct && !t.dst.monochrome() && !t.usesPattern) {
+      // Colour rows straight into colour rows, the common case: nothing to do between rows
+      // but step to the next pair.
+      for (int row = r.top; row < r.bottom; ++row) {
+        const uint32_t* s = t.usesSource ? t.src.row32(row + offY) + r.left + offX : nullptr;
+        t.row(t.dst.row32(row) + r.left, s, nullptr, n);
+      }
+      continue;
+    }
     for (int row = r.top; row < r.bottom; ++row) {
       if (matchAndPack) {
         PackMatchingRow(t.dst.row8(row), r.left, n, t.src.row32(row + offY) + r.left + offX, t.srcBkPixel);
