@@ -146,10 +146,16 @@ class Launcher:
     """One run of the binary of a disc. Started from another working directory on purpose:
     the launcher must find its configuration beside itself, not in the current folder."""
 
-    def __init__(self, disc):
+    def __init__(self, disc, env_changes=None):
+        """`env_changes`: variables to set, or to remove where the value is None."""
         self.disc = disc
         env = dict(os.environ)
         env["PATH"] = disc.bin_dir + os.pathsep + env.get("PATH", "")
+        for name, value in (env_changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.proc = subprocess.Popen([disc.binary], cwd=disc.root, env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      start_new_session=True)
@@ -265,8 +271,16 @@ class LauncherTest(unittest.TestCase):
         def matches():
             # A tooltip may lie over the face; what it covers is not the face's to show.
             origin = launcher.client_origin()
-            covers = [xs.window_geometry(w) for w in launcher.other_windows()]
+            # Looked up before and after the shot: a tooltip may open while it is taken.
+            covering = set(launcher.other_windows())
             shot = xs.Screenshot()
+            covering.update(launcher.other_windows())
+            covers = []
+            for w in covering:
+                try:
+                    covers.append(xs.window_geometry(w))
+                except AssertionError:
+                    pass  # gone again: whatever it covered is judged by the next shot
 
             def hidden(x, y):
                 return skip(x, y) or any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
@@ -360,6 +374,51 @@ class LauncherTest(unittest.TestCase):
                         f"xdg-open got {args[0]!r}, not the document")
         self.assertTrue(launcher.alive())
 
+    def test_failed_open_shows_the_systems_box_and_the_launcher_stays_usable(self):
+        def remove_the_program(disc):
+            os.remove(os.path.join(disc.dir, "run", "tool.sh"))
+
+        def break_the_opener(disc):
+            with open(os.path.join(disc.bin_dir, "xdg-open"), "w") as f:
+                f.write("#!/bin/sh\nexit 4\n")
+
+        def program_ran(launcher):
+            xs.wait_until(lambda: os.path.exists(self.disc.program_marker), 5,
+                          what="the program target to run")
+
+        def document_opened(launcher):
+            xs.wait_until(lambda: os.path.exists(self.disc.opener_record), 5,
+                          what="xdg-open to be called")
+
+        cases = [
+            ("missing program", remove_the_program, PROGRAM, "tool.sh", DOCUMENT, document_opened),
+            ("xdg-open cannot open the document", break_the_opener, DOCUMENT, "guide.txt", PROGRAM,
+             program_ran),
+        ]
+        for name, spoil, failing, file_name, working, works in cases:
+            with self.subTest(name):
+                launcher = self.start_shown()
+                spoil(self.disc)
+                xs.click(*launcher.to_screen(failing.solid_point()))
+                # The system's box, titled with the file the launcher asked for.
+                box = xs.wait_until(
+                    lambda: [w for w in launcher.other_windows()
+                             if xs.window_name(w).lower().endswith(file_name)], 10,
+                    what="the box that says the target could not be opened")[0]
+                self.assertTrue(launcher.alive())
+                xs.key("Return", window=box)
+                xs.wait_until(lambda: box not in launcher.windows(), 5, what="Enter to close the box")
+                time.sleep(0.3)
+                self.assertTrue(launcher.alive(), "the launcher ended with the box")
+                # Usable at once: the other button lights up and opens its target.
+                xs.mouse_move(*launcher.to_screen(working.solid_point()))
+                self.assert_face(launcher, expected_face([EXIT, PROGRAM, DOCUMENT], {working: "hover"}),
+                                 "hover picture after the box closed")
+                xs.click_here()
+                works(launcher)
+                launcher.kill()
+                self.disc.remove()
+
     # --- moving -------------------------------------------------------------------------
 
     def test_dragging_the_face_moves_the_window(self):
@@ -450,6 +509,56 @@ class LauncherTest(unittest.TestCase):
         time.sleep(0.3)
         xs.key("Return")
         self.assertEqual(launcher.wait_exit(), 0, launcher.output())
+
+    # --- input after a menu or a modal box ended -----------------------------------------
+
+    def open_system_menu(self, launcher):
+        xs.key("alt+space", window=launcher.window)
+        return xs.wait_until(launcher.other_windows, 5, what="the system menu")
+
+    def close_about_with_enter(self, launcher):
+        self.open_system_menu(launcher)
+        xs.key("a")
+        about = xs.wait_until(
+            lambda: [w for w in launcher.other_windows()
+                     if xs.window_name(w) == "关于 Tallix"], 5, what="the About box")[0]
+        xs.key("Return", window=about)
+        xs.wait_until(lambda: about not in launcher.windows(), 5,
+                      what="Enter to close the About box")
+
+    def close_system_menu_with_escape(self, launcher):
+        menu = self.open_system_menu(launcher)[0]
+        xs.key("Escape")
+        xs.wait_until(lambda: menu not in launcher.windows(), 5, what="Escape to close the menu")
+
+    def test_pointer_works_after_a_menu_or_box_closed_by_key_with_the_pointer_outside(self):
+        # The pointer stays outside the window while the menu or the box is open and closed
+        # from the keyboard; coming in afterwards, it must light a button, show its tooltip and
+        # have its clicks heard, the first one included.
+        cases = [
+            ("system menu closed with Escape", self.close_system_menu_with_escape,
+             PROGRAM, lambda l: xs.wait_until(lambda: os.path.exists(self.disc.program_marker),
+                                              5, what="the program target to run")),
+            ("About box closed with Enter", self.close_about_with_enter,
+             EXIT, lambda l: self.assertEqual(l.wait_exit(), 0, l.output())),
+        ]
+        for name, close, button, clicked in cases:
+            with self.subTest(name):
+                launcher = self.start_shown()
+                xs.mouse_move(2, 2)
+                close(launcher)
+                time.sleep(0.3)
+                self.assertTrue(launcher.alive(), launcher.output())
+                # One jump onto the button, as a tablet or a remote desktop moves the pointer,
+                # and a click where it landed: no further motion tells anyone where it is.
+                xs.mouse_move(*launcher.to_screen(button.solid_point()))
+                self.assert_face(launcher, expected_face([EXIT, PROGRAM, DOCUMENT], {button: "hover"}),
+                                 "hover picture under the pointer")
+                xs.wait_until(launcher.other_windows, 5, what="the button's tooltip")
+                xs.click_here()
+                clicked(launcher)
+                launcher.kill()
+                self.disc.remove()
 
     # --- configuration faults -----------------------------------------------------------
 
