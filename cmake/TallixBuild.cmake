@@ -84,6 +84,8 @@ function(tallix_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/common)
   target_compile_definitions(${name} PRIVATE TALLIX_TEST_DATA_DIR="${TALLIX_TEST_DATA_DIR}")
+  # scripts/bench runs what benchmarks.txt lists (bench/CMakeLists.txt writes it).
+  set_property(GLOBAL APPEND PROPERTY TALLIX_BENCHMARK_FILES $<TARGET_FILE:${name}>)
   if(TALLIX_TESTS)
     add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
     set_tests_properties(${name}_smoke PROPERTIES LABELS benchmark ENVIRONMENT "${TALLIX_TEST_ENV}")

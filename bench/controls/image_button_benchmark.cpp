@@ -71,7 +71,7 @@ HBITMAP Picture(COLORREF ink) {
   return bitmap;
 }
 
-void BM_HoverRepaintAgainstFloor(benchmark::State& state) {
+void BM_ImageButton_HoverRepaint_200x60(benchmark::State& state) {
   struct {
     DLGTEMPLATE header;
     WORD menu, windowClass, title;
@@ -135,6 +135,6 @@ void BM_HoverRepaintAgainstFloor(benchmark::State& state) {
   button.DestroyWindow();
   dialog.DestroyWindow();
 }
-BENCHMARK(BM_HoverRepaintAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImageButton_HoverRepaint_200x60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

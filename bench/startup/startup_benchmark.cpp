@@ -116,21 +116,21 @@ void WithRuns(benchmark::State& state, Report report) {
   report(setup.launcher.runs, setup.floor.runs);
 }
 
-void BM_StartupWallTime(benchmark::State& state) {
+void BM_Startup_WallTime(benchmark::State& state) {
   WithRuns(state, [&](const auto& launcher, const auto& floor) {
     ReportAgainstFloor(state, Median(launcher, &StartupRun::secondsToFrame) * 1e3,
                        Median(floor, &StartupRun::secondsToFrame) * 1e3, 1.1, "ms");
   });
 }
 
-void BM_StartupProcessorTime(benchmark::State& state) {
+void BM_Startup_ProcessorTime(benchmark::State& state) {
   WithRuns(state, [&](const auto& launcher, const auto& floor) {
     ReportAgainstFloor(state, Median(launcher, &StartupRun::processorSeconds) * 1e3,
                        Median(floor, &StartupRun::processorSeconds) * 1e3, 1.2, "ms");
   });
 }
 
-void BM_StartupPeakMemory(benchmark::State& state) {
+void BM_Startup_PeakMemory(benchmark::State& state) {
   WithRuns(state, [&](const auto& launcher, const auto& floor) {
     const double floorMb = Median(floor, &StartupRun::peakMegabytes);
     ReportAgainstFloor(state, Median(launcher, &StartupRun::peakMegabytes), floorMb,
@@ -138,8 +138,8 @@ void BM_StartupPeakMemory(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_StartupWallTime)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupProcessorTime)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_WallTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_ProcessorTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
