@@ -15,7 +15,7 @@ typedef uint32_t Quad __attribute__((vector_size(16)));
 
 #define ROP3_ROW(code) &RopRowImpl<code, Quad>
 constexpr std::array<RopRowFunction, 256> kRop3Rows = {
-#include "gdi/rop3_table.inc"
+#include "rop3_table.inc"
 };
 #undef ROP3_ROW
 
