@@ -10,6 +10,7 @@
 #include <new>
 
 #include "kernel/codepage.h"
+#include "user/focus.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"
