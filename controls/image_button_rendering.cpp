@@ -22,23 +22,22 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT item) {
 }
 
 void CImageButton::CopyParentBackground(CDC* dc) {
-  CWnd* parent = GetParent();
-  if (parent == NULL) {
-    return;
-  }
-  CClientDC parentDC(parent);
-
   RECT client;
   GetClientRect(&client);
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
-  RECT source;
-  GetWindowRect(&source);
-  parent->ScreenToClient(&source);
 
   if (backgroundDC.GetSafeHdc() == NULL) {
     // Read the parent once; every later paint reuses the copy, so the parent never has to
-    // repaint for the button's sake.
+    // repaint for the button's sake, and its context is borrowed only here.
+    CWnd* parent = GetParent();
+    if (parent == NULL) {
+      return;
+    }
+    CClientDC parentDC(parent);
+    RECT source;
+    GetWindowRect(&source);
+    parent->ScreenToClient(&source);
     if (!backgroundDC.CreateCompatibleDC(&parentDC)) {
       return;
     }

@@ -1,12 +1,16 @@
 // A hover repaint of a 200 x 60 image button (the copy of the face, then the mask and the
 // picture) against its floor, three memcpy of the button's pixels: one for each block copy a
-// repaint cannot do without. Each iteration runs the floor and then the repaint, so both see
-// the same machine load, and both are timed in this thread's CPU time, which a busy shared
-// machine disturbs far less than the wall clock; the counters give the means, their ratio
-// (goal: within 3x) and the heap allocations per repaint (goal: none).
+// repaint cannot do without. Each iteration runs a batch of floors and then a batch of
+// repaints, so both see the same machine load, and both are timed in this thread's CPU time,
+// which a busy shared machine disturbs far less than the wall clock; the counters give the
+// best batches, their ratio (goal: within 1.5x) and the heap allocations per repaint (goal:
+// none).
 #include <afxwin.h>
 #include <benchmark/benchmark.h>
 
+#include "floor_report.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +71,7 @@ HBITMAP Picture(COLORREF ink) {
   return bitmap;
 }
 
-void BM_HoverRepaintAgainstFloor(benchmark::State& state) {
+void BM_ImageButton_HoverRepaint_200x60(benchmark::State& state) {
   struct {
     DLGTEMPLATE header;
     WORD menu, windowClass, title;
@@ -99,33 +103,38 @@ void BM_HoverRepaintAgainstFloor(benchmark::State& state) {
 
   std::vector<std::uint32_t> source(kWidth * kHeight, 0x00123456), target(kWidth * kHeight);
   const std::size_t bytes = source.size() * sizeof(std::uint32_t);
-  double floorSeconds = 0, paintSeconds = 0;
-  long allocations = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadSeconds();
+  auto floor = [&] {
     for (int copy = 0; copy < 3; ++copy) {
       std::memcpy(target.data(), source.data(), bytes);
       benchmark::ClobberMemory();
     }
+  };
+  // Batches of repaints and of floors in turn, each timed as a whole: reading the thread's
+  // processor time is a system call, which would otherwise weigh on a few microseconds of
+  // work. The best batch of each counts, as the one least disturbed by the machine's load.
+  constexpr int kBatch = 25;
+  double floorSeconds = 1e9, paintSeconds = 1e9;
+  long allocations = 0, repaints = 0;
+  for (auto _ : state) {
+    double t0 = ThreadSeconds();
+    for (int i = 0; i < kBatch; ++i) floor();
     const double t1 = ThreadSeconds();
     const long before = g_allocations.load(std::memory_order_relaxed);
-    button.DrawItem(&item);
+    for (int i = 0; i < kBatch; ++i) button.DrawItem(&item);
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    repaints += kBatch;
     const double t2 = ThreadSeconds();
-    floorSeconds += t1 - t0;
-    paintSeconds += t2 - t1;
-    state.SetIterationTime(t2 - t1);
+    floorSeconds = std::min(floorSeconds, (t1 - t0) / kBatch);
+    paintSeconds = std::min(paintSeconds, (t2 - t1) / kBatch);
+    state.SetIterationTime((t2 - t1) / kBatch);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["floor_us"] = floorSeconds / runs * 1e6;
-  state.counters["repaint_us"] = paintSeconds / runs * 1e6;
-  state.counters["time_ratio"] = paintSeconds / floorSeconds;
-  state.counters["allocs_per_repaint"] = allocations / runs;
+  tallix::bench::ReportAgainstFloor(state, paintSeconds * 1e6, floorSeconds * 1e6, 1.5, "us");
+  state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(repaints);
 
   ReleaseDC(button.GetSafeHwnd(), dc);
   button.DestroyWindow();
   dialog.DestroyWindow();
 }
-BENCHMARK(BM_HoverRepaintAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImageButton_HoverRepaint_200x60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "floor_report.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,33 +34,29 @@ double ThreadSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// Best single run out of `repeats`: on a shared machine, the run least disturbed by the others.
-double SecondsOf(const std::function<void()>& work, int repeats) {
-  double best = 1e9;
-  for (int i = 0; i < repeats; ++i) {
-    double start = ThreadSeconds();
-    work();
-    best = std::min(best, ThreadSeconds() - start);
-  }
-  return best;
-}
-
-// Runs `op` under the benchmark's timing, then measures `floor` the same way and reports the
-// ratio of the best times of both.
+// Runs the operation and its floor in turn, `repeats` times each, and keeps the best time of
+// each: on a shared machine the runs least disturbed by the others, and both see the same
+// spells of load. The benchmark's own timing loop runs first, so that caches and the
+// processor's predictors are warm.
 void MeasureAgainstFloor(benchmark::State& state, const std::function<void()>& op,
                          const std::function<void()>& floor, double goal) {
   for (auto _ : state) {
     op();
     benchmark::ClobberMemory();
   }
-  int repeats = 60;
-  double opTime = SecondsOf(op, repeats);
-  double floorTime = SecondsOf(floor, repeats);
-  state.counters["op_us"] = opTime * 1e6;
-  state.counters["floor_us"] = floorTime * 1e6;
-  state.counters["ratio"] = opTime / floorTime;
-  state.counters["goal"] = goal;
-  state.SetLabel(opTime / floorTime <= goal ? "within goal" : "OVER GOAL");
+  constexpr int kRepeats = 200;
+  double opTime = 1e9, floorTime = 1e9;
+  for (int i = 0; i < kRepeats; ++i) {
+    double start = ThreadSeconds();
+    op();
+    benchmark::ClobberMemory();
+    opTime = std::min(opTime, ThreadSeconds() - start);
+    start = ThreadSeconds();
+    floor();
+    benchmark::ClobberMemory();
+    floorTime = std::min(floorTime, ThreadSeconds() - start);
+  }
+  tallix::bench::ReportAgainstFloor(state, opTime * 1e6, floorTime * 1e6, goal, "us");
 }
 
 struct Pair {
@@ -107,33 +105,33 @@ void BitBltColour(benchmark::State& state, DWORD rop, double goal) {
                       MemcpyFloor(std::size_t(kW) * kH * 4), goal);
 }
 
-void BM_BitBlt_SRCCOPY(benchmark::State& s) { BitBltColour(s, SRCCOPY, 1.5); }
-void BM_BitBlt_SRCAND(benchmark::State& s) { BitBltColour(s, SRCAND, 3.0); }
-void BM_BitBlt_SRCPAINT(benchmark::State& s) { BitBltColour(s, SRCPAINT, 3.0); }
+void BM_BitBlt_SRCCOPY(benchmark::State& s) { BitBltColour(s, SRCCOPY, 1.2); }
+void BM_BitBlt_SRCAND(benchmark::State& s) { BitBltColour(s, SRCAND, 1.5); }
+void BM_BitBlt_SRCPAINT(benchmark::State& s) { BitBltColour(s, SRCPAINT, 1.5); }
 
 void BM_BitBlt_ColourToMono(benchmark::State& state) {
   Pair p(kW, kH, 32, kW, kH, 1);
   MeasureAgainstFloor(state, [&] { BitBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, SRCCOPY); },
-                      MemcpyFloor(std::size_t(kW) * kH * 4), 3.0);
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 2.0);
 }
 
 void BM_BitBlt_MonoToColour_SRCAND(benchmark::State& state) {
   Pair p(kW, kH, 1, kW, kH, 32);
   MeasureAgainstFloor(state, [&] { BitBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, SRCAND); },
-                      MemcpyFloor(std::size_t(kW) * kH * 4), 3.0);
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 2.0);
 }
 
 void BM_StretchBlt_1to1(benchmark::State& state) {
   Pair p(kW, kH, 32, kW, kH, 32);
   MeasureAgainstFloor(state, [&] { StretchBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, kW, kH, SRCCOPY); },
-                      MemcpyFloor(std::size_t(kW) * kH * 4), 1.5);
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 1.2);
 }
 
 void BM_StretchBlt_2to1(benchmark::State& state) {
   // Half-size source stretched to twice its size: every destination pixel is sampled.
   Pair p(kW / 2, kH / 2, 32, kW, kH, 32);
   MeasureAgainstFloor(state, [&] { StretchBlt(p.dst, 0, 0, kW, kH, p.src, 0, 0, kW / 2, kH / 2, SRCCOPY); },
-                      MemcpyFloor(std::size_t(kW) * kH * 4), 3.0);
+                      MemcpyFloor(std::size_t(kW) * kH * 4), 2.0);
 }
 
 std::string WriteBigBmp() {

@@ -1,6 +1,7 @@
 #include "startup_probe.h"
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -45,18 +46,55 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   return pid;
 }
 
-// Kills the process and answers its peak resident set in megabytes.
-double KillAndCollect(pid_t pid) {
+double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; }
+
+void KillAndReap(pid_t pid) {
   kill(pid, SIGKILL);
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+  waitpid(pid, &status, 0);
 }
 
+// Waits up to `timeout` for the process to end by itself; fills in what it used.
+bool Reap(pid_t pid, std::chrono::milliseconds timeout, StartupRun& run) {
+  const Clock::time_point end = Clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    rusage usage{};
+    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+    if (done == pid) {
+      run.processorSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+      run.peakMegabytes = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+      return true;
+    }
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// Gives the window the keyboard and presses and releases Enter on it, as a user would.
+void PressEnter(Display* display, Window window) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XKeyEvent key{};
+  key.display = display;
+  key.window = window;
+  key.root = DefaultRootWindow(display);
+  key.subwindow = None;
+  key.time = CurrentTime;
+  key.same_screen = True;
+  key.keycode = XKeysymToKeycode(display, XK_Return);
+  for (int type : {KeyPress, KeyRelease}) {
+    key.type = type;
+    XEvent event{};
+    event.xkey = key;
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(display);
+}
+
+// Whether the process has ended, leaving it to be reaped (and its usage read) later.
 bool Exited(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 // A viewable top-level window whose _NET_WM_PID is pid (no window manager: the top-level
@@ -151,13 +189,17 @@ StartupRun MeasureStartup(const PrivateXServer& server, const std::vector<std::s
   StartupRun run;
   std::optional<WindowImage> last;
   Clock::time_point lastChange = start;
+  Window shown = 0;
   for (;;) {
     const Clock::time_point now = Clock::now();
     if (now - start > timeout) {
-      KillAndCollect(pid);
+      KillAndReap(pid);
       throw std::runtime_error(argv[0] + ": no expected frame in time");
     }
-    if (Exited(pid)) throw std::runtime_error(argv[0] + " ended by itself");
+    if (Exited(pid)) {
+      KillAndReap(pid);
+      throw std::runtime_error(argv[0] + " ended by itself");
+    }
     const Window window = FindShownWindow(display, pid);
     std::optional<WindowImage> image = window != 0 ? Grab(display, window) : std::nullopt;
     if (image) {
@@ -165,6 +207,7 @@ StartupRun MeasureStartup(const PrivateXServer& server, const std::vector<std::s
         if (*image == *expected) {
           run.secondsToFrame = std::chrono::duration<double>(Clock::now() - start).count();
           run.frame = std::move(*image);
+          shown = window;
           break;
         }
       } else {
@@ -174,14 +217,19 @@ StartupRun MeasureStartup(const PrivateXServer& server, const std::vector<std::s
         } else if (now - lastChange >= settle) {
           run.secondsToFrame = std::chrono::duration<double>(lastChange - start).count();
           run.frame = std::move(*last);
+          shown = window;
           break;
         }
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  run.peakMegabytes = KillAndCollect(pid);
-  // Let the server forget the killed client's windows before the next run.
+  PressEnter(display, shown);
+  if (!Reap(pid, std::chrono::seconds(10), run)) {
+    KillAndReap(pid);
+    throw std::runtime_error(argv[0] + " did not end on Enter");
+  }
+  // Let the server forget the ended client's windows before the next run.
   XSync(display, False);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   return run;

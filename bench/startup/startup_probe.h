@@ -1,6 +1,6 @@
 // What the start-up benchmark needs from X and from processes: a private Xvfb (so that the
 // runs neither disturb nor are disturbed by tests on a shared display), a watch on the first
-// frame a process shows, and the peak memory of the process.
+// frame a process shows, the Enter key that closes it, and what the process used.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -38,15 +38,17 @@ struct WindowImage {
 };
 
 struct StartupRun {
-  double secondsToFrame = 0;  // from spawning to the expected frame on the screen
-  double peakMegabytes = 0;   // the process's maximum resident set
-  WindowImage frame;          // what was on the screen at that moment
+  double secondsToFrame = 0;    // from spawning to the expected frame on the screen
+  double processorSeconds = 0;  // user and system time of the whole run, closing included
+  double peakMegabytes = 0;     // the process's maximum resident set
+  WindowImage frame;            // what was on the screen at that moment
 };
 
 // Spawns argv on the server's display (stdout and stderr to /dev/null), waits for a mapped
 // top-level window of the process whose content equals `expected` (or, without one, that
-// has stayed unchanged for `settle`), then kills the process and collects its peak memory.
-// Throws on a timeout or if the process ends by itself.
+// has stayed unchanged for `settle`), gives that window the keyboard and presses Enter, and
+// collects what the process used once it has ended. Throws on a timeout, if the process ends
+// by itself before its frame, or if Enter does not end it.
 StartupRun MeasureStartup(const PrivateXServer& server, const std::vector<std::string>& argv,
                           const std::optional<WindowImage>& expected,
                           std::chrono::milliseconds settle = std::chrono::milliseconds(1500),

@@ -4,6 +4,8 @@
 // without this entry and have it by default.
 #include <windows.h>
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,10 @@ void ExplainMissingDisplay() {
 }  // namespace
 
 int main() {
+  // Large blocks (a picture decoded for one paint, a file read whole) go back to the system
+  // when freed. By default the C library raises its mapping threshold to the largest block
+  // freed so far, after which such blocks come from the heap and stay resident for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::unique_ptr<tallix::win32::SdlDisplay> display = tallix::win32::SdlDisplay::Open();
   if (display == nullptr) {
     ExplainMissingDisplay();

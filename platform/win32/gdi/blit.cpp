@@ -1,19 +1,24 @@
 // BitBlt, StretchBlt and PatBlt. Every transfer runs row by row: the source row is brought
-// into the destination's value space (raster_ops.h gives the conversion rules), the brush row
+// into the destination's value space (mono_rows.h gives the conversion rules), the brush row
 // is built, and the ROP3's row function combines them with the destination row in place.
 #include "gdi/blit.h"
 
 #include "gdi/drawing_objects.h"
+#include "gdi/enlarge_rows.h"
+#include "gdi/mono_rows.h"
 #include "gdi/raster_ops.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace tallix::win32 {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
+// Pixels converted at a time (see Blit).
+constexpr int kConvertedStretch = 128;
 
 struct Pattern {
   enum Kind { None, Solid, Tiled } kind = None;
@@ -101,10 +106,14 @@ struct Transfer {
   bool usesPattern = false;
   uint8_t rop = 0;
   RopRowFunction row = nullptr;
+  RopMonoRowFunction monoRow = nullptr;  // set when it can take a monochrome source as it is
   Pattern pattern;
   uint32_t textPixel = 0;   // destination DC's text colour
   uint32_t bkPixel = kWhite;  // destination DC's background colour
   uint32_t srcBkPixel = kWhite;  // source DC's background colour
+  // Monochrome source bits in the destination's space, and monochrome destination bits.
+  MonoExpander sourceBits{0, kWhite};
+  MonoExpander destinationBits{0, kWhite};
 
   // Scratch rows. They live as long as the thread and only ever grow, so a paint that blits
   // the same sizes again allocates nothing; one transfer runs at a time on a thread.
@@ -120,8 +129,10 @@ struct Transfer {
   std::vector<uint32_t>& dBuf = Scratch().d;
   std::vector<uint32_t>& nativeBuf = Scratch().native;
 
+  // Room for n pixels, and for a few more, so that whole groups of four can be stored past
+  // the end of a row.
   void Reserve(int n) {
-    if (n < 0) n = 0;
+    n = std::max(n, 0) + 4;
     if (sBuf.size() >= std::size_t(n)) return;
     sBuf.resize(n);
     pBuf.resize(n);
@@ -148,12 +159,20 @@ struct Transfer {
       const uint32_t* in = src.row32(y) + x;
       if (!dst.monochrome()) return in;
       MatchColorRow(in, n, srcBkPixel, sBuf.data());
-    } else if (dst.monochrome()) {
-      ExpandMonoRow(src.row8(y), x, n, 0, kWhite, sBuf.data());
     } else {
-      ExpandMonoRow(src.row8(y), x, n, textPixel, bkPixel, sBuf.data());
+      sourceBits.Expand(src.row8(y), x, n, sBuf.data());
     }
     return sBuf.data();
+  }
+
+  // Combines n monochrome source pixels from (sx, sy) into the colour destination at (x, y).
+  void ApplyMono(int x, int y, int sx, int sy, int n) {
+    const uint32_t* p = nullptr;
+    if (usesPattern) {
+      pattern.Row(x, y, n, pBuf.data());
+      p = pBuf.data();
+    }
+    monoRow(dst.row32(y) + x, src.row8(sy), sx, sourceBits.Table(), p, n);
   }
 
   // Combines `s` (destination space) into n pixels of the destination at (x, y).
@@ -171,7 +190,7 @@ struct Transfer {
       PackMonoRow(dst.row8(y), x, n, s);
       return;
     }
-    ExpandMonoRow(dst.row8(y), x, n, 0, kWhite, dBuf.data());
+    destinationBits.Expand(dst.row8(y), x, n, dBuf.data());
     row(dBuf.data(), s, p, n);
     PackMonoRow(dst.row8(y), x, n, dBuf.data());
   }
@@ -201,6 +220,10 @@ bool Prepare(Transfer& t, DcObject& dst, DcObject* src, DWORD rop, HBRUSH brush,
     t.src = src->sourceCanvas();
     if (!t.src.bits) return false;
     t.srcBkPixel = ColorRefToPixel(src->state.bkColor);
+    if (t.src.monochrome() && !t.dst.monochrome()) {
+      t.sourceBits = MonoExpander(t.textPixel, t.bkPixel);
+      t.monoRow = RopMonoRow(t.rop);
+    }
   }
   return true;
 }
@@ -246,17 +269,38 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
   t.Reserve(area.right - area.left);
   // The mask-making copy (colour to monochrome) compares and packs in one pass.
   const bool matchAndPack = t.rop == 0xCC && t.dst.monochrome() && !t.src.monochrome();
+  // A source in the destination's own format is combined straight from its rows; any other
+  // is converted a short stretch at a time, so that the converted pixels are still in the
+  // nearest cache when the raster operation reads them.
+  const bool direct = !t.usesSource || (!t.src.monochrome() && !t.dst.monochrome());
+  const int stretch = direct ? std::max(area.right - area.left, 1) : kConvertedStretch;
   for (const RECT& clip : dst.ClipRects()) {
     RECT r = IntersectRects(area, clip);
     if (RectEmpty(r)) continue;
     int n = r.right - r.left;
+    if (direct && !t.dst.monochrome() && !t.usesPattern) {
+      // Colour rows straight into colour rows, the common case: nothing to do between rows
+      // but step to the next pair.
+      for (int row = r.top; row < r.bottom; ++row) {
+        const uint32_t* s = t.usesSource ? t.src.row32(row + offY) + r.left + offX : nullptr;
+        t.row(t.dst.row32(row) + r.left, s, nullptr, n);
+      }
+      continue;
+    }
     for (int row = r.top; row < r.bottom; ++row) {
       if (matchAndPack) {
         PackMatchingRow(t.dst.row8(row), r.left, n, t.src.row32(row + offY) + r.left + offX, t.srcBkPixel);
         continue;
       }
-      const uint32_t* s = t.usesSource ? t.SourceRow(r.left + offX, row + offY, n) : nullptr;
-      t.Apply(r.left, row, n, s);
+      if (t.monoRow != nullptr) {
+        t.ApplyMono(r.left, row, r.left + offX, row + offY, n);
+        continue;
+      }
+      for (int x = r.left; x < r.right; x += stretch) {
+        const int m = std::min(stretch, r.right - x);
+        const uint32_t* s = t.usesSource ? t.SourceRow(x + offX, row + offY, m) : nullptr;
+        t.Apply(x, row, m, s);
+      }
     }
   }
   return true;
@@ -270,6 +314,7 @@ struct AxisMap {
   int validLo = 0;  // destination indices [validLo, validHi) read only inside the source
   int validHi = 0;
   bool allSingle = true;  // every destination pixel reads exactly one source pixel
+  bool enlarging = false;  // without mirroring: first[] grows by zero or one a step
 };
 
 AxisMap MapAxis(int n, int srcOrigin, int srcExtent, bool mirror, bool combine, int srcLimit) {
@@ -278,19 +323,33 @@ AxisMap MapAxis(int n, int srcOrigin, int srcExtent, bool mirror, bool combine, 
   m.count.resize(n);
   m.validLo = n;
   m.validHi = 0;
-  for (int i = 0; i < n; ++i) {
-    int j = mirror ? n - 1 - i : i;
-    int s0 = static_cast<int>(int64_t{j} * srcExtent / n);
-    int s1 = static_cast<int>(int64_t{j + 1} * srcExtent / n);
+  // Destination j (before mirroring) covers source [j * srcExtent / n, (j + 1) * srcExtent / n),
+  // stepped without a division per pixel: q + r / n is the exact quotient.
+  const int whole = srcExtent / n, part = srcExtent % n;
+  int q = 0;
+  int64_t r = 0;
+  for (int j = 0; j < n; ++j) {
+    const int s0 = q;
+    q += whole;
+    r += part;
+    if (r >= n) {
+      r -= n;
+      ++q;
+    }
+    int s1 = q;
     if (s1 <= s0 || !combine) s1 = s0 + 1;
+    const int i = mirror ? n - 1 - j : j;
     m.first[i] = srcOrigin + s0;
     m.count[i] = s1 - s0;
+  }
+  for (int i = 0; i < n; ++i) {
     if (m.count[i] != 1) m.allSingle = false;
     if (m.first[i] >= 0 && m.first[i] + m.count[i] <= srcLimit) {
       m.validLo = std::min(m.validLo, i);
       m.validHi = std::max(m.validHi, i + 1);
     }
   }
+  m.enlarging = !mirror && srcExtent < n;
   return m;
 }
 
@@ -328,6 +387,7 @@ bool Stretch(DcObject& dst, int x, int y, int w, int h, DcObject* src, int sx, i
   }
   t.Reserve(w);
   std::vector<uint32_t> accumulator(w);
+  std::optional<EnlargedRowGather> enlarged;  // for the clip rectangle at hand
   auto sampleRow = [&](int srcY, int i0, int n, uint32_t* out) {
     if (t.src.monochrome()) {
       const uint8_t* bits = t.src.row8(srcY);
@@ -341,6 +401,8 @@ bool Stretch(DcObject& dst, int x, int y, int w, int h, DcObject* src, int sx, i
         }
         out[i] = v;
       }
+    } else if (enlarged) {
+      enlarged->Gather(t.src.row32(srcY), out);
     } else if (cols.allSingle) {
       const uint32_t* px = t.src.row32(srcY);
       const int* first = cols.first.data() + i0;
@@ -364,6 +426,7 @@ bool Stretch(DcObject& dst, int x, int y, int w, int h, DcObject* src, int sx, i
     int n = r.right - r.left;
     int i0 = r.left - dx0;
     int sampled = -1;  // source row already in nativeBuf (enlarging repeats rows)
+    if (cols.enlarging && !t.src.monochrome()) enlarged.emplace(cols.first.data() + i0, n, t.src.width);
     for (int row = r.top; row < r.bottom; ++row) {
       int ri = row - dy0;
       if (rows.count[ri] == 1 && rows.first[ri] == sampled) {

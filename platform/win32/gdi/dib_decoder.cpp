@@ -207,10 +207,16 @@ struct Decoder {
             dst[x] = (channels[0].Get(v) << 16) | (channels[1].Get(v) << 8) | channels[2].Get(v);
           }
           break;
-        case 24:
-          for (int x = 0; x < h.width; ++x)
+        case 24: {
+          // Blue, green, red in that order are the low three bytes of a little-endian word:
+          // one load and a mask a pixel. The last pixel of a row is read byte by byte, so that
+          // nothing past the row (the end of the file, for the last) is touched.
+          int x = 0;
+          for (; x + 1 < h.width; ++x) dst[x] = U32(src + 3 * x) & 0xFFFFFF;
+          for (; x < h.width; ++x)
             dst[x] = (uint32_t(src[3 * x + 2]) << 16) | (uint32_t(src[3 * x + 1]) << 8) | src[3 * x];
           break;
+        }
         case 32:
           if (h.compression == kRgb) {
             int y = h.topDown ? r : h.height - 1 - r;

@@ -1,13 +1,12 @@
 // Module handle, module file name and command line of the running program.
 #include "kernel/module.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "kernel/codepage.h"
 #include "kernel/path_mapping.h"
@@ -33,11 +32,31 @@ void CaptureArguments(int argc, char** argv, char** /*environment*/) {
 [[gnu::section(".init_array"), gnu::used]] void (*g_capture_arguments)(int, char**, char**) =
     CaptureArguments;
 
+// The whole of a small file under /proc. Read with the system's calls: a C++ file stream
+// would set up the locale machinery of the C++ library, half a megabyte of pages touched at
+// start-up for a text that is plain ASCII.
+std::string ReadProcFile(const char* path) {
+  std::string text;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  return text;
+}
+
 // The file that the code at `address` was mapped from, as the kernel recorded it.
 std::string FileMappedAt(uintptr_t address) {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
+  const std::string maps = ReadProcFile("/proc/self/maps");
+  for (size_t at = 0; at < maps.size();) {
+    size_t lineEnd = maps.find('\n', at);
+    if (lineEnd == std::string::npos) lineEnd = maps.size();
+    const std::string line = maps.substr(at, lineEnd - at);
+    at = lineEnd + 1;
     unsigned long start = 0, end = 0;
     int path_at = 0;
     // start-end perms offset device inode, then the path (which may hold blanks).
@@ -100,8 +119,7 @@ std::string BuildCommandLine() {
       raw += '\0';
     }
   } else {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    raw.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    raw = ReadProcFile("/proc/self/cmdline");
   }
   std::string line;
   for (size_t start = 0; start < raw.size();) {

@@ -34,7 +34,7 @@ RecycledNodes<std::map<HDC, OpenDC>>& open_dc_nodes() {
 }
 
 PixelSurface StoreOf(Window* top) {
-  return PixelSurface{top->pixels.data(), top->surface_width, top->surface_height, top->surface_width};
+  return PixelSurface{top->pixels.get(), top->surface_width, top->surface_height, top->surface_width};
 }
 
 // A DC for GetDC(NULL): the screen has no pixels of its own here, so drawing on it goes nowhere;

@@ -6,6 +6,8 @@
 #include "user/window_position.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "kernel/codepage.h"
 #include "user/focus.h"
@@ -33,7 +35,11 @@ void ResizeStore(Window* top) {
   int w = std::clamp<int>(Width(top->window_rect), 0, kMaxSurfaceSide);
   int h = std::clamp<int>(Height(top->window_rect), 0, kMaxSurfaceSide);
   if (w == top->surface_width && h == top->surface_height) return;
-  top->pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  // A new block rather than the old one cut down: a store that shrank keeps no memory it no
+  // longer uses.
+  const std::size_t count = std::max<std::size_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1);
+  top->pixels.reset(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
+  if (top->pixels == nullptr) throw std::bad_alloc();
   top->surface_width = w;
   top->surface_height = h;
   top->dirty.clear();

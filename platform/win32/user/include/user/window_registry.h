@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,8 +65,14 @@ struct Window {
   bool erase_failed = false;  // WM_ERASEBKGND answered 0: the next paint pass must erase
 
   // Top-level windows: the pixels of the whole window, the display's window, and what changed.
+  // The pixels are black until drawn; they come from calloc, for which the system hands over
+  // large blocks as zero pages that take no memory until they are drawn on (a dialog is made
+  // at its template's size and usually resized before its first paint).
+  struct FreeDeleter {
+    void operator()(std::uint32_t* p) const { std::free(p); }
+  };
   DisplayWindowId display = kNoDisplayWindow;
-  std::vector<std::uint32_t> pixels;
+  std::unique_ptr<std::uint32_t[], FreeDeleter> pixels;
   int surface_width = 0;
   int surface_height = 0;
   RectList dirty;  // window coordinates, not yet presented
