@@ -21,7 +21,10 @@ set(TALLIX_TEST_DATA_DIR ${CMAKE_SOURCE_DIR}/tests/data)
 
 # Environment shared by every test run: sanitizers stop at the first fault, leak reports
 # skip the system libraries' one-time allocations (X11, fontconfig), and nothing pops up.
+# Real displays show windows at scale 1, whatever the desktop running the tests is set to;
+# the tests of scaling ask for their own.
 set(TALLIX_TEST_ENV
+  "TALLIX_SCALE=1"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"

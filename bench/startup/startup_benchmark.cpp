@@ -4,6 +4,8 @@
 // frame that the same program shows once it has settled, captured beforehand), and the peak
 // resident memory is read when the process is killed right after.
 //
+// TALLIX_STARTUP_LAUNCHER=<path> measures that launcher binary instead of the plain build's.
+//
 // Each iteration runs the floor and then the launcher, so that both see the same machine
 // load; the counters give the means and their ratios. Goals: time within 1.5x of the floor,
 // memory within 1.5x of the floor plus 10 MB.
@@ -53,7 +55,10 @@ std::unique_ptr<Setup> MakeSetup() {
   const std::string layout = "python3 '" TALLIX_SOURCE_DIR "/scripts/lib/demo_disc.py' '" +
                              setup->disc.string() + "'";
   if (std::system(layout.c_str()) != 0) throw std::runtime_error("cannot lay out the demo disc");
-  fs::copy_file(TALLIX_BINARY, setup->disc / "tallix");
+  // The plain build's launcher, or another build named by TALLIX_STARTUP_LAUNCHER (the disc
+  // build of scripts/disc-build, say).
+  const char* launcher = std::getenv("TALLIX_STARTUP_LAUNCHER");
+  fs::copy_file(launcher != nullptr && *launcher != '\0' ? launcher : TALLIX_BINARY, setup->disc / "tallix");
   setup->floor.argv = {TALLIX_FLOOR_BINARY, (setup->disc / "pic" / "background.bmp").string()};
   setup->launcher.argv = {(setup->disc / "tallix").string()};
   // What each shows once it has settled is the frame that ends every timed run.

@@ -202,5 +202,87 @@ TEST_F(SdlDisplayTest, PopupAppearsOnTopWithoutTakingTheOwnersKeyboardFocus) {
   }));
 }
 
+// The same display on a desktop that asks for scale 2.
+class ScaledSdlDisplayTest : public SdlDisplayTest {
+ protected:
+  void SetUp() override {
+    const char* was = std::getenv("TALLIX_SCALE");
+    saved_ = was != nullptr ? std::string(was) : std::string();
+    had_ = was != nullptr;
+    setenv("TALLIX_SCALE", "2", 1);
+    SdlDisplayTest::SetUp();
+  }
+  void TearDown() override {
+    SdlDisplayTest::TearDown();
+    if (had_) {
+      setenv("TALLIX_SCALE", saved_.c_str(), 1);
+    } else {
+      unsetenv("TALLIX_SCALE");
+    }
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// Green, with one red pixel at (10, 5) of the client area.
+LRESULT CALLBACK OneRedPixelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    SetPixel(dc, 10, 5, RGB(255, 0, 0));
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return MessageRecorder::RecordingWndProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(ScaledSdlDisplayTest, EveryPixelIsASquareAndThePointerDividesBack) {
+  ASSERT_EQ(display_->Scale(), 2);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), DisplayWidth(x_, DefaultScreen(x_)) / 2);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), DisplayHeight(x_, DefaultScreen(x_)) / 2);
+  MessageRecorder rec;
+  std::string cls = ClassWithBrush(RGB(0, 160, 0), OneRedPixelProc);
+  HWND hwnd = CreateWindowExA(0, cls.c_str(), "scaled", WS_POPUP | WS_VISIBLE, 100, 80, 40, 30, nullptr, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  // At (200, 160) on the screen, 80 x 60; the red pixel is the square (220, 170)-(222, 172).
+  ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(221, 171) == 0xFF0000; }));
+  struct Probe {
+    int x, y;
+    std::uint32_t colour;
+  };
+  const Probe probes[] = {{220, 170, 0xFF0000}, {221, 170, 0xFF0000}, {220, 171, 0xFF0000}, {219, 170, 0x00A000},
+                          {222, 171, 0x00A000}, {220, 169, 0x00A000}, {221, 172, 0x00A000}, {200, 160, 0x00A000},
+                          {279, 219, 0x00A000}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+    EXPECT_EQ(ScreenPixel(p.x, p.y), p.colour);
+  }
+  EXPECT_NE(ScreenPixel(280, 200), 0x00A000u);
+  EXPECT_NE(ScreenPixel(240, 220), 0x00A000u);
+  // Both device pixels of a square are the same picture pixel.
+  for (int dx : {0, 1}) {
+    SCOPED_TRACE(dx);
+    rec.Clear();
+    Run("xdotool mousemove " + std::to_string(220 + dx) + " " + std::to_string(171 - dx) + " click 1");
+    const SeenMessage* down = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      for (const SeenMessage& m : rec.seen()) {
+        if (m.message == WM_LBUTTONDOWN) down = &m;
+      }
+      return down != nullptr;
+    }));
+    EXPECT_EQ(down->hwnd, hwnd);
+    EXPECT_EQ(static_cast<SHORT>(LOWORD(down->lParam)), 10);
+    EXPECT_EQ(static_cast<SHORT>(HIWORD(down->lParam)), 5);
+    POINT p{};
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 110);
+    EXPECT_EQ(p.y, 85);
+  }
+}
+
 }  // namespace
 }  // namespace tallix::testing

@@ -146,10 +146,16 @@ class Launcher:
     """One run of the binary of a disc. Started from another working directory on purpose:
     the launcher must find its configuration beside itself, not in the current folder."""
 
-    def __init__(self, disc):
+    def __init__(self, disc, env_changes=None):
+        """`env_changes`: variables to set, or to remove where the value is None."""
         self.disc = disc
         env = dict(os.environ)
         env["PATH"] = disc.bin_dir + os.pathsep + env.get("PATH", "")
+        for name, value in (env_changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.proc = subprocess.Popen([disc.binary], cwd=disc.root, env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      start_new_session=True)
@@ -265,8 +271,16 @@ class LauncherTest(unittest.TestCase):
         def matches():
             # A tooltip may lie over the face; what it covers is not the face's to show.
             origin = launcher.client_origin()
-            covers = [xs.window_geometry(w) for w in launcher.other_windows()]
+            # Looked up before and after the shot: a tooltip may open while it is taken.
+            covering = set(launcher.other_windows())
             shot = xs.Screenshot()
+            covering.update(launcher.other_windows())
+            covers = []
+            for w in covering:
+                try:
+                    covers.append(xs.window_geometry(w))
+                except AssertionError:
+                    pass  # gone again: whatever it covered is judged by the next shot
 
             def hidden(x, y):
                 return skip(x, y) or any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
@@ -450,6 +464,56 @@ class LauncherTest(unittest.TestCase):
         time.sleep(0.3)
         xs.key("Return")
         self.assertEqual(launcher.wait_exit(), 0, launcher.output())
+
+    # --- input after a menu or a modal box ended -----------------------------------------
+
+    def open_system_menu(self, launcher):
+        xs.key("alt+space", window=launcher.window)
+        return xs.wait_until(launcher.other_windows, 5, what="the system menu")
+
+    def close_about_with_enter(self, launcher):
+        self.open_system_menu(launcher)
+        xs.key("a")
+        about = xs.wait_until(
+            lambda: [w for w in launcher.other_windows()
+                     if xs.window_name(w) == "关于 Tallix"], 5, what="the About box")[0]
+        xs.key("Return", window=about)
+        xs.wait_until(lambda: about not in launcher.windows(), 5,
+                      what="Enter to close the About box")
+
+    def close_system_menu_with_escape(self, launcher):
+        menu = self.open_system_menu(launcher)[0]
+        xs.key("Escape")
+        xs.wait_until(lambda: menu not in launcher.windows(), 5, what="Escape to close the menu")
+
+    def test_pointer_works_after_a_menu_or_box_closed_by_key_with_the_pointer_outside(self):
+        # The pointer stays outside the window while the menu or the box is open and closed
+        # from the keyboard; coming in afterwards, it must light a button, show its tooltip and
+        # have its clicks heard, the first one included.
+        cases = [
+            ("system menu closed with Escape", self.close_system_menu_with_escape,
+             PROGRAM, lambda l: xs.wait_until(lambda: os.path.exists(self.disc.program_marker),
+                                              5, what="the program target to run")),
+            ("About box closed with Enter", self.close_about_with_enter,
+             EXIT, lambda l: self.assertEqual(l.wait_exit(), 0, l.output())),
+        ]
+        for name, close, button, clicked in cases:
+            with self.subTest(name):
+                launcher = self.start_shown()
+                xs.mouse_move(2, 2)
+                close(launcher)
+                time.sleep(0.3)
+                self.assertTrue(launcher.alive(), launcher.output())
+                # One jump onto the button, as a tablet or a remote desktop moves the pointer,
+                # and a click where it landed: no further motion tells anyone where it is.
+                xs.mouse_move(*launcher.to_screen(button.solid_point()))
+                self.assert_face(launcher, expected_face([EXIT, PROGRAM, DOCUMENT], {button: "hover"}),
+                                 "hover picture under the pointer")
+                xs.wait_until(launcher.other_windows, 5, what="the button's tooltip")
+                xs.click_here()
+                clicked(launcher)
+                launcher.kill()
+                self.disc.remove()
 
     # --- configuration faults -----------------------------------------------------------
 

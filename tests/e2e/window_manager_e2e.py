@@ -5,11 +5,14 @@ Under a window manager, dragging the face hands the move to the manager's move r
 the manager keeps the release of the button. These cases check that the window moves with
 the pointer and that the buttons work at once afterwards: the first press after a move must
 not be taken for a repeat of the press that started it.
+
+The manager also keeps Alt+Space for its own window menu, so the launcher's system menu is
+reached by a right-click on the face, Shift+F10 or the menu key; its About entry must work
+from there as from Alt+Space.
 """
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -21,52 +24,19 @@ import launcher_e2e as le  # noqa: E402
 import x_session as xs  # noqa: E402
 
 
-def start_private_display():
-    """An Xvfb on a free display number; a number in use makes Xvfb end at once."""
-    for n in range(171, 200):
-        name = f":{n}"
-        server = subprocess.Popen(["Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                                   "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(50):
-            time.sleep(0.1)
-            if server.poll() is not None:
-                break
-            probe = subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=name),
-                                   capture_output=True)
-            if probe.returncode == 0:
-                return server, name
-        if server.poll() is None:
-            server.kill()
-            server.wait()
-    raise RuntimeError("cannot start a private Xvfb")
-
-
-def window_manager_running():
-    out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-                         text=True).stdout
-    return "window id" in out
-
-
 class WindowManagerTest(unittest.TestCase):
     binary = None
 
     @classmethod
     def setUpClass(cls):
-        cls.server, name = start_private_display()
+        cls.server, name = xs.start_private_display()
         os.environ["DISPLAY"] = name
         xs.hold_display()
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        xs.wait_until(window_manager_running, 20, what="openbox to manage the display")
+        cls.manager = xs.start_openbox()
 
     @classmethod
     def tearDownClass(cls):
-        for process in (cls.manager, cls.server):
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        xs.stop(cls.manager, cls.server)
 
     def setUp(self):
         xs.mouse_move(2, 2)
@@ -98,6 +68,64 @@ class WindowManagerTest(unittest.TestCase):
         xs.wait_until(lambda: os.path.exists(self.disc.program_marker), 5,
                       what="the first click after a move to open the program")
         xs.click(*launcher.to_screen(le.EXIT.solid_point()))
+        self.assertEqual(launcher.wait_exit(), 0, launcher.output())
+
+    def test_system_menu_by_right_click_shift_f10_and_the_menu_key_opens_the_about_box(self):
+        launcher = self.launcher
+        launcher.wait_for_window()
+        face_point = launcher.to_screen((250, 250))
+        ways = (
+            ("right-click on the face", lambda: xs.click(*face_point, button=3), face_point),
+            ("Shift+F10", lambda: xs.key("shift+F10", window=launcher.window),
+             launcher.client_origin()),
+            ("the menu key", lambda: xs.key("Menu", window=launcher.window),
+             launcher.client_origin()),
+        )
+        for name, open_menu, where in ways:
+            with self.subTest(name):
+                open_menu()
+                menu = xs.wait_until(launcher.other_windows, 5, what="the system menu")[0]
+                g = xs.window_geometry(menu)
+                self.assertEqual((g.x, g.y), where, f"the menu {g} is not where it was asked")
+                xs.key("a")
+                about = xs.wait_until(
+                    lambda: [w for w in launcher.other_windows()
+                             if xs.window_name(w) == "关于 Tallix"], 5, what="the About box")[0]
+                xs.key("Escape", window=about)
+                xs.wait_until(lambda: about not in launcher.windows(), 5,
+                              what="Escape to close the About box")
+                self.assertTrue(launcher.alive(), "Escape in the About box ended the launcher")
+                time.sleep(0.3)
+        # The keyboard is the launcher's again: Enter reaches the exit button.
+        xs.key("Return", window=launcher.window)
+        self.assertEqual(launcher.wait_exit(), 0, launcher.output())
+
+    def test_move_from_the_system_menu_opened_by_a_right_click(self):
+        launcher = self.launcher
+        launcher.wait_for_window()
+        before = launcher.geometry()
+        xs.click(*launcher.to_screen((250, 250)), button=3)
+        xs.wait_until(launcher.other_windows, 5, what="the system menu")
+        xs.key("m")
+        xs.wait_until(lambda: not launcher.other_windows(), 5, what="the menu to close")
+        time.sleep(0.3)
+        xs.key("Right", "Right", "Down")
+        self.moved_by(before, (16, 8))
+        xs.key("Return")  # keeps the place; the launcher stays
+        time.sleep(0.5)
+        self.assertTrue(launcher.alive(), "Enter that ended the move also ended the launcher")
+        xs.key("Return", window=launcher.window)
+        self.assertEqual(launcher.wait_exit(), 0, launcher.output())
+
+    def test_the_desktops_close_is_ignored(self):
+        launcher = self.launcher
+        launcher.wait_for_window()
+        xs.ask_desktop_to_close(launcher.window)
+        time.sleep(1)
+        self.assertTrue(launcher.alive(), "the desktop's Close ended the launcher")
+        self.assertIn(launcher.window, launcher.windows())
+        # Still working, not merely still there.
+        xs.key("Return", window=launcher.window)
         self.assertEqual(launcher.wait_exit(), 0, launcher.output())
 
 

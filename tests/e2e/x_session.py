@@ -37,6 +37,52 @@ def display_available():
         return False
 
 
+def start_private_display(width=1024, height=768):
+    """An Xvfb on a free display number; a number in use makes Xvfb end at once."""
+    for n in range(171, 200):
+        name = f":{n}"
+        server = subprocess.Popen(["Xvfb", name, "-screen", "0", f"{width}x{height}x24",
+                                   "-nolisten", "tcp", "-noreset"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(50):
+            time.sleep(0.1)
+            if server.poll() is not None:
+                break
+            probe = subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=name),
+                                   capture_output=True)
+            if probe.returncode == 0:
+                return server, name
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+    raise RuntimeError("cannot start a private Xvfb")
+
+
+def window_manager_running():
+    out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+                         text=True).stdout
+    return "window id" in out
+
+
+def start_openbox():
+    """openbox on the current DISPLAY, returned once it manages the display."""
+    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_until(window_manager_running, 20, what="openbox to manage the display")
+    return manager
+
+
+def stop(*processes):
+    for process in processes:
+        if process is None:
+            continue
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 _held_connection = None
 
 
@@ -54,6 +100,48 @@ def hold_display():
         _held_connection = (xlib, xlib.XOpenDisplay(None))
         if not _held_connection[1]:
             raise AssertionError("cannot open the X display")
+
+
+def ask_desktop_to_close(wid):
+    """What a taskbar's or window manager's Close does: a _NET_CLOSE_WINDOW request to the
+    root window, which the manager passes to the window as WM_DELETE_WINDOW."""
+    import ctypes
+    import ctypes.util
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(Event)]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    root = xlib.XDefaultRootWindow(display)
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.send_event = 1
+    event.client.window = wid
+    event.client.message_type = xlib.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
+    event.client.format = 32
+    event.client.data[0] = 0  # time
+    event.client.data[1] = 2  # source: a pager or taskbar, the user's direct action
+    substructure_masks = (1 << 19) | (1 << 20)  # SubstructureNotify | SubstructureRedirect
+    xlib.XSendEvent(display, root, 0, substructure_masks, ctypes.byref(event))
+    xlib.XCloseDisplay(display)  # flushes the request
 
 
 def visible_windows(pid, timeout=10):
@@ -110,9 +198,14 @@ def mouse_up():
     run("xdotool", "mouseup", "1")
 
 
-def click(x, y):
+def click(x, y, button=1):
     mouse_move(x, y)
     time.sleep(0.1)
+    run("xdotool", "click", str(button))
+
+
+def click_here():
+    """A click where the pointer is, without moving it first."""
     run("xdotool", "click", "1")
 
 

@@ -55,6 +55,12 @@ const GoodCase kGood[] = {
      32, Img(3, 1, {0xFFFFFF, 0xFF0000, 0x848484})},
     {"Bitfields565WhiteAndGreenAreExact", {40, 3, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {0xFF, 0xFF, 0xE0, 0x07, 0x1F, 0x00, 0, 0}},
      32, Img(3, 1, {0xFFFFFF, 0x00FF00, 0x0000FF})},
+    // Narrow channels widen by copying their high bits below themselves: blue 7 of 31 is 0x39,
+    // green 51 of 63 is 0xCF (rounding would give 0x3A and 0xCE).
+    {"Rgb555WidensByReplicatingHighBits", {40, 2, 1, 16, 0, {}, {}, {0x07, 0x00, 0xE0, 0x00, 0, 0, 0, 0}},
+     32, Img(2, 1, {0x000039, 0x003900})},
+    {"Bitfields565WidensByReplicatingHighBits", {40, 2, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {0x60, 0x06, 0x00, 0x38, 0, 0, 0, 0}},
+     32, Img(2, 1, {0x00CF00, 0x390000})},
     {"Rgb24BottomUpWithPadding", {40, 3, 2, 24, 0, {}, {}, {
          /* bottom row */ 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0,
          /* top row */ 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x30, 0x20, 0x10, 0, 0, 0}},
@@ -181,13 +187,27 @@ TEST_F(BmpFiles, RequestedSizeResamples) {
   DeleteObject(b);
 }
 
-TEST(ChannelExpansion, EveryWidthReachesExactWhiteAndBlack) {
-  for (int bits = 1; bits <= 8; ++bits) {
-    EXPECT_EQ(tallix::win32::ExpandChannel((1u << bits) - 1, bits), 255u) << bits << " bits";
-    EXPECT_EQ(tallix::win32::ExpandChannel(0, bits), 0u) << bits << " bits";
+TEST(ChannelExpansion, HighBitsAreCopiedIntoTheLowOnes) {
+  struct Case {
+    uint32_t value;
+    int bits;
+    uint32_t expected;
+  };
+  const Case kCases[] = {
+      {0, 5, 0x00},  {7, 5, 0x39},   {16, 5, 0x84},  {30, 5, 0xF7},  {31, 5, 0xFF},
+      {0, 6, 0x00},  {51, 6, 0xCF},  {32, 6, 0x82},  {62, 6, 0xFB},  {63, 6, 0xFF},
+      {1, 1, 0xFF},  {2, 2, 0xAA},   {5, 3, 0xB6},   {9, 4, 0x99},   {100, 7, 0xC9},
+      {0xAB, 8, 0xAB}, {0x3FF, 10, 0xFF}, {0x2A5, 10, 0xA9}, {0xFFFFFFFF, 32, 0xFF},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.bits) + "-bit " + std::to_string(c.value));
+    EXPECT_EQ(tallix::win32::ExpandChannel(c.value, c.bits), c.expected);
   }
-  EXPECT_EQ(tallix::win32::ExpandChannel(63, 6), 255u) << "5-6-5 green must not come out 254";
-  EXPECT_EQ(tallix::win32::ExpandChannel(0x3FF, 10), 255u);
+  for (int bits = 1; bits <= 8; ++bits) {
+    SCOPED_TRACE(std::to_string(bits) + " bits");
+    EXPECT_EQ(tallix::win32::ExpandChannel((1u << bits) - 1, bits), 255u);
+    EXPECT_EQ(tallix::win32::ExpandChannel(0, bits), 0u);
+  }
 }
 
 }  // namespace

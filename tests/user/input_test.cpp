@@ -171,13 +171,13 @@ TEST_F(Input, KeysGoToTheFocusAndTranslateIntoCharacters) {
     display().PressKey(c.key);
     for (int k : c.hold) display().KeyUp(k);
     PumpMessages();
-    auto seen = rec.Take({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR});
-    EXPECT_MESSAGES(seen, c.expected);
     for (const SeenMessage& m : rec.seen()) {
       if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
         EXPECT_EQ(m.wParam, c.character);
       }
     }
+    auto seen = rec.Take({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR});
+    EXPECT_MESSAGES(seen, c.expected);
     DestroyWindow(hwnd);
   }
 }

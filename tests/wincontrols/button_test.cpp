@@ -104,13 +104,20 @@ TEST_F(ButtonTest, PressDragAndReleaseSequences) {
 }
 
 TEST_F(ButtonTest, PaintAsksTheParentForColoursBeforeDrawing) {
-  HWND button = MakeButton(BS_OWNERDRAW);
+  // Erasing asks for the brush to fill with, painting asks again before the owner draws.
+  HWND button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 80, 30,
+                                parent_, reinterpret_cast<HMENU>(42), nullptr, nullptr);
+  PumpMessages();
+  EXPECT_EQ(TakeEvents(true), "color color draw:entire()") << "first paint";
   InvalidateRect(button, nullptr, TRUE);
   PumpMessages();
-  EXPECT_EQ(TakeEvents(true), "color draw:entire()");
+  EXPECT_EQ(TakeEvents(true), "color color draw:entire()") << "invalidated with erasing";
+  InvalidateRect(button, nullptr, FALSE);
+  PumpMessages();
+  EXPECT_EQ(TakeEvents(true), "color draw:entire()") << "invalidated without erasing";
   EnableWindow(button, FALSE);
   PumpMessages();
-  EXPECT_EQ(TakeEvents(true), "color draw:entire(disabled)");
+  EXPECT_EQ(TakeEvents(true), "color color draw:entire(disabled)");
   SetFocus(button);
   EXPECT_EQ(TakeEvents(true), "");  // a disabled window takes no focus
 }

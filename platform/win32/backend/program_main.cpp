@@ -1,7 +1,12 @@
-// The program's entry: picks the display (real windows when an X display can be opened,
-// otherwise the headless one), then hands over to WinMain with the command line's arguments.
+// The program's entry: opens the desktop's display, then hands over to WinMain with the command
+// line's arguments. A program always shows real windows: without a display it says so in one
+// line and ends at once. The headless display is for tests and tools, which link the platform
+// without this entry and have it by default.
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "backend/backend.h"
@@ -25,11 +30,31 @@ LPSTR ArgumentsOf(LPSTR command_line) {
   return p;
 }
 
+// One line on standard error that says which display was tried and why that matters.
+void ExplainMissingDisplay() {
+  const char* program = program_invocation_short_name;
+  const char* name = std::getenv("DISPLAY");
+  if (name != nullptr && *name != '\0') {
+    std::fprintf(stderr, "%s: cannot open display '%s' (DISPLAY); Tallix needs a graphical desktop\n",
+                 program, name);
+  } else if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0') {
+    std::fprintf(stderr, "%s: cannot open a display: DISPLAY is not set; Tallix needs XWayland on a Wayland desktop\n",
+                 program);
+  } else {
+    std::fprintf(stderr, "%s: cannot open a display: DISPLAY is not set; Tallix needs a graphical desktop\n",
+                 program);
+  }
+}
+
 }  // namespace
 
 int main() {
   std::unique_ptr<tallix::win32::SdlDisplay> display = tallix::win32::SdlDisplay::Open();
-  if (display != nullptr) tallix::win32::SetCurrentDisplay(display.get());
+  if (display == nullptr) {
+    ExplainMissingDisplay();
+    return EXIT_FAILURE;
+  }
+  tallix::win32::SetCurrentDisplay(display.get());
   int status = WinMain(GetModuleHandleA(nullptr), nullptr, ArgumentsOf(GetCommandLineA()), SW_SHOWNORMAL);
   // Windows still open at the end go with the process; the display must outlive them, so it is
   // left to the process's end as well.

@@ -104,7 +104,17 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return DlgCodeFor(StyleOf(hwnd));
 
     case WM_ERASEBKGND:
-      // The whole face is painted in WM_PAINT; erasing first would only flicker.
+      // An owner-drawn button erases with the brush its parent gives for it; the parent is
+      // asked again when the face is painted. Every other face is painted whole in WM_PAINT,
+      // and erasing first would only flicker.
+      if (ButtonType(StyleOf(hwnd)) == BS_OWNERDRAW && wp != 0) {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        HBRUSH brush = QueryControlColor(hwnd, dc, WM_CTLCOLORBTN);
+        if (!IsWindow(hwnd)) return 1;
+        RECT rect;
+        GetClientRect(hwnd, &rect);
+        FillRect(dc, &rect, brush);
+      }
       return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;

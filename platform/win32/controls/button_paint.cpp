@@ -101,11 +101,7 @@ void PaintButton(HWND hwnd, HDC dc, const ButtonState& state, UINT action) {
   // The parent chooses the colours (and may change the context) before anything is drawn.
   HBRUSH background = QueryControlColor(hwnd, dc, WM_CTLCOLORBTN);
   if (type == BS_OWNERDRAW) {
-    if (action == ODA_DRAWENTIRE) {
-      RECT rect;
-      GetClientRect(hwnd, &rect);
-      FillRect(dc, &rect, background);
-    }
+    // The background was filled when the window was erased; the rest is the owner's.
     SendDrawItem(hwnd, dc, state, action);
     return;
   }

@@ -36,12 +36,18 @@ std::optional<DecodedImage> DecodePackedDib(const uint8_t* data, std::size_t siz
 // palette, colour bits, AND mask bits.
 std::optional<DecodedImage> DecodeIconDib(const uint8_t* data, std::size_t size);
 
-// Widens an n-bit channel value to 8 bits exactly: the largest value becomes 255.
+// Widens an n-bit channel value to 8 bits as GDI converts colour spaces: the value's bits go
+// to the top and are copied again below themselves until the byte is full (5-bit 7 becomes
+// 0x39, 6-bit 51 becomes 0xCF), so 0 stays 0 and the largest value becomes 255. Wider
+// channels keep their top 8 bits.
 constexpr uint32_t ExpandChannel(uint32_t value, int bits) {
   if (bits <= 0) return 0;
-  if (bits >= 8) return value >> (bits - 8);
-  uint32_t max = (1u << bits) - 1;
-  return (value * 255 + max / 2) / max;
+  if (bits >= 8) return (value >> (bits - 8)) & 0xFFu;
+  value &= (1u << bits) - 1;
+  uint32_t out = 0;
+  int shift = 8 - bits;
+  for (; shift > 0; shift -= bits) out |= value << shift;
+  return out | (value >> -shift);
 }
 
 }  // namespace tallix::win32

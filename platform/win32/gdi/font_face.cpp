@@ -1,5 +1,6 @@
 #include "gdi/font_face.h"
 
+#include "gdi/font_sources.h"
 #include "kernel/codepage.h"
 
 #include <fontconfig/fontconfig.h>
@@ -30,26 +31,55 @@ struct Match {
   bool italic = false;
 };
 
-// Asks fontconfig for the family with Simplified Chinese coverage: every text of this
-// platform is code page 936, so a face that cannot show it is never the right answer ("宋体"
-// and "System" are not installed here and fall back to a CJK face).
+// Asks fontconfig for a face of the family, bold and italic as asked, that covers Simplified
+// Chinese: every text of this platform is code page 936. Null when there is no font at all.
+FcPattern* MatchFace(FcConfig* config, const std::string& familyUtf8, bool bold, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!familyUtf8.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+bool CoversChinese(const FcPattern* face) {
+  FcLangSet* languages = nullptr;
+  return face != nullptr &&
+         FcPatternGetLangSet(face, FC_LANG, 0, &languages) == FcResultMatch &&
+         FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangEqual;
+}
+
+// The face for a family: fontconfig's answer when it can show Chinese ("宋体" and "System" are
+// not installed here and fall back to a CJK face). When no installed font can, the fonts that
+// came with the program join in; and a face that can show the text wins over one that merely
+// bears the family's name.
 Match FindFont(const std::string& familyUtf8, bool bold, bool italic) {
   static std::map<std::tuple<std::string, bool, bool>, Match> cache;
   auto key = std::make_tuple(familyUtf8, bold, italic);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   Match match;
-  if (FcInit()) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!familyUtf8.empty())
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  if (FcConfig* config = FontConfiguration()) {
+    FcPattern* found = MatchFace(config, familyUtf8, bold, italic);
+    if (!CoversChinese(found) && AddProgramFonts()) {
+      if (found != nullptr) FcPatternDestroy(found);
+      found = MatchFace(config, familyUtf8, bold, italic);
+    }
+    if (!CoversChinese(found) && !familyUtf8.empty()) {
+      FcPattern* anyFamily = MatchFace(config, "", bold, italic);
+      if (CoversChinese(anyFamily)) {
+        if (found != nullptr) FcPatternDestroy(found);
+        found = anyFamily;
+      } else if (anyFamily != nullptr) {
+        FcPatternDestroy(anyFamily);
+      }
+    }
     if (found) {
       FcChar8* file = nullptr;
       if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
@@ -65,7 +95,6 @@ Match FindFont(const std::string& familyUtf8, bool bold, bool italic) {
       match.italic = slant != FC_SLANT_ROMAN;
       FcPatternDestroy(found);
     }
-    FcPatternDestroy(pattern);
   }
   cache.emplace(key, match);
   return match;

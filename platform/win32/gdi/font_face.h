@@ -55,8 +55,8 @@ class FontFace {
   std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
-// The face for a LOGFONTA; never null while any font file is installed (fontconfig always
-// proposes something), null only when the system has no fonts at all.
+// The face for a LOGFONTA; never null while any font file is installed or beside the program
+// (fontconfig always proposes something), null only when there are no fonts at all.
 std::shared_ptr<FontFace> ResolveFontFace(const LOGFONTA& log);
 
 }  // namespace tallix::win32

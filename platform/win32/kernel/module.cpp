@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,12 +19,59 @@ HMODULE ThisProgramModule() {
   return reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x400000));
 }
 
-std::string ThisProgramWindowsPath() {
+namespace {
+
+// The arguments as main sees them, handed to the program's initialisers by the C library.
+// /proc/self/cmdline says the same unless the dynamic loader started the program: then it
+// begins with the loader and its options.
+int g_argc = 0;
+char** g_argv = nullptr;
+void CaptureArguments(int argc, char** argv, char** /*environment*/) {
+  g_argc = argc;
+  g_argv = argv;
+}
+[[gnu::section(".init_array"), gnu::used]] void (*g_capture_arguments)(int, char**, char**) =
+    CaptureArguments;
+
+// The file that the code at `address` was mapped from, as the kernel recorded it.
+std::string FileMappedAt(uintptr_t address) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    unsigned long start = 0, end = 0;
+    int path_at = 0;
+    // start-end perms offset device inode, then the path (which may hold blanks).
+    if (std::sscanf(line.c_str(), "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &path_at) < 2) continue;
+    if (address < start || address >= end) continue;
+    if (path_at <= 0 || line[static_cast<size_t>(path_at)] != '/') return {};
+    return line.substr(static_cast<size_t>(path_at));
+  }
+  return {};
+}
+
+std::string KernelExecutableLink() {
   std::string native(4096, '\0');
   ssize_t length = readlink("/proc/self/exe", native.data(), native.size());
   if (length <= 0 || static_cast<size_t>(length) >= native.size()) return {};
   native.resize(static_cast<size_t>(length));
-  return NativePathToWindows(native);
+  return native;
+}
+
+}  // namespace
+
+const std::string& ThisProgramNativePath() {
+  // The kernel's link names the dynamic loader when the loader was started with the program
+  // as its argument; the mapping that holds this code names the program either way.
+  static const std::string path = [] {
+    std::string mapped = FileMappedAt(reinterpret_cast<uintptr_t>(&ThisProgramNativePath));
+    return mapped.empty() ? KernelExecutableLink() : mapped;
+  }();
+  return path;
+}
+
+std::string ThisProgramWindowsPath() {
+  const std::string& native = ThisProgramNativePath();
+  return native.empty() ? std::string() : NativePathToWindows(native);
 }
 
 namespace {
@@ -44,8 +93,16 @@ bool NamesThisProgram(std::string_view name) {
 }
 
 std::string BuildCommandLine() {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string raw;
+  if (g_argv != nullptr) {
+    for (int i = 0; i < g_argc && g_argv[i] != nullptr; ++i) {
+      raw += g_argv[i];
+      raw += '\0';
+    }
+  } else {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    raw.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   std::string line;
   for (size_t start = 0; start < raw.size();) {
     size_t end = raw.find('\0', start);

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 extern char** environ;
 
@@ -129,10 +130,13 @@ std::string FindOnPath(const std::string& name) {
   std::string_view rest(path);
   while (true) {
     const size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    // An empty entry of PATH means the current directory.
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + name;
+    const std::string_view dir = rest.substr(0, colon);
+    // An empty entry of PATH means the current directory. The path is built by appending:
+    // gcc 12 warns falsely (-Wrestrict, GCC bug 105329) when a one-character literal is
+    // assigned to a std::string.
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate += '/';
+    candidate += name;
     if (IsExecutableFile(candidate)) return candidate;
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);

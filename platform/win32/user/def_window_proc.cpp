@@ -41,6 +41,37 @@ POINT SystemMenuAnchor(Window* w) {
   return POINT{r.left + m.border, r.top + m.border + m.caption};
 }
 
+// WM_CONTEXTMENU's lParam when the request came from the keyboard: both coordinates -1.
+const LPARAM kContextMenuFromKeyboard = static_cast<LPARAM>(-1);
+
+bool FromKeyboard(LPARAM lp) { return LOWORD(lp) == 0xFFFF && HIWORD(lp) == 0xFFFF; }
+
+void RequestContextMenu(HWND hwnd, LPARAM screen_point) {
+  SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), screen_point);
+}
+
+// A context menu nobody else showed. A child passes the request to its parent; a top-level
+// window shows its system menu where the pointer was on its caption, as Windows does. Where
+// desktops keep Alt+Space for their own window menu, a window with a system menu but no
+// caption would have no way left to it, so on this platform the keyboard's request (Shift+F10,
+// the menu key) opens the system menu at the window's top-left corner, as Alt+Space does.
+void DefaultContextMenu(HWND hwnd, Window* w, WPARAM wp, LPARAM lp) {
+  if (!IsTopLevel(w)) {
+    if (w->parent != nullptr) SendMessageA(w->parent->hwnd, WM_CONTEXTMENU, wp, lp);
+    return;
+  }
+  if (!(w->style & WS_SYSMENU)) return;
+  if (FromKeyboard(lp)) {
+    if ((w->style & WS_CAPTION) != WS_CAPTION) ShowSystemMenu(hwnd, SystemMenuAnchor(w));
+    return;
+  }
+  // Only the window's own area counts: a right-click on a child is over the child, whatever
+  // this window would answer for the point.
+  if (reinterpret_cast<HWND>(wp) != hwnd) return;
+  LRESULT hit = SendMessageA(hwnd, WM_NCHITTEST, 0, lp);
+  if (hit == HTCAPTION || hit == HTSYSMENU) ShowSystemMenu(hwnd, PointFrom(lp));
+}
+
 }  // namespace
 
 bool IconPixels(HICON icon, DisplayIcon* out) {
@@ -188,7 +219,26 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == VK_F4 && (HIWORD(lp) & KF_ALTDOWN)) {
         Window* top = TopLevelOf(w);
         SendMessageA(top->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else if (wp == VK_F10 && !(HIWORD(lp) & (KF_ALTDOWN | KF_REPEAT)) && (GetKeyState(VK_SHIFT) & 0x8000)) {
+        RequestContextMenu(hwnd, kContextMenuFromKeyboard);
       }
+      return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      // The menu key asks when it is released.
+      if (wp == VK_APPS) RequestContextMenu(hwnd, kContextMenuFromKeyboard);
+      return 0;
+    case WM_RBUTTONUP: {
+      POINT p = PointFrom(lp);
+      ClientToScreen(hwnd, &p);
+      RequestContextMenu(hwnd, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+      return 0;
+    }
+    case WM_NCRBUTTONUP:
+      RequestContextMenu(hwnd, lp);
+      return 0;
+    case WM_CONTEXTMENU:
+      DefaultContextMenu(hwnd, w, wp, lp);
       return 0;
     case WM_SYSCHAR:
       if (wp == ' ' && (HIWORD(lp) & KF_ALTDOWN)) {

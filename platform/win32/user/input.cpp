@@ -16,7 +16,11 @@ namespace {
 
 struct InputState {
   POINT cursor{};
-  BYTE keys[256] = {};  // bit 7 down, bit 0 toggled
+  BYTE keys[256] = {};  // bit 7 down, bit 0 toggled; as the display reported them
+  // The keyboard's keys as the thread has read them from its queue (GetKeyState): the state
+  // at the key message being handled, not at the latest report. Keys typed quickly arrive
+  // together, and Shift must still count for the F10 or the letter pressed under it.
+  BYTE keys_read[256] = {};
   HWND capture = nullptr;
   // Double-click detection: the last press.
   HWND last_click_window = nullptr;
@@ -203,15 +207,24 @@ void HandleMouse(const DisplayEvent& e) {
   }
 }
 
+// One key going down or up in a key state table; a side's key (left Shift) moves the key
+// both sides share. Returns whether the key was down before.
+bool ApplyKeyTransition(BYTE* keys, int vk, bool down) {
+  BYTE& k = keys[vk];
+  const bool was_down = (k & 0x80) != 0;
+  k = down ? static_cast<BYTE>((was_down ? k : (k ^ 1)) | 0x80) : static_cast<BYTE>(k & ~0x80);
+  for (int side : {VK_LSHIFT, VK_RSHIFT}) if (vk == side) keys[VK_SHIFT] = k;
+  for (int side : {VK_LCONTROL, VK_RCONTROL}) if (vk == side) keys[VK_CONTROL] = k;
+  for (int side : {VK_LMENU, VK_RMENU}) if (vk == side) keys[VK_MENU] = k;
+  return was_down;
+}
+
+bool IsMouseButtonKey(int vk) { return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == 5 || vk == 6; }
+
 void HandleKey(const DisplayEvent& e) {
   InputState& s = state();
   int vk = e.virtual_key & 0xFF;
-  BYTE& k = s.keys[vk];
-  bool was_down = (k & 0x80) != 0;
-  k = e.down ? static_cast<BYTE>((was_down ? k : (k ^ 1)) | 0x80) : static_cast<BYTE>(k & ~0x80);
-  for (int side : {VK_LSHIFT, VK_RSHIFT}) if (vk == side) s.keys[VK_SHIFT] = k;
-  for (int side : {VK_LCONTROL, VK_RCONTROL}) if (vk == side) s.keys[VK_CONTROL] = k;
-  for (int side : {VK_LMENU, VK_RMENU}) if (vk == side) s.keys[VK_MENU] = k;
+  const bool was_down = ApplyKeyTransition(s.keys, vk, e.down);
 
   bool alt = (s.keys[VK_MENU] & 0x80) != 0;
   bool control = (s.keys[VK_CONTROL] & 0x80) != 0;
@@ -227,7 +240,10 @@ void HandleKey(const DisplayEvent& e) {
     target = GetActiveWindow();
     sys = true;  // no focus: the active window gets system keys
   }
-  if (target == nullptr) return;
+  if (target == nullptr) {
+    ApplyKeyTransition(s.keys_read, vk, e.down);  // no message will carry it
+    return;
+  }
   UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lp = 1;  // repeat count
   if (alt) lp |= 1L << 29;
@@ -283,6 +299,12 @@ void ProcessDisplayEvents() {
 }
 
 POINT CursorPosition() { return state().cursor; }
+
+void KeyMessageRead(const MSG& msg) {
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (!down && msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP) return;
+  ApplyKeyTransition(state().keys_read, static_cast<int>(msg.wParam & 0xFF), down);
+}
 
 Window* WindowAt(POINT p, bool skip_disabled) {
   return DeepestAt(DesktopWindowRecord(), p, skip_disabled, {});
@@ -545,11 +567,13 @@ BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
 BOOL WINAPI _TrackMouseEvent(LPTRACKMOUSEEVENT tme) { return TrackMouseEvent(tme); }
 
 SHORT WINAPI GetKeyState(int vk) {
-  BYTE k = state().keys[vk & 0xFF];
+  // Mouse buttons are kept as reported: the move loops read and release them without messages.
+  const InputState& s = state();
+  BYTE k = IsMouseButtonKey(vk & 0xFF) ? s.keys[vk & 0xFF] : s.keys_read[vk & 0xFF];
   return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 1));
 }
 
-SHORT WINAPI GetAsyncKeyState(int vk) { return static_cast<SHORT>(GetKeyState(vk) & 0x8000); }
+SHORT WINAPI GetAsyncKeyState(int vk) { return static_cast<SHORT>((state().keys[vk & 0xFF] & 0x80) ? 0x8000 : 0); }
 
 BOOL WINAPI GetCursorPos(LPPOINT p) {
   if (p == nullptr) return FALSE;

@@ -11,6 +11,8 @@ namespace tallix::win32 {
 // Polls the current display and queues (or handles) what it reported.
 void ProcessDisplayEvents();
 POINT CursorPosition();
+// A key message left the queue (read, or dropped with its window): GetKeyState follows it.
+void KeyMessageRead(const MSG& msg);
 
 // The deepest window under `screen_point` that takes input: visible, enabled, not answering
 // HTTRANSPARENT. `*hit` receives its WM_NCHITTEST answer. Null when none (or the top-level

@@ -80,8 +80,9 @@ bool TakeTimer(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
 bool Retrieve(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   ProcessDisplayEvents();
   Queue& q = queue();
+  bool from_input = false;
   bool found = TakeFrom(q.posted, msg, filter, min, max, remove) ||
-               TakeFrom(q.input, msg, filter, min, max, remove);
+               (from_input = TakeFrom(q.input, msg, filter, min, max, remove));
   if (!found && q.quit) {
     *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, NowMs(), {}};
     if (remove) q.quit = false;
@@ -101,6 +102,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
     if (msg->pt.x == 0 && msg->pt.y == 0) msg->pt = CursorPosition();
   }
   if (remove) {
+    if (from_input) KeyMessageRead(*msg);
     q.last_time = static_cast<LONG>(msg->time);
     q.last_pos = static_cast<DWORD>(MAKELONG(msg->pt.x, msg->pt.y));
   }
@@ -172,6 +174,9 @@ void ForgetMessagesFor(HWND hwnd) {
   Queue& q = queue();
   auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
   q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), gone), q.posted.end());
+  for (const MSG& m : q.input) {
+    if (gone(m)) KeyMessageRead(m);  // a key released meanwhile must not stay down
+  }
   q.input.erase(std::remove_if(q.input.begin(), q.input.end(), gone), q.input.end());
   q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
                                 [hwnd](const Timer& t) { return t.hwnd == hwnd; }),

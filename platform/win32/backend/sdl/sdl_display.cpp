@@ -6,15 +6,20 @@
 // given straight back, and the focus events this causes are never reported.
 #include "backend/sdl/sdl_display.h"
 
+#include "backend/sdl/desktop_scale.h"
+#include "backend/sdl/pixel_repeat.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace tallix::win32 {
 namespace {
@@ -74,6 +79,13 @@ int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
   return g_previous_x_error_handler != nullptr ? g_previous_x_error_handler(display, error) : 0;
 }
 
+// Division rounding toward minus infinity: a window partly left of the screen has negative
+// device coordinates, and they must map to the picture pixel that holds them.
+int FloorDiv(int value, int divisor) {
+  const int q = value / divisor;
+  return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? q - 1 : q;
+}
+
 ::Window X11WindowOf(SDL_Window* w) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -84,7 +96,10 @@ int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Only X11: this display reads the pointer and moves windows through Xlib, so SDL must not
+  // pick another driver, not even when SDL_VIDEODRIVER asks for one (Wayland desktops reach
+  // us through XWayland).
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   // SIGINT and SIGTERM keep their default meaning: SDL would turn them into an event that a
   // Windows program has no message for, and the process could not be stopped.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -97,6 +112,21 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
   // is destroyed, its replacement has no focus, and keys typed meanwhile are lost. It also
   // starts the GL driver's threads for every window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return nullptr;
+  // A busy server may turn a new client away for a moment; a few tries, further apart each
+  // time, before giving up. A display without a server fails every try, so the whole wait
+  // stays under half a second.
+  constexpr int kPausesMs[] = {25, 50, 100, 200};
+  for (int pause : kPausesMs) {
+    if (std::unique_ptr<SdlDisplay> display = TryOpen()) return display;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+  }
+  return TryOpen();
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::TryOpen() {
   // SDL opens the X input method, whose compose table for the locale (thousands of lines,
   // read a character at a time) costs about a quarter of the start-up. Keys come to us as
   // virtual keys and are never composed, so the table it reads is an empty one. The
@@ -119,6 +149,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open() {
   if (g_previous_x_error_handler == nullptr) g_previous_x_error_handler = XSetErrorHandler(IgnoreVanishedWindows);
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
   display->x_display_ = x;
+  display->scale_ = DesktopScaleFrom(DesktopScaleSourcesOfEnvironment(XResourceManagerString(x)));
   return display;
 }
 
@@ -154,9 +185,11 @@ DisplayWindowId SdlDisplay::Create(const DisplayWindowDesc& desc) {
     case DisplayWindowKind::kPopupMenu: flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP; break;
     case DisplayWindowKind::kNormal: if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP; break;
   }
-  int w = std::max<int>(1, desc.screen_rect.right - desc.screen_rect.left);
-  int h = std::max<int>(1, desc.screen_rect.bottom - desc.screen_rect.top);
-  SDL_Window* sdl = SDL_CreateWindow(desc.title_utf8.c_str(), desc.screen_rect.left, desc.screen_rect.top, w, h, flags);
+  const int s = scale_;
+  int w = std::max<int>(1, desc.screen_rect.right - desc.screen_rect.left) * s;
+  int h = std::max<int>(1, desc.screen_rect.bottom - desc.screen_rect.top) * s;
+  SDL_Window* sdl =
+      SDL_CreateWindow(desc.title_utf8.c_str(), desc.screen_rect.left * s, desc.screen_rect.top * s, w, h, flags);
   if (sdl == nullptr) return kNoDisplayWindow;
   DisplayWindowId id = next_id_++;
   windows_[id] = Window{sdl, desc, false};
@@ -169,6 +202,18 @@ void SdlDisplay::Destroy(DisplayWindowId id) {
   SDL_DestroyWindow(w->sdl);
   windows_.erase(id);
   if (keyboard_owner_ == id) keyboard_owner_ = kNoDisplayWindow;
+}
+
+void SdlDisplay::PlaceOnScreen(const Window& w) {
+  SDL_SetWindowPosition(w.sdl, w.desc.screen_rect.left * scale_, w.desc.screen_rect.top * scale_);
+}
+
+POINT SdlDisplay::ToPicture(const Window* w, int local_x, int local_y) const {
+  // Relative to the window where it really is: a window manager may have put it between two
+  // picture pixels, and the pixel under the pointer is still the one the window shows there.
+  int wx = 0, wy = 0;
+  if (w != nullptr) SDL_GetWindowPosition(w->sdl, &wx, &wy);
+  return POINT{FloorDiv(wx, scale_) + FloorDiv(local_x, scale_), FloorDiv(wy, scale_) + FloorDiv(local_y, scale_)};
 }
 
 void SdlDisplay::RestoreFocusAfterPopup(const Window& popup) {
@@ -199,7 +244,7 @@ void SdlDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
     return;
   }
   if (xw != 0 && x_display_ != nullptr) {
-    SDL_SetWindowPosition(w->sdl, w->desc.screen_rect.left, w->desc.screen_rect.top);
+    PlaceOnScreen(*w);
     XMapRaised(x_display_, xw);
     // SDL draws through its own connection: the map must be done before its next drawing
     // request arrives, or the server drops what is drawn into the still unmapped window.
@@ -209,7 +254,7 @@ void SdlDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
   }
   SDL_ShowWindow(w->sdl);
   // Without a window manager nobody places a newly mapped window: put it where it belongs.
-  SDL_SetWindowPosition(w->sdl, w->desc.screen_rect.left, w->desc.screen_rect.top);
+  PlaceOnScreen(*w);
   if (w->desc.kind != DisplayWindowKind::kNormal || !activate) {
     RestoreFocusAfterPopup(*w);
     return;
@@ -223,14 +268,12 @@ void SdlDisplay::Move(DisplayWindowId id, const RECT& r) {
   Window* w = Find(id);
   if (w == nullptr) return;
   int width = std::max<int>(1, r.right - r.left), height = std::max<int>(1, r.bottom - r.top);
-  if (width != w->desc.screen_rect.right - w->desc.screen_rect.left ||
-      height != w->desc.screen_rect.bottom - w->desc.screen_rect.top) {
-    SDL_SetWindowSize(w->sdl, width, height);
-  }
-  if (r.left != w->desc.screen_rect.left || r.top != w->desc.screen_rect.top) {
-    SDL_SetWindowPosition(w->sdl, r.left, r.top);
-  }
+  const bool resized = width != w->desc.screen_rect.right - w->desc.screen_rect.left ||
+                       height != w->desc.screen_rect.bottom - w->desc.screen_rect.top;
+  const bool moved = r.left != w->desc.screen_rect.left || r.top != w->desc.screen_rect.top;
   w->desc.screen_rect = r;
+  if (resized) SDL_SetWindowSize(w->sdl, width * scale_, height * scale_);
+  if (moved) PlaceOnScreen(*w);
 }
 
 void SdlDisplay::SetTitle(DisplayWindowId id, const std::string& title) {
@@ -253,21 +296,36 @@ void SdlDisplay::Present(DisplayWindowId id, const PixelSurface& pixels, const R
   if (w == nullptr || pixels.pixels == nullptr || count <= 0) return;
   SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
   if (target == nullptr) return;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels, pixels.width, pixels.height, 32,
-                                                           pixels.stride * 4, SDL_PIXELFORMAT_RGB888);
-  if (source == nullptr) return;
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  const int s = scale_;
   std::vector<SDL_Rect> done;
-  for (int i = 0; i < count; ++i) {
-    SDL_Rect r{rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
-    SDL_Rect bounds{0, 0, std::min(pixels.width, target->w), std::min(pixels.height, target->h)};
-    SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &bounds, &clipped)) continue;
-    SDL_Rect dst = clipped;
-    SDL_BlitSurface(source, &clipped, target, &dst);
-    done.push_back(clipped);
+  if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
+    // The screen holds pixels as the window layer does: they are written straight in, each
+    // repeated to the scale, and only where something changed.
+    const RepeatTarget into{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+    for (int i = 0; i < count; ++i) {
+      const RECT r = RepeatPixels(pixels, rects[i], s, into);
+      if (r.right > r.left && r.bottom > r.top) done.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+  } else {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels, pixels.width, pixels.height, 32,
+                                                             pixels.stride * 4, SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    for (int i = 0; i < count; ++i) {
+      SDL_Rect r{rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
+      SDL_Rect bounds{0, 0, std::min(pixels.width, target->w / s), std::min(pixels.height, target->h / s)};
+      SDL_Rect clipped;
+      if (!SDL_IntersectRect(&r, &bounds, &clipped)) continue;
+      SDL_Rect dst{clipped.x * s, clipped.y * s, clipped.w * s, clipped.h * s};
+      if (s == 1) {
+        SDL_BlitSurface(source, &clipped, target, &dst);
+      } else {
+        SDL_BlitScaled(source, &clipped, target, &dst);
+      }
+      done.push_back(SDL_Rect{clipped.x * s, clipped.y * s, clipped.w * s, clipped.h * s});
+    }
+    SDL_FreeSurface(source);
   }
-  SDL_FreeSurface(source);
   if (!done.empty()) SDL_UpdateWindowSurfaceRects(w->sdl, done.data(), static_cast<int>(done.size()));
 }
 
@@ -280,15 +338,13 @@ void SdlDisplay::PollEvents(std::vector<DisplayEvent>& out) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         DisplayWindowId id = IdOfSdl(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
-        Window* w = Find(id);
-        int wx = 0, wy = 0;
-        if (w != nullptr) SDL_GetWindowPosition(w->sdl, &wx, &wy);
+        const Window* w = Find(id);
         if (e.type == SDL_MOUSEMOTION) {
           d.type = DisplayEvent::Type::kMouseMove;
-          d.point = POINT{wx + e.motion.x, wy + e.motion.y};
+          d.point = ToPicture(w, e.motion.x, e.motion.y);
         } else {
           d.type = DisplayEvent::Type::kMouseButton;
-          d.point = POINT{wx + e.button.x, wy + e.button.y};
+          d.point = ToPicture(w, e.button.x, e.button.y);
           d.down = e.type == SDL_MOUSEBUTTONDOWN;
           d.button = e.button.button == SDL_BUTTON_RIGHT    ? MouseButton::kRight
                      : e.button.button == SDL_BUTTON_MIDDLE ? MouseButton::kMiddle
@@ -344,9 +400,9 @@ void SdlDisplay::PollEvents(std::vector<DisplayEvent>& out) {
             out.push_back(d);
             break;
           case SDL_WINDOWEVENT_MOVED:
-            if (e.window.data1 == w->desc.screen_rect.left && e.window.data2 == w->desc.screen_rect.top) break;
+            d.point = POINT{FloorDiv(e.window.data1, scale_), FloorDiv(e.window.data2, scale_)};
+            if (d.point.x == w->desc.screen_rect.left && d.point.y == w->desc.screen_rect.top) break;
             d.type = DisplayEvent::Type::kWindowMoved;
-            d.point = POINT{e.window.data1, e.window.data2};
             {
               int width = w->desc.screen_rect.right - w->desc.screen_rect.left;
               int height = w->desc.screen_rect.bottom - w->desc.screen_rect.top;
@@ -370,6 +426,13 @@ void SdlDisplay::WaitEvents(int timeout_ms) {
 }
 
 bool SdlDisplay::QueryPointer(POINT* p, bool* left_down) {
+  POINT device{};
+  if (!QueryDevicePointer(&device, left_down)) return false;
+  if (p != nullptr) *p = POINT{FloorDiv(device.x, scale_), FloorDiv(device.y, scale_)};
+  return true;
+}
+
+bool SdlDisplay::QueryDevicePointer(POINT* p, bool* left_down) {
   ::Window root = DefaultRootWindow(x_display_), root_return, child_return;
   int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
   unsigned int mask = 0;
@@ -381,7 +444,30 @@ bool SdlDisplay::QueryPointer(POINT* p, bool* left_down) {
   return true;
 }
 
-void SdlDisplay::Capture(DisplayWindowId, bool captured) { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
+// SDL grabs the pointer for the window that has the keyboard. When the pointer is outside
+// that window, the grab makes the server report the pointer entering it, and SDL's handling
+// of that crossing drops the grab again at once; yet SDL keeps the grab's picture of the
+// pointer: over our window, at the outside point. Nothing corrects it when the capture ends.
+// The pointer's next entry is then taken for no motion at all (no hover, no tooltip), and the
+// next press, judged by the stale point, is reported outside every window, so it is lost.
+// A capture is therefore asked of SDL only while the pointer is over the window it would
+// grab. Outside it nothing is lost that the grab would have kept: as on Windows, a window
+// that captures the mouse without a button down hears nothing from other programs' windows,
+// and a press starts the server's own grab, which holds until the release.
+void SdlDisplay::Capture(DisplayWindowId, bool captured) {
+  if (captured && !PointerOverKeyboardWindow()) return;
+  SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlDisplay::PointerOverKeyboardWindow() {
+  SDL_Window* keyboard = SDL_GetKeyboardFocus();
+  POINT p{};  // compared with SDL's window, in device pixels
+  if (keyboard == nullptr || !QueryDevicePointer(&p, nullptr)) return false;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(keyboard, &x, &y);
+  SDL_GetWindowSize(keyboard, &w, &h);
+  return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+}
 
 void SdlDisplay::SetCursorShape(LPCSTR id) {
   int key = id == nullptr ? 0 : static_cast<int>(reinterpret_cast<ULONG_PTR>(id));
@@ -395,14 +481,17 @@ void SdlDisplay::SetCursorShape(LPCSTR id) {
   if (c != nullptr) SDL_SetCursor(c);
 }
 
-void SdlDisplay::WarpPointer(POINT p) { SDL_WarpMouseGlobal(p.x, p.y); }
+void SdlDisplay::WarpPointer(POINT p) {
+  // To the middle of the picture pixel's square, which divides back to it.
+  SDL_WarpMouseGlobal(p.x * scale_ + scale_ / 2, p.y * scale_ + scale_ / 2);
+}
 
 std::uint32_t SdlDisplay::NowMs() { return SDL_GetTicks(); }
 
 SIZE SdlDisplay::ScreenSize() {
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return SIZE{1024, 768};
-  return SIZE{mode.w, mode.h};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return SIZE{1024 / scale_, 768 / scale_};
+  return SIZE{mode.w / scale_, mode.h / scale_};
 }
 
 bool SdlDisplay::WindowManagerRunning() {
@@ -429,8 +518,8 @@ bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
   ::Window xw = X11WindowOf(w->sdl);
   Atom move_resize = XInternAtom(x_display_, "_NET_WM_MOVERESIZE", False);
   if (xw == 0 || move_resize == None) return false;
-  POINT p{};
-  QueryPointer(&p, nullptr);
+  POINT p{};  // the window manager speaks in device pixels
+  QueryDevicePointer(&p, nullptr);
   // The window manager takes over the pointer and wants it free first. The grab that the
   // press started belongs to SDL's connection, which received the press, not to ours.
   SDL_CaptureMouse(SDL_FALSE);

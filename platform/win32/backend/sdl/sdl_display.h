@@ -1,6 +1,9 @@
 // Real windows on an X11 desktop through SDL2: every top-level window is a borderless SDL
 // window whose pixels are copied from the window layer's store; popups (tooltips, menus) are
-// SDL tooltip and popup-menu windows that never keep the keyboard focus.
+// SDL tooltip and popup-menu windows that never keep the keyboard focus. On a high-resolution
+// desktop every window is shown at the desktop's whole scale, each pixel repeated, and the
+// display speaks to the window layer only in the picture's pixels: positions and sizes are
+// multiplied on the way out, the pointer and the screen divided on the way in.
 #pragma once
 
 #include <map>
@@ -16,7 +19,8 @@ namespace tallix::win32 {
 
 class SdlDisplay final : public DisplayBackend {
  public:
-  // Null when no display can be opened (no X server, no SDL video).
+  // The display that DISPLAY names. A connection the server turns away is tried again for
+  // under half a second; null when none can be opened (DISPLAY not set, no X server, no SDL video).
   static std::unique_ptr<SdlDisplay> Open();
   ~SdlDisplay() override;
 
@@ -39,6 +43,8 @@ class SdlDisplay final : public DisplayBackend {
 
   // The X11 window of a display window (for tests that read the screen), 0 if unknown.
   unsigned long NativeWindow(DisplayWindowId id) const;
+  // Device pixels per picture pixel, each way (desktop_scale.h).
+  int Scale() const { return scale_; }
 
  private:
   struct Window {
@@ -47,10 +53,16 @@ class SdlDisplay final : public DisplayBackend {
     bool shown = false;
   };
   SdlDisplay() = default;
+  static std::unique_ptr<SdlDisplay> TryOpen();
   Window* Find(DisplayWindowId id);
   DisplayWindowId IdOfSdl(unsigned int sdl_window_id) const;
   void RestoreFocusAfterPopup(const Window& popup);
   bool WindowManagerRunning();
+  bool PointerOverKeyboardWindow();
+  bool QueryDevicePointer(POINT* device_point, bool* left_button_down);
+  // A point `local` device pixels into `w` (or into the screen when null), in picture pixels.
+  POINT ToPicture(const Window* w, int local_x, int local_y) const;
+  void PlaceOnScreen(const Window& w);
 
   std::map<DisplayWindowId, Window> windows_;
   DisplayWindowId next_id_ = 1;
@@ -58,6 +70,7 @@ class SdlDisplay final : public DisplayBackend {
   _XDisplay* x_display_ = nullptr;
   std::map<int, SDL_Cursor*> cursors_;
   int has_window_manager_ = -1;  // unknown until asked
+  int scale_ = 1;
 };
 
 }  // namespace tallix::win32
