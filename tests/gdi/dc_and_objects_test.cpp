@@ -93,6 +93,7 @@ TEST(Bitmaps, DeviceIndependentRowsInEitherOrder) {
   PixelImage mono(2, 1);
   mono.at(0, 0) = 0xFFFFFF;
   UniqueGdi monochrome(MonoBitmap(mono));
+  info.bmiHeader.biHeight = 1;
   EXPECT_EQ(GetDIBits(dc.get(), static_cast<HBITMAP>(monochrome.get()), 0, 1, row, &info, DIB_RGB_COLORS), 1);
   EXPECT_EQ((std::vector<uint8_t>(row, row + 8)), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}));
 
