@@ -33,7 +33,8 @@ CONSOLE_CODE_PAGE = "gbk"  # the Chinese locale's console code page, 936
 
 def lay_out_faulty_disc(folder):
     """A small disc with several faults: a missing [Button3], a PNG as a hover picture, a typo'd
-    key, a tooltip longer than the launcher reads, white inside a picture."""
+    key, a tooltip longer than the launcher reads, white inside a picture, a name that differs
+    from the file's in letter case only."""
     os.makedirs(os.path.join(folder, "pic"))
     os.makedirs(os.path.join(folder, "docs"))
     write_bmp(os.path.join(folder, "pic", "bg.bmp"),
@@ -52,7 +53,7 @@ def lay_out_faulty_disc(folder):
              r"ExitBtnbmp2=pic\exit2.bmp", "ExitBtnX=250", "ExitBtnY=10", "BntTooltip=退出", "",
              "[Button1]", "BntTooltip=" + "说明" * 30, r"OpenFilePath=docs\readme.txt",
              r"Buttonbmp1=pic\b1n.bmp", r"Buttonbmp2=pic\b1h.bmp", "ButtonX=20", "ButtonY=60", "",
-             "[Button2]", "BntTooltip=文档", r"OpenFilePath=docs\readme.txt", r"Buttonbmp1=pic\b2n.bmp",
+             "[Button2]", "BntTooltip=文档", r"OpenFilePath=docs\readme.txt", r"Buttonbmp1=Pic\B2N.bmp",
              r"Buttonbmp2=pic\b2h.bmp", "ButonX=20", "ButtonY=120"]
     with open(os.path.join(folder, "Config.ini"), "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("gbk"))

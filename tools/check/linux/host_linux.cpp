@@ -50,7 +50,8 @@ std::string ArgumentText(const std::string& argument) { return argument; }
 
 std::optional<FileHead> ReadFileHead(const std::string& windowsPath, std::size_t limit) {
   const std::string native = win32::MapWindowsPathToNative(windowsPath);
-  FileDescriptor file(open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking: a pipe named as a file must not hold the check up; only files are read.
+  FileDescriptor file(open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info;
   if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   FileHead head;
