@@ -1,6 +1,8 @@
 // The message box: modal over its owner, closed by the keyboard, with the caption it was given.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -56,6 +58,46 @@ TEST_F(MessageBoxTest, ModalOverItsOwnerWithItsCaptionCentred) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_NEAR((box.left + box.right) / 2, 400, 1);
   EXPECT_NEAR((box.top + box.bottom) / 2, 280, 1);
+}
+
+// The shell tells of a target it could not open in a box of its own: owned by no window, so
+// the program that asked is neither disabled nor in the way, and has the keyboard back after.
+TEST_F(MessageBoxTest, TheShellsBoxForAFailedOpenIsOwnedByNoWindow) {
+  InitCommonControls();  // the system classes install the shell's box
+  HWND program = CreateWindowExA(0, "#32770", "program", WS_POPUP | WS_VISIBLE, 100, 80, 300, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(program, nullptr);
+  ASSERT_EQ(GetActiveWindow(), program);
+  const std::string file = "\\no\\such\\setup.exe";
+  std::string caption, text;
+  HWND box = nullptr, owner = program;
+  bool programEnabled = false;
+  display().WhenIdle([&] {
+    box = GetActiveWindow();
+    char buffer[256] = {};
+    GetWindowTextA(box, buffer, sizeof buffer);
+    caption = buffer;
+    GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+    text = buffer;
+    owner = GetWindow(box, GW_OWNER);
+    programEnabled = IsWindowEnabled(program) != FALSE;
+    display().PressKey(VK_RETURN);
+  });
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_DDEWAIT;
+  info.lpVerb = "open";
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  EXPECT_FALSE(ShellExecuteExA(&info));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  ASSERT_TRUE(box != nullptr && box != program) << "no box was shown";
+  EXPECT_EQ(caption, file);
+  EXPECT_NE(text.find(file), std::string::npos) << text;
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_TRUE(programEnabled);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(GetActiveWindow(), program);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 
 - What it needs from the system: only the C library and the X client libraries, and a C
   library no newer than the oldest one it promises.
-- Without a usable display: one line that names the display, a non-zero status, at once.
+- Without a usable display: one line that names the display, a non-zero status, at once. A
+  server that turns the first connections away (as a busy one does) is tried again.
 - On a system that has none of its libraries and no fonts: a minimal Debian 12 root (made
   once with debootstrap and kept under build/), the disc copied into it, the launcher run
   there under chroot against this test's X display. The face must show, and a tooltip's
@@ -19,8 +20,10 @@ need root and are skipped, saying so, without it.
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -78,8 +81,7 @@ class LibrariesTest(unittest.TestCase):
 
 class NoDisplayTest(unittest.TestCase):
     def test_says_which_display_failed_and_ends_at_once(self):
-        unused = next(n for n in range(150, 200)
-                      if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
+        unused = unused_display_number()
         cases = [
             ("no DISPLAY", None, "tallix: cannot open a display: DISPLAY is not set; "
                                  "Tallix needs a graphical desktop"),
@@ -99,6 +101,80 @@ class NoDisplayTest(unittest.TestCase):
                 self.assertEqual(run.stderr.splitlines(), [message])
                 self.assertEqual(run.stdout, "")
                 self.assertLess(elapsed, AT_ONCE_SECONDS, "it waited instead of ending")
+
+
+def unused_display_number():
+    return next(n for n in range(150, 200)
+                if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
+
+
+class BusyServer:
+    """A display that turns the first `refusals` connections away, as a loaded X server does
+    now and then, and passes every later one through to the real display."""
+
+    def __init__(self, number, real_display, refusals):
+        self.path = f"/tmp/.X11-unix/X{number}"
+        self.real = f"/tmp/.X11-unix/X{real_display.lstrip(':').split('.')[0]}"
+        self.refusals = refusals
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.path)
+        self.listener.listen(16)
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            if self.refusals > 0:
+                self.refusals -= 1
+                client.close()
+                continue
+            server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            server.connect(self.real)
+            for a, b in ((client, server), (server, client)):
+                threading.Thread(target=self.pump, args=(a, b), daemon=True).start()
+
+    @staticmethod
+    def pump(source, sink):
+        try:
+            while data := source.recv(65536):
+                sink.sendall(data)
+        except OSError:
+            pass
+        for s in (source, sink):
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def close(self):
+        self.listener.close()
+        os.unlink(self.path)
+
+
+class BusyDisplayTest(unittest.TestCase):
+    def test_a_connection_turned_away_is_tried_again(self):
+        if not xs.display_available():
+            self.skipTest("no X display (DISPLAY)")
+        number = unused_display_number()
+        busy = BusyServer(number, os.environ["DISPLAY"], refusals=2)
+        disc = Disc(disc_binary())
+        launcher = None
+        try:
+            os.environ["DISPLAY"], real = f":{number}", os.environ["DISPLAY"]
+            try:
+                launcher = Launcher(disc)
+            finally:
+                os.environ["DISPLAY"] = real
+            launcher.wait_for_window()
+            self.assertEqual(busy.refusals, 0)
+        finally:
+            if launcher is not None:
+                launcher.kill()
+            busy.close()
+            disc.remove()
 
 
 class DebianRoot:

@@ -374,6 +374,51 @@ class LauncherTest(unittest.TestCase):
                         f"xdg-open got {args[0]!r}, not the document")
         self.assertTrue(launcher.alive())
 
+    def test_failed_open_shows_the_systems_box_and_the_launcher_stays_usable(self):
+        def remove_the_program(disc):
+            os.remove(os.path.join(disc.dir, "run", "tool.sh"))
+
+        def break_the_opener(disc):
+            with open(os.path.join(disc.bin_dir, "xdg-open"), "w") as f:
+                f.write("#!/bin/sh\nexit 4\n")
+
+        def program_ran(launcher):
+            xs.wait_until(lambda: os.path.exists(self.disc.program_marker), 5,
+                          what="the program target to run")
+
+        def document_opened(launcher):
+            xs.wait_until(lambda: os.path.exists(self.disc.opener_record), 5,
+                          what="xdg-open to be called")
+
+        cases = [
+            ("missing program", remove_the_program, PROGRAM, "tool.sh", DOCUMENT, document_opened),
+            ("xdg-open cannot open the document", break_the_opener, DOCUMENT, "guide.txt", PROGRAM,
+             program_ran),
+        ]
+        for name, spoil, failing, file_name, working, works in cases:
+            with self.subTest(name):
+                launcher = self.start_shown()
+                spoil(self.disc)
+                xs.click(*launcher.to_screen(failing.solid_point()))
+                # The system's box, titled with the file the launcher asked for.
+                box = xs.wait_until(
+                    lambda: [w for w in launcher.other_windows()
+                             if xs.window_name(w).lower().endswith(file_name)], 10,
+                    what="the box that says the target could not be opened")[0]
+                self.assertTrue(launcher.alive())
+                xs.key("Return", window=box)
+                xs.wait_until(lambda: box not in launcher.windows(), 5, what="Enter to close the box")
+                time.sleep(0.3)
+                self.assertTrue(launcher.alive(), "the launcher ended with the box")
+                # Usable at once: the other button lights up and opens its target.
+                xs.mouse_move(*launcher.to_screen(working.solid_point()))
+                self.assert_face(launcher, expected_face([EXIT, PROGRAM, DOCUMENT], {working: "hover"}),
+                                 "hover picture after the box closed")
+                xs.click_here()
+                works(launcher)
+                launcher.kill()
+                self.disc.remove()
+
     # --- moving -------------------------------------------------------------------------
 
     def test_dragging_the_face_moves_the_window(self):

@@ -1,6 +1,7 @@
 // LoadImageA on every BMP layout Windows reads, and on broken files.
 #include "bmp_fixture.h"
 #include "gdi_test_support.h"
+#include "named_pipe.h"
 
 #include "gdi/dib_decoder.h"
 #include "gdi/surface_dc.h"
@@ -163,6 +164,18 @@ TEST_F(BmpFiles, MissingFileAndOtherRequestsGiveNull) {
   EXPECT_EQ(LoadImageA(nullptr, dir_.string().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr) << "a directory";
   EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(5), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(LoadImageA(nullptr, nullptr, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+}
+
+TEST_F(BmpFiles, APipeInPlaceOfThePictureGivesNullWithoutWaiting) {
+  for (UINT type : {IMAGE_BITMAP, IMAGE_ICON}) {
+    SCOPED_TRACE(type == IMAGE_BITMAP ? "bitmap" : "icon");
+    const std::string path = (dir_ / "picture.bmp").string();
+    tallix::testing::NamedPipe pipe(path);
+    ASSERT_TRUE(pipe.made());
+    HANDLE loaded = reinterpret_cast<HANDLE>(1);
+    EXPECT_TRUE(pipe.ReturnsWithoutWaiting([&] { loaded = LoadImageA(nullptr, path.c_str(), type, 0, 0, LR_LOADFROMFILE); }));
+    EXPECT_EQ(loaded, nullptr);
+  }
 }
 
 TEST_F(BmpFiles, WindowsPathWithBackslashesAndOtherCase) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "named_pipe.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -162,7 +163,22 @@ TEST(PrivateProfileLookup, AnUnreadableFileGivesTheDefault) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
-TEST(PrivateProfileLookup, ReadsTheFileAfreshAtEveryCall) {
+TEST(PrivateProfileLookup, APipeInPlaceOfTheFileGivesTheDefaultWithoutWaiting) {
+  ScratchDirectory dir;
+  tallix::testing::NamedPipe pipe(dir.NativePath("Config.ini"));
+  ASSERT_TRUE(pipe.made());
+  const std::string file = dir.WindowsPath("Config.ini");
+  Answer text;
+  UINT number = 0;
+  EXPECT_TRUE(pipe.ReturnsWithoutWaiting([&] {
+    text = Lookup(file, "MainSet", "BmpBackgroundPath", "<default>");
+    number = GetPrivateProfileIntA("MainSet", "ButtonNum", 7, file.c_str());
+  }));
+  EXPECT_EQ(text.text, "<default>");
+  EXPECT_EQ(number, 7u);
+}
+
+TEST(PrivateProfileLookup, SeesAnEditAtTheNextCall) {
   ScratchDirectory dir;
   std::string file = dir.Write("Config.ini", "[MainSet]\nBmpBackgroundPath=pic\\one.bmp\n");
   EXPECT_EQ(Lookup(file, "MainSet", "bmpBackgroundPath").text, "pic\\one.bmp");

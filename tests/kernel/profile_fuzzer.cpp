@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "kernel/path_mapping.h"
+#include "kernel/profile_index.h"
 #include "kernel/profile_text.h"
 
 namespace {
@@ -37,11 +38,14 @@ const std::string& ScratchFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::string text = tallix::win32::DecodeProfileBytes(bytes);
-  for (const auto& question : kQuestions) tallix::win32::FindProfileValue(text, question[0], question[1]);
-  for (const std::string& section : tallix::win32::ListProfileSections(text)) {
-    tallix::win32::FindProfileValue(text, section, "k");
-    tallix::win32::ListProfileKeys(text, section);
+  const tallix::win32::ProfileIndex index(tallix::win32::DecodeProfileBytes(bytes));
+  for (const auto& question : kQuestions) index.Find(question[0], question[1]);
+  for (const std::string& section : index.SectionNames()) {
+    index.Find(section, "k");
+    // Every key listed for a section must be found in it.
+    for (const std::string& key : index.KeyNames(section)) {
+      if (!index.Find(section, key)) __builtin_trap();
+    }
   }
 
   // The API over the same bytes as a file, with buffers exactly the size asked for so that

@@ -1,5 +1,6 @@
 // ShellExecuteExA with real files: a program that writes a file, a document handed to a
-// recording xdg-open on PATH, names with blanks and shell characters, and the failure results.
+// recording xdg-open on PATH, names with blanks and shell characters, scripts without their
+// execute bit, and the failure results with the boxes that tell of them.
 #include <shellapi.h>
 #include <windows.h>
 
@@ -11,11 +12,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "kernel/path_mapping.h"
+#include "shell/open_failure.h"
+#include "shell/script_interpreter.h"
 
 namespace fs = std::filesystem;
 
@@ -57,8 +64,13 @@ class ShellExecuteTest : public ::testing::Test {
     fs::create_directory(bin_);
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin_.string() + ":/usr/bin:/bin").c_str(), 1);
+    boxes_.clear();
+    tallix::win32::GetShellHooks().show_error = [](const char* text, const char* caption) {
+      boxes_.push_back({text, caption});
+    };
   }
   void TearDown() override {
+    tallix::win32::GetShellHooks().show_error = nullptr;
     setenv("PATH", oldPath_.c_str(), 1);
     fs::remove_all(root_);
   }
@@ -74,16 +86,22 @@ class ShellExecuteTest : public ::testing::Test {
     return record;
   }
 
-  BOOL Open(const std::string& file, const char* parameters = nullptr, const char* verb = "open") {
+  BOOL Open(const std::string& file, const char* parameters = nullptr, const char* verb = "open", ULONG mask = 0) {
     info_ = {};
     info_.cbSize = sizeof info_;
-    info_.fMask = SEE_MASK_FLAG_DDEWAIT;
+    info_.fMask = SEE_MASK_FLAG_DDEWAIT | mask;
     info_.lpVerb = verb;
     info_.lpFile = file.c_str();
     info_.lpParameters = parameters;
     info_.nShow = SW_SHOWNORMAL;
     return ShellExecuteExA(&info_);
   }
+
+  struct Box {
+    std::string text, caption;
+  };
+  // The boxes the shell asked to show.
+  static inline std::vector<Box> boxes_;
 
   fs::path root_, bin_;
   std::string oldPath_;
@@ -109,12 +127,69 @@ TEST_F(ShellExecuteTest, StartsAnExecutableScriptDirectlyWithItsArgumentsUnchang
   EXPECT_FALSE(fs::exists(root_ / "opened.txt")) << "a program must not go to xdg-open";
 }
 
+// Files on a disc often lose their execute bit; a script is then started through the
+// interpreter its "#!" line names, never through a shell of ours.
+TEST_F(ShellExecuteTest, StartsAScriptWithoutExecuteBitThroughItsInterpreter) {
+  const fs::path record = InstallRecordingOpener();
+  const fs::path out = root_ / "out.txt";
+  const std::string body = "for a in \"$@\"; do printf '%s|' \"$a\"; done > '" + out.string() + "'\necho >> '" +
+                           out.string() + "'\n";
+  const struct {
+    const char* what;
+    std::string firstLine;
+  } cases[] = {
+      {"interpreter alone", "#!/bin/sh"},
+      {"blanks and an argument", "#! \t/usr/bin/env  sh "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(out);
+    const fs::path script = root_ / "setup; $(x).sh";
+    WriteFile(script, c.firstLine + "\n" + body, false);
+    ASSERT_TRUE(Open(WindowsPath(script), "\"a b\" $(touch pwned)")) << GetLastError();
+    EXPECT_EQ(WaitForFile(out), "a b|$(touch|pwned)|\n");
+    EXPECT_TRUE(boxes_.empty());
+  }
+  EXPECT_FALSE(fs::exists(root_ / "pwned"));
+  EXPECT_FALSE(fs::exists(record)) << "a script must not go to xdg-open";
+}
+
+TEST(InterpreterLine, IsReadAsTheSystemReadsIt) {
+  using tallix::win32::ParseInterpreterLine;
+  const struct {
+    const char* what;
+    std::string head;
+    std::optional<std::pair<std::string, std::string>> expected;
+  } cases[] = {
+      {"interpreter", "#!/bin/sh\necho", std::pair{"/bin/sh", ""}},
+      {"one argument, blanks around", "#!  /usr/bin/env   python3 -u \t\nx", std::pair{"/usr/bin/env", "python3 -u"}},
+      {"no line end before the end of the file", "#!/bin/sh", std::pair{"/bin/sh", ""}},
+      {"line longer than the system reads", "#!/bin/sh " + std::string(300, 'x') + "\n", std::nullopt},
+      {"relative interpreter", "#!sh\n", std::nullopt},
+      {"nothing after the mark", "#!\n", std::nullopt},
+      {"no mark", "/bin/sh\n", std::nullopt},
+      {"zero byte in the name", std::string("#!/bin/s\0h\n", 12), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto line = ParseInterpreterLine(c.head);
+    ASSERT_EQ(line.has_value(), c.expected.has_value());
+    if (line) {
+      EXPECT_EQ(line->interpreter, c.expected->first);
+      EXPECT_EQ(line->argument, c.expected->second);
+    }
+  }
+}
+
 TEST_F(ShellExecuteTest, HandsDocumentsFoldersAndWindowsProgramsToXdgOpen) {
   const fs::path record = InstallRecordingOpener();
   fs::create_directory(root_ / "Docs Dir");
   WriteFile(root_ / "Docs Dir" / "Read Me;$(id).TXT", "text\n", false);
   WriteFile(root_ / "setup.exe", "MZ\x90\n", true);  // executable bit but not ours to run
-  WriteFile(root_ / "noexec.sh", "#!/bin/sh\necho\n", false);
+  WriteFile(root_ / "SETUP2.EXE", "MZ\x90\n", false);  // as a disc has it: no execute bit
+  // Windows command scripts, even when they look like ours.
+  WriteFile(root_ / "install.bat", "#!/bin/sh\necho\n", true);
+  WriteFile(root_ / "run.cmd", "@echo off\r\n", false);
 
   struct Case {
     std::string windowsName;
@@ -126,7 +201,9 @@ TEST_F(ShellExecuteTest, HandsDocumentsFoldersAndWindowsProgramsToXdgOpen) {
       {WindowsPath(root_ / "docs dir" / "read me;$(id).txt"), root_ / "Docs Dir" / "Read Me;$(id).TXT"},
       {WindowsPath(root_ / "Docs Dir"), root_ / "Docs Dir"},
       {WindowsPath(root_ / "setup.exe"), root_ / "setup.exe"},
-      {WindowsPath(root_ / "noexec.sh"), root_ / "noexec.sh"},
+      {WindowsPath(root_ / "setup2.exe"), root_ / "SETUP2.EXE"},
+      {WindowsPath(root_ / "install.bat"), root_ / "install.bat"},
+      {WindowsPath(root_ / "run.cmd"), root_ / "run.cmd"},
   };
   for (const Case& c : cases) {
     fs::remove(record);
@@ -147,30 +224,78 @@ TEST_F(ShellExecuteTest, AcceptsOnlyTheOpenVerb) {
   EXPECT_EQ(reinterpret_cast<INT_PTR>(info_.hInstApp), SE_ERR_NOASSOC);
 }
 
-TEST_F(ShellExecuteTest, FailuresAreResultsNotCrashes) {
+// Each failure gives FALSE, its error code, and the system's box naming the file and the
+// cause, unless the caller asked for no box.
+TEST_F(ShellExecuteTest, FailuresAreResultsAndABoxUnlessNoUiIsAsked) {
   WriteFile(root_ / "doc.txt", "x\n", false);
+  fs::create_directory(root_ / "folder");
+  fs::copy_file("/bin/true", root_ / "program");
+  chmod((root_ / "program").c_str(), 0644);
+  WriteFile(root_ / "lost.sh", "#!/nonexistent/sh\necho\n", false);
+  WriteFile(root_ / "relative.sh", "#!sh\necho\n", false);
+  const auto noOpener = [this] { fs::remove(bin_ / "xdg-open"); };
+  const auto failingOpener = [this] { WriteFile(bin_ / "xdg-open", "#!/bin/sh\nexit 4\n", true); };
   struct Case {
     const char* what;
+    std::function<void()> prepare;
     std::string file;
     INT_PTR instance;
     DWORD error;
+    std::string named;  // beside the file, what the box must name
   };
   const Case cases[] = {
-      {"missing file", WindowsPath(root_ / "nothing.txt"), SE_ERR_FNF, ERROR_FILE_NOT_FOUND},
-      {"empty name", "", SE_ERR_FNF, ERROR_FILE_NOT_FOUND},
-      {"no xdg-open on PATH", WindowsPath(root_ / "doc.txt"), SE_ERR_NOASSOC, 1155},
+      {"missing file", [] {}, WindowsPath(root_ / "nothing.txt"), SE_ERR_FNF, ERROR_FILE_NOT_FOUND, ""},
+      {"empty name", [] {}, "", SE_ERR_FNF, ERROR_FILE_NOT_FOUND, ""},
+      {"document, no xdg-open on PATH", noOpener, WindowsPath(root_ / "doc.txt"), SE_ERR_NOASSOC, 1155, ""},
+      {"document, xdg-open fails", failingOpener, WindowsPath(root_ / "doc.txt"), SE_ERR_NOASSOC, 1155, ""},
+      {"folder, xdg-open fails", failingOpener, WindowsPath(root_ / "folder"), SE_ERR_NOASSOC, 1155, ""},
+      {"program without execute bit", [] {}, WindowsPath(root_ / "program"), SE_ERR_ACCESSDENIED,
+       ERROR_ACCESS_DENIED, ""},
+      {"script whose interpreter is missing", [] {}, WindowsPath(root_ / "lost.sh"), SE_ERR_FNF,
+       ERROR_FILE_NOT_FOUND, "/nonexistent/sh"},
+      {"script naming no absolute interpreter", [] {}, WindowsPath(root_ / "relative.sh"), SE_ERR_ACCESSDENIED,
+       ERROR_ACCESS_DENIED, ""},
   };
   for (const Case& c : cases) {
-    SetLastError(0);
-    EXPECT_FALSE(Open(c.file)) << c.what;
-    EXPECT_EQ(reinterpret_cast<INT_PTR>(info_.hInstApp), c.instance) << c.what;
-    EXPECT_EQ(GetLastError(), c.error) << c.what;
+    SCOPED_TRACE(c.what);
+    InstallRecordingOpener();
+    c.prepare();
+    for (bool noUi : {false, true}) {
+      SCOPED_TRACE(noUi ? "SEE_MASK_FLAG_NO_UI" : "with UI");
+      boxes_.clear();
+      SetLastError(0);
+      EXPECT_FALSE(Open(c.file, nullptr, "open", noUi ? SEE_MASK_FLAG_NO_UI : 0));
+      EXPECT_EQ(reinterpret_cast<INT_PTR>(info_.hInstApp), c.instance);
+      EXPECT_EQ(GetLastError(), c.error);
+      if (noUi) {
+        EXPECT_TRUE(boxes_.empty());
+        continue;
+      }
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].caption, c.file);
+      EXPECT_NE(boxes_[0].text.find("\xA1\xB0" + c.file + "\xA1\xB1"), std::string::npos)
+          << "the file, in quotation marks: " << boxes_[0].text;
+      if (!c.named.empty()) {
+        EXPECT_NE(boxes_[0].text.find(c.named), std::string::npos) << boxes_[0].text;
+      }
+    }
   }
   EXPECT_FALSE(ShellExecuteExA(nullptr));
   SHELLEXECUTEINFOA zeroSize{};
   zeroSize.lpFile = "x";
   EXPECT_FALSE(ShellExecuteExA(&zeroSize));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// xdg-open hands the target over and returns; one that does not return at once has found
+// a program and is running it, and is not waited for.
+TEST_F(ShellExecuteTest, ASlowOpenerIsNotWaitedOut) {
+  WriteFile(root_ / "doc.txt", "x\n", false);
+  WriteFile(bin_ / "xdg-open", "#!/bin/sh\nsleep 5\nexit 4\n", true);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Open(WindowsPath(root_ / "doc.txt")));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(ShellExecuteTest, ABrokenProgramFailsWithoutLeavingAChild) {

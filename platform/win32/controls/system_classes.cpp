@@ -5,6 +5,7 @@
 #include "dialog/dialog_manager.h"
 #include "menu/menu_store.h"
 #include "menu/menu_tracking.h"
+#include "shell/open_failure.h"
 #include "user/user_hooks.h"
 #include "user/window_registry.h"
 
@@ -30,6 +31,10 @@ void WindowDestroying(HWND hwnd) {
 
 void TrackSystemMenuHook(HWND hwnd, POINT screenPoint) { TrackSystemMenu(hwnd, screenPoint); }
 
+// The shell's own box for a target it could not open: owned by no window, so the program
+// that asked stays usable beside it.
+void ShowShellError(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR); }
+
 }  // namespace
 
 void EnsureSystemClasses() {
@@ -47,6 +52,7 @@ void EnsureSystemClasses() {
   UserHooks& hooks = GetUserHooks();
   hooks.track_system_menu = TrackSystemMenuHook;
   hooks.window_destroying = WindowDestroying;
+  GetShellHooks().show_error = ShowShellError;
 }
 
 }  // namespace tallix::win32

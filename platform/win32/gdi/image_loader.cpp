@@ -5,14 +5,12 @@
 #include "gdi/icon.h"
 
 #include "kernel/path_mapping.h"
+#include "kernel/regular_file.h"
 #include "resources/icon_resources.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace tallix::win32 {
 namespace {
@@ -20,34 +18,13 @@ namespace {
 // No picture this platform shows comes near this; anything larger is not read at all.
 constexpr std::size_t kMaxImageFileBytes = std::size_t{512} << 20;
 
-struct FileBytes {
-  std::unique_ptr<uint8_t[]> data;
-  std::size_t size = 0;
-};
-
-std::optional<FileBytes> ReadWholeFile(const char* windowsPath) {
+// The file's bytes; nullopt for anything but a regular file of a sensible size (a named pipe
+// or a device is never opened, so it cannot make the caller wait).
+std::optional<std::string> ReadImageFile(const char* windowsPath) {
   if (!windowsPath) return std::nullopt;
-  std::string native = MapWindowsPathToNative(windowsPath);
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-      static_cast<uint64_t>(st.st_size) > kMaxImageFileBytes) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  FileBytes file;
-  file.size = static_cast<std::size_t>(st.st_size);
-  file.data.reset(new (std::nothrow) uint8_t[file.size]);
-  std::size_t got = 0;
-  while (file.data && got < file.size) {
-    ssize_t n = ::read(fd, file.data.get() + got, file.size - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (!file.data || got != file.size) return std::nullopt;  // shrank while we read: unreadable
-  return file;
+  std::optional<RegularFileContent> file = ReadRegularFile(MapWindowsPathToNative(windowsPath), kMaxImageFileBytes);
+  if (!file || file->bytes.empty()) return std::nullopt;
+  return std::move(file->bytes);
 }
 
 // A device-dependent bitmap from decoded pixels: monochrome for a black-and-white file or when
@@ -78,9 +55,9 @@ HBITMAP MakeBitmap(DecodedImage& image, int cx, int cy, UINT flags) {
 HANDLE LoadBitmapImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
   std::optional<DecodedImage> image;
   if (flags & LR_LOADFROMFILE) {
-    auto file = ReadWholeFile(name);
+    auto file = ReadImageFile(name);
     if (!file) return nullptr;
-    image = DecodeBmpFile(file->data.get(), file->size);
+    image = DecodeBmpFile(reinterpret_cast<const uint8_t*>(file->data()), file->size());
   } else {
     HRSRC info = FindResourceA(reinterpret_cast<HMODULE>(instance), name, RT_BITMAP);
     HGLOBAL data = info ? LoadResource(reinterpret_cast<HMODULE>(instance), info) : nullptr;
@@ -99,9 +76,9 @@ HANDLE LoadIconImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy,
   }
   if (!(flags & LR_LOADFROMFILE))
     return CreateIconFromResources(reinterpret_cast<HMODULE>(instance), name, type == IMAGE_ICON, cx, cy);
-  auto file = ReadWholeFile(name);
+  auto file = ReadImageFile(name);
   if (!file) return nullptr;
-  auto image = DecodeIcoFile(file->data.get(), file->size, cx, cy);
+  auto image = DecodeIcoFile(reinterpret_cast<const uint8_t*>(file->data()), file->size(), cx, cy);
   if (!image) return nullptr;
   return NewIcon(*image, cx, cy, type == IMAGE_ICON, POINT{0, 0});
 }

@@ -1,9 +1,6 @@
-// The profile-file functions of the API. The file is opened and read at every call and never
-// written: an edit made while the program runs shows at the next lookup.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The profile-file functions of the API. The file is never written; it is kept parsed in
+// memory between calls and read again whenever it changed, so an edit made while the program
+// runs shows at the next lookup.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -13,44 +10,18 @@
 #include <windows.h>
 
 #include "kernel/path_mapping.h"
-#include "kernel/profile_text.h"
+#include "kernel/profile_cache.h"
 
 using namespace tallix::win32;
 
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole file, or nullopt when it cannot be read (missing, a folder, no permission).
-std::optional<std::string> ReadProfileFile(LPCSTR windowsPath) {
-  if (windowsPath == nullptr) return std::nullopt;
-  // A bare file name is taken relative to the current directory: there is no Windows
-  // directory here to look in.
-  std::string native = MapWindowsPathToNative(windowsPath);
-  FileDescriptor file(open(native.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info;
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(file.get(), buffer, sizeof buffer);
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-  return bytes;
+// The parsed file, or null when it cannot be read (missing, a folder, a pipe, no permission).
+// A bare file name is taken relative to the current directory: there is no Windows directory
+// here to look in.
+std::shared_ptr<const ProfileIndex> LoadProfileFile(LPCSTR windowsPath) {
+  if (windowsPath == nullptr) return nullptr;
+  return SharedProfileCache().Load(MapWindowsPathToNative(windowsPath));
 }
 
 // A single string: at most nSize - 1 bytes and the terminator; the count of bytes copied.
@@ -95,13 +66,16 @@ std::string_view WithoutTrailingBlanks(LPCSTR text) {
 extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                                  LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
   if (lpReturnedString == nullptr || nSize == 0) return 0;
-  std::optional<std::string> bytes = ReadProfileFile(lpFileName);
-  std::string text = bytes ? DecodeProfileBytes(*bytes) : std::string();
-  SetLastError(bytes ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+  const std::shared_ptr<const ProfileIndex> profile = LoadProfileFile(lpFileName);
+  SetLastError(profile ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
 
-  if (lpAppName == nullptr) return CopyList(ListProfileSections(text), lpReturnedString, nSize);
-  if (lpKeyName == nullptr) return CopyList(ListProfileKeys(text, lpAppName), lpReturnedString, nSize);
-  if (std::optional<std::string> value = FindProfileValue(text, lpAppName, lpKeyName)) {
+  if (lpAppName == nullptr) {
+    return CopyList(profile ? profile->SectionNames() : std::vector<std::string>(), lpReturnedString, nSize);
+  }
+  if (lpKeyName == nullptr) {
+    return CopyList(profile ? profile->KeyNames(lpAppName) : std::vector<std::string>(), lpReturnedString, nSize);
+  }
+  if (std::optional<std::string> value = profile ? profile->Find(lpAppName, lpKeyName) : std::nullopt) {
     return CopyString(*value, lpReturnedString, nSize);
   }
   // Windows drops trailing blanks from the default it hands back.
@@ -110,9 +84,9 @@ extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyN
 
 extern "C" UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
   if (lpAppName == nullptr || lpKeyName == nullptr) return static_cast<UINT>(nDefault);
-  std::optional<std::string> bytes = ReadProfileFile(lpFileName);
-  if (!bytes) return static_cast<UINT>(nDefault);
-  std::optional<std::string> value = FindProfileValue(DecodeProfileBytes(*bytes), lpAppName, lpKeyName);
+  const std::shared_ptr<const ProfileIndex> profile = LoadProfileFile(lpFileName);
+  if (!profile) return static_cast<UINT>(nDefault);
+  std::optional<std::string> value = profile->Find(lpAppName, lpKeyName);
   if (!value) return static_cast<UINT>(nDefault);
   return static_cast<UINT>(atoi(value->c_str()));
 }

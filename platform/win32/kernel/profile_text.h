@@ -1,11 +1,9 @@
-// Lookups in the text of a profile (.ini) file. Pure functions over bytes, so the file is read
-// afresh by each API call and the parser can be fuzzed without touching the disk.
+// The text of a profile (.ini) file: turning the file's bytes into code page 936 text, and the
+// rule by which section and key names are compared.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tallix::win32 {
 
@@ -13,22 +11,10 @@ namespace tallix::win32 {
 // byte-order mark is converted; any other file is taken to be code page 936 already.
 std::string DecodeProfileBytes(std::string_view fileBytes);
 
-// The value of `key` in the first section named `section`: names compared ignoring ASCII case
-// (whole double-byte characters exactly), blanks around the value dropped, then one matching
-// pair of double or single quotation marks around it, and everything from a zero byte on.
-// Only the first of several sections or keys of one name counts. nullopt when either is
-// missing.
-std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key);
-
-// Every section name once, in the order of first appearance.
-std::vector<std::string> ListProfileSections(std::string_view text);
-
-// The names of the keys of the first section named `section`, in file order; empty when the
-// section is missing.
-std::vector<std::string> ListProfileKeys(std::string_view text, std::string_view section);
-
 // Section and key names are compared this way: ASCII letters without regard to case, the two
-// bytes of a code page 936 character exactly (a trail byte may look like a letter).
-bool ProfileNamesEqual(std::string_view a, std::string_view b);
+// bytes of a code page 936 character exactly (a trail byte may look like a letter). Two names
+// are equal exactly when their folded forms are: ASCII letters in lower case, double-byte
+// characters untouched.
+std::string FoldProfileName(std::string_view name);
 
 }  // namespace tallix::win32

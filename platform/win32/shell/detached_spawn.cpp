@@ -1,11 +1,15 @@
 // The double fork: a fork()ed intermediate posix_spawn()s the program with POSIX_SPAWN_SETSID,
 // reports the outcome through a close-on-exec pipe and exits at once; we reap the
-// intermediate. Everything the intermediate needs is built before the fork, so between fork
+// intermediate. Asked to watch the program, the intermediate first waits for it and reports
+// how it ended; the caller waits for that report only briefly and, when it is late, ends the
+// intermediate, so the program carries on as the system's child. Everything the intermediate needs is built before the fork, so between fork
 // and _exit it calls only posix_spawn, write and _exit.
 #include "shell/detached_spawn.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -14,6 +18,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string_view>
 
 extern char** environ;
@@ -77,6 +83,34 @@ class SpawnFileActions {
   posix_spawn_file_actions_t actions_;
 };
 
+// One int from the pipe, waiting at most `timeoutMs` (negative: as long as it takes); nullopt
+// when none came: the time ran out, or the writer ended without writing.
+std::optional<int> ReadInt(int fd, int timeoutMs) {
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      struct timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const long elapsed = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+      if (elapsed >= timeoutMs) return std::nullopt;
+      wait = static_cast<int>(timeoutMs - elapsed);
+    }
+    struct pollfd readable = {fd, POLLIN, 0};
+    const int ready = poll(&readable, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    int value = 0;
+    ssize_t got;
+    do {
+      got = read(fd, &value, sizeof value);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof value)) return std::nullopt;
+    return value;
+  }
+}
+
 bool IsExecutableFile(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -84,8 +118,12 @@ bool IsExecutableFile(const std::string& path) {
 
 }  // namespace
 
-int SpawnDetached(const SpawnRequest& request) {
-  if (request.program.empty()) return ENOENT;
+SpawnOutcome SpawnDetached(const SpawnRequest& request) {
+  SpawnOutcome outcome;
+  if (request.program.empty()) {
+    outcome.error = ENOENT;
+    return outcome;
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(request.program.c_str()));
   for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -94,34 +132,55 @@ int SpawnDetached(const SpawnRequest& request) {
   SpawnAttributes attributes;
   SpawnFileActions actions;
   if (!request.workingDirectory.empty()) {
-    if (int error = actions.ChangeDirectory(request.workingDirectory)) return error;
+    if (int error = actions.ChangeDirectory(request.workingDirectory)) {
+      outcome.error = error;
+      return outcome;
+    }
   }
 
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return errno;
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    outcome.error = errno;
+    return outcome;
+  }
   FileDescriptor readEnd(fds[0]);
   FileDescriptor writeEnd(fds[1]);
+  const bool watch = request.waitForExitMs > 0;
 
   const pid_t intermediate = fork();
-  if (intermediate < 0) return errno;
+  if (intermediate < 0) {
+    outcome.error = errno;
+    return outcome;
+  }
   if (intermediate == 0) {
     pid_t program = 0;
     int error = posix_spawn(&program, request.program.c_str(), actions.get(), attributes.get(),
                             argv.data(), environ);
     ssize_t ignored = write(writeEnd.get(), &error, sizeof error);
+    if (error == 0 && watch) {
+      // The program is this process's child: its end is told through the pipe. Should the
+      // caller stop waiting first, it ends this process, and the program is the system's.
+      int status = 0;
+      while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+      }
+      ignored = write(writeEnd.get(), &status, sizeof status);
+    }
     (void)ignored;
     _exit(0);
   }
   writeEnd.Close();
-  int error = ECHILD;
-  ssize_t got;
-  do {
-    got = read(readEnd.get(), &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(sizeof error)) error = ECHILD;
+  outcome.error = ReadInt(readEnd.get(), -1).value_or(ECHILD);
+  if (outcome.error == 0 && watch) {
+    if (std::optional<int> status = ReadInt(readEnd.get(), request.waitForExitMs)) {
+      outcome.ended = true;
+      outcome.exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+    } else {
+      kill(intermediate, SIGKILL);
+    }
+  }
   while (waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
   }
-  return error;
+  return outcome;
 }
 
 std::string FindOnPath(const std::string& name) {

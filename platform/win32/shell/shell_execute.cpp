@@ -1,21 +1,32 @@
-// Opening a target with the "open" verb. A program of this system (an executable file with an
-// ELF or "#!" header) is started directly; everything else, documents, folders, Windows .exe
-// files and URLs, is handed to the desktop's opener, xdg-open. Nothing goes through a shell,
-// so no character of a name or parameter has a meaning beyond the Windows quoting rules.
+// Opening a target with the "open" verb. A program of this system (an ELF image, or a "#!"
+// script) is started directly; a script that lost its execute bit (as files on a disc often
+// do) is started through the interpreter its first line names. Everything else, documents,
+// folders, Windows programs (.exe, .bat, .cmd) and URLs, is handed to the desktop's opener,
+// xdg-open, so a desktop with Wine runs a Windows program. Nothing goes through a shell, so no
+// character of a name or parameter has a meaning beyond the Windows quoting rules.
+//
+// xdg-open hands the target over and returns; its answer is waited for only briefly, since in
+// a desktop it does not know it may run the opening program itself until that ends. A failure
+// is shown as the system shows it (a box naming the file and the cause) unless the caller asked
+// for SEE_MASK_FLAG_NO_UI.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <shellapi.h>
 #include <windows.h>
 
+#include "kernel/codepage.h"
 #include "kernel/path_mapping.h"
 #include "shell/command_line.h"
 #include "shell/detached_spawn.h"
+#include "shell/open_failure.h"
+#include "shell/script_interpreter.h"
 
 namespace tallix::win32 {
 namespace {
@@ -26,27 +37,29 @@ constexpr DWORD kErrorBadExeFormat = 193;    // ERROR_BAD_EXE_FORMAT
 constexpr DWORD kSmallestInfoSize = 60;
 // Any value above 32 reports success in hInstApp.
 constexpr ULONG_PTR kLaunchedInstance = 42;
+// How long xdg-open may take to say that it could not open the target. One that is still
+// running then has found a program and is waiting for it.
+constexpr int kOpenerAnswerMs = 1000;
 
-struct Failure {
-  ULONG_PTR instance;  // the SE_ERR_* style value for hInstApp
-  DWORD lastError;
-};
+const OpenFailure kNotFound{SE_ERR_FNF, ERROR_FILE_NOT_FOUND, {}};
+const OpenFailure kNoAssociation{SE_ERR_NOASSOC, kErrorNoAssociation, {}};
+const OpenFailure kAccessDenied{SE_ERR_ACCESSDENIED, ERROR_ACCESS_DENIED, {}};
 
-Failure FailureFromErrno(int error) {
+OpenFailure FailureFromErrno(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-      return {SE_ERR_FNF, ERROR_FILE_NOT_FOUND};
+      return kNotFound;
     case EACCES:
     case EPERM:
-      return {SE_ERR_ACCESSDENIED, ERROR_ACCESS_DENIED};
+      return kAccessDenied;
     case ENOEXEC:
-      return {11, kErrorBadExeFormat};
+      return {11, kErrorBadExeFormat, {}};
     case ENOMEM:
     case EAGAIN:
-      return {SE_ERR_OOM, ERROR_NOT_ENOUGH_MEMORY};
+      return {SE_ERR_OOM, ERROR_NOT_ENOUGH_MEMORY, {}};
     default:
-      return {SE_ERR_ACCESSDENIED, ERROR_ACCESS_DENIED};
+      return kAccessDenied;
   }
 }
 
@@ -67,24 +80,140 @@ bool LooksLikeUrl(std::string_view target) {
   return true;
 }
 
-// A program this system can run itself: executable by us, and an ELF image or a script.
-bool IsNativeProgram(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (access(path.c_str(), X_OK) != 0) return false;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+// Programs built for Windows: whatever their bits say, they are the desktop's to open.
+bool IsWindowsProgramName(std::string_view path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return false;
+  const std::string_view extension = path.substr(dot);
+  return EqualsIgnoringAsciiCase(extension, ".exe") || EqualsIgnoringAsciiCase(extension, ".bat") ||
+         EqualsIgnoringAsciiCase(extension, ".cmd");
+}
+
+enum class TargetKind { Program, Script, OtherFile };
+
+// What a regular file is to this system, judged by its first bytes.
+TargetKind KindOf(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return TargetKind::OtherFile;
   unsigned char head[4] = {};
   const ssize_t got = read(fd, head, sizeof head);
   close(fd);
-  if (got >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) return true;
-  return got >= 2 && head[0] == '#' && head[1] == '!';
+  if (got >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) return TargetKind::Program;
+  if (got >= 2 && head[0] == '#' && head[1] == '!') return TargetKind::Script;
+  return TargetKind::OtherFile;
 }
 
-BOOL Fail(SHELLEXECUTEINFOA* info, Failure failure) {
-  info->hInstApp = reinterpret_cast<HINSTANCE>(failure.instance);
+class Opener {
+ public:
+  explicit Opener(SHELLEXECUTEINFOA* info) : info_(info) {}
+
+  BOOL Run();
+
+ private:
+  BOOL Fail(const OpenFailure& failure);
+  BOOL Succeed();
+  BOOL Start(SpawnRequest& request);
+  BOOL HandToXdgOpen(SpawnRequest& request);
+  std::vector<std::string> Parameters() const {
+    return info_->lpParameters != nullptr ? SplitWindowsParameters(info_->lpParameters) : std::vector<std::string>();
+  }
+
+  SHELLEXECUTEINFOA* info_;
+};
+
+BOOL Opener::Fail(const OpenFailure& failure) {
+  info_->hInstApp = reinterpret_cast<HINSTANCE>(failure.instance);
+  if (!(info_->fMask & SEE_MASK_FLAG_NO_UI)) {
+    ReportOpenFailure(info_->lpFile != nullptr ? info_->lpFile : "", failure);
+  }
+  // Set last, so that nothing the box does while it is shown can change it.
   SetLastError(failure.lastError);
   return FALSE;
+}
+
+BOOL Opener::Succeed() {
+  info_->hInstApp = reinterpret_cast<HINSTANCE>(kLaunchedInstance);
+  return TRUE;
+}
+
+BOOL Opener::Start(SpawnRequest& request) {
+  const SpawnOutcome outcome = SpawnDetached(request);
+  return outcome.error != 0 ? Fail(FailureFromErrno(outcome.error)) : Succeed();
+}
+
+BOOL Opener::HandToXdgOpen(SpawnRequest& request) {
+  request.program = FindOnPath("xdg-open");
+  if (request.program.empty()) return Fail(kNoAssociation);
+  request.waitForExitMs = kOpenerAnswerMs;
+  const SpawnOutcome outcome = SpawnDetached(request);
+  if (outcome.error != 0) return Fail(FailureFromErrno(outcome.error));
+  // Any complaint of xdg-open (no such file, no program for it, the program failed) comes to
+  // this: nothing on this desktop opens the target.
+  if (outcome.ended && outcome.exitCode != 0) return Fail(kNoAssociation);
+  return Succeed();
+}
+
+BOOL Opener::Run() {
+  if (info_->fMask & SEE_MASK_NOCLOSEPROCESS) info_->hProcess = nullptr;
+  if (!IsOpenVerb(info_->lpVerb)) return Fail(kNoAssociation);
+  if (info_->lpFile == nullptr || info_->lpFile[0] == '\0') return Fail(kNotFound);
+
+  SpawnRequest request;
+  if (info_->lpDirectory != nullptr && info_->lpDirectory[0] != '\0') {
+    request.workingDirectory = MapWindowsPathToNative(info_->lpDirectory);
+    struct stat dirInfo;
+    if (stat(request.workingDirectory.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode)) {
+      return Fail({SE_ERR_PNF, ERROR_PATH_NOT_FOUND, {}});
+    }
+  }
+
+  const std::string_view file(info_->lpFile);
+  if (LooksLikeUrl(file)) {
+    request.arguments.emplace_back(file);
+    return HandToXdgOpen(request);
+  }
+  std::string target = MapWindowsPathToNative(file);
+  // A relative name is relative to the given directory, as the new process will see it.
+  std::string probe = target;
+  if (!target.empty() && target[0] != '/' && !request.workingDirectory.empty()) {
+    probe = request.workingDirectory + "/" + target;
+  }
+  struct stat targetInfo;
+  if (stat(probe.c_str(), &targetInfo) != 0) return Fail(FailureFromErrno(errno));
+  // As the program names itself: a bare name would otherwise be looked for on PATH.
+  const std::string programPath = target.find('/') == std::string::npos ? "./" + target : target;
+
+  if (S_ISREG(targetInfo.st_mode) && !IsWindowsProgramName(target)) {
+    const bool executable = access(probe.c_str(), X_OK) == 0;
+    switch (KindOf(probe)) {
+      case TargetKind::Program:
+        if (!executable) return Fail(kAccessDenied);
+        request.program = programPath;
+        request.arguments = Parameters();
+        return Start(request);
+      case TargetKind::Script:
+        if (executable) {
+          request.program = programPath;
+          request.arguments = Parameters();
+          return Start(request);
+        }
+        if (std::optional<InterpreterLine> line = ReadInterpreterLine(probe)) {
+          // What the system does for a script it may run, done here for one it may only read.
+          request.program = line->interpreter;
+          if (!line->argument.empty()) request.arguments.push_back(line->argument);
+          request.arguments.push_back(programPath);
+          for (std::string& parameter : Parameters()) request.arguments.push_back(std::move(parameter));
+          const SpawnOutcome outcome = SpawnDetached(request);
+          if (outcome.error == ENOENT) return Fail({SE_ERR_FNF, ERROR_FILE_NOT_FOUND, Utf8ToCp936(line->interpreter)});
+          return outcome.error != 0 ? Fail(FailureFromErrno(outcome.error)) : Succeed();
+        }
+        return Fail(kAccessDenied);
+      case TargetKind::OtherFile:
+        break;
+    }
+  }
+  request.arguments.push_back(std::move(target));
+  return HandToXdgOpen(request);
 }
 
 }  // namespace
@@ -93,56 +222,11 @@ BOOL Fail(SHELLEXECUTEINFOA* info, Failure failure) {
 using namespace tallix::win32;
 
 extern "C" BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
-  if (info == nullptr) {
+  if (info == nullptr || info->cbSize < kSmallestInfoSize) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (info->cbSize < kSmallestInfoSize) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = nullptr;
-  if (!IsOpenVerb(info->lpVerb)) return Fail(info, {SE_ERR_NOASSOC, kErrorNoAssociation});
-  if (info->lpFile == nullptr || info->lpFile[0] == '\0') {
-    return Fail(info, {SE_ERR_FNF, ERROR_FILE_NOT_FOUND});
-  }
-
-  std::string workingDirectory;
-  if (info->lpDirectory != nullptr && info->lpDirectory[0] != '\0') {
-    workingDirectory = MapWindowsPathToNative(info->lpDirectory);
-    struct stat dirInfo;
-    if (stat(workingDirectory.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode)) {
-      return Fail(info, {SE_ERR_PNF, ERROR_PATH_NOT_FOUND});
-    }
-  }
-
-  SpawnRequest request;
-  request.workingDirectory = workingDirectory;
-  const std::string_view file(info->lpFile);
-  if (LooksLikeUrl(file)) {
-    request.arguments.emplace_back(file);
-  } else {
-    std::string target = MapWindowsPathToNative(file);
-    // A relative name is relative to the given directory, as the new process will see it.
-    std::string probe = target;
-    if (!target.empty() && target[0] != '/' && !workingDirectory.empty()) probe = workingDirectory + "/" + target;
-    struct stat targetInfo;
-    if (stat(probe.c_str(), &targetInfo) != 0) return Fail(info, FailureFromErrno(errno));
-    if (IsNativeProgram(probe)) {
-      request.program = target.find('/') == std::string::npos ? "./" + target : target;
-      if (info->lpParameters != nullptr) request.arguments = SplitWindowsParameters(info->lpParameters);
-      if (int error = SpawnDetached(request)) return Fail(info, FailureFromErrno(error));
-      info->hInstApp = reinterpret_cast<HINSTANCE>(kLaunchedInstance);
-      return TRUE;
-    }
-    request.arguments.push_back(std::move(target));
-  }
-
-  request.program = FindOnPath("xdg-open");
-  if (request.program.empty()) return Fail(info, {SE_ERR_NOASSOC, kErrorNoAssociation});
-  if (int error = SpawnDetached(request)) return Fail(info, FailureFromErrno(error));
-  info->hInstApp = reinterpret_cast<HINSTANCE>(kLaunchedInstance);
-  return TRUE;
+  return Opener(info).Run();
 }
 
 extern "C" HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file,

@@ -1,0 +1,42 @@
+// The profile file read last, kept parsed in memory as Windows keeps it. Each lookup checks
+// the file (identity, size, modification and change times) without reading it, and reads and
+// parses it again only when it changed, so a launcher's tens of thousands of questions cost
+// one read.
+#pragma once
+
+#include <time.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "kernel/profile_index.h"
+#include "kernel/regular_file.h"
+
+namespace tallix::win32 {
+
+class ProfileCache {
+ public:
+  // A file's times come from a clock that advances in steps (a few milliseconds; two seconds
+  // on FAT), so a file changed twice within one step keeps its times and perhaps its size. A
+  // copy read less than `settle` after the file's last change is therefore not trusted: the
+  // next lookup reads the file again, until it has been quiet that long.
+  explicit ProfileCache(timespec settle) : settle_(settle) {}
+
+  // The parsed file at `nativePath` as it is now; null when it is no regular file or cannot
+  // be read. An edit made while the program runs shows at the next lookup.
+  std::shared_ptr<const ProfileIndex> Load(const std::string& nativePath);
+
+ private:
+  timespec settle_;
+  std::mutex mutex_;
+  std::string path_;
+  FileVersion version_;
+  bool trusted_ = false;
+  std::shared_ptr<const ProfileIndex> index_;
+};
+
+// The one the profile functions of the API share.
+ProfileCache& SharedProfileCache();
+
+}  // namespace tallix::win32

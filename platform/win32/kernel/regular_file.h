@@ -1,0 +1,43 @@
+// Reading files that must be ordinary files. A name on a disc may just as well be a named pipe,
+// a device or a socket; opening one of those to read can wait forever (a pipe without a
+// writer) or do something (a tape rewinds), so only a regular file is ever opened, and opening
+// it never waits.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tallix::win32 {
+
+// What tells one state of a file from another without reading it: the same file (device and
+// inode), the same size, and the same modification and change times to the nanosecond.
+struct FileVersion {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  static FileVersion Of(const struct stat& info);
+  bool operator==(const FileVersion& other) const;
+};
+
+// The version of the regular file at `nativePath`; nullopt when there is none (missing, a
+// folder, a pipe, a device, no permission to look).
+std::optional<FileVersion> RegularFileVersion(const std::string& nativePath);
+
+struct RegularFileContent {
+  std::string bytes;
+  FileVersion version;  // the file as it was read
+};
+
+// The whole content of the regular file at `nativePath`. nullopt when it is not a regular
+// file, cannot be read, holds more than `maxBytes`, or changed size while it was read. The
+// name is looked at before it is opened and the open file checked again, so a name that is
+// swapped for a pipe in between is still refused, and never waited on.
+std::optional<RegularFileContent> ReadRegularFile(const std::string& nativePath, std::size_t maxBytes);
+
+}  // namespace tallix::win32
