@@ -2,8 +2,11 @@
 // nothing else; the clean disc gives none.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "disc_check.h"
 #include "test_disc.h"
@@ -27,6 +30,43 @@ TEST(DiscCheck, CleanDiscHasNoFindings) {
   EXPECT_TRUE(report.windowOpens);
   EXPECT_EQ(report.faceWidth, TestDisc::kFaceWidth);
   EXPECT_EQ(report.faceHeight, TestDisc::kFaceHeight);
+}
+
+// What the launcher copes with on its own is no finding.
+TEST(DiscCheck, WhatTheLauncherHandlesIsNoFinding) {
+  struct Case {
+    const char* name;
+    std::function<void(TestDisc&)> change;
+  };
+  const Case cases[] = {
+      // Started through the interpreter its first line names.
+      {"script without its execute bit", [](TestDisc& d) { d.Chmod("setup/setup.sh", 0644); }},
+      {"target a folder", [](TestDisc& d) { d.lines[11] = "OpenFilePath=docs"; }},
+      {"target written in another case: the launcher lower-cases it anyway", [](TestDisc& d) {
+         d.WriteFile("setup/Setup.sh", "#!/bin/sh\n", 0755);
+         d.lines[11] = "OpenFilePath=setup\\Setup.sh";
+       }},
+      {"the same picture for both looks", [](TestDisc& d) { d.lines[12] = "Buttonbmp1=pic\\b1h.bmp"; }},
+      {"a UTF-16 file with its byte-order mark", [](TestDisc& d) {
+         const std::string text = d.ConfigBytes();
+         std::vector<WCHAR> wide(text.size());
+         wide.resize(static_cast<size_t>(
+             MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
+         std::string utf16 = "\xFF\xFE";
+         for (const WCHAR c : wide) {
+           utf16 += static_cast<char>(c & 0xFF);
+           utf16 += static_cast<char>(c >> 8);
+         }
+         d.rawConfig = utf16;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDisc disc;
+    c.change(disc);
+    const DiscReport report = CheckDisc(disc.Build());
+    EXPECT_EQ(report.findings.Status(), 0) << Describe(report);
+  }
 }
 
 struct Fault {
@@ -122,8 +162,24 @@ const Fault kFaults[] = {
        d.lines[11] = "OpenFilePath=setup\\setup.exe";
      },
      Severity::kWarning, "target-windows-program", 12},
-    {"script without its execute bit", [](TestDisc& d) { d.Chmod("setup/setup.sh", 0644); }, Severity::kWarning,
-     "target-not-executable", 12},
+    {"Windows batch file", [](TestDisc& d) {
+       d.WriteFile("setup/setup.bat", "@echo off\r\n");
+       d.lines[11] = "OpenFilePath=setup\\setup.bat";
+     },
+     Severity::kWarning, "target-windows-program", 12},
+    {"program without its execute bit", [](TestDisc& d) {
+       d.WriteFile("setup/setup", std::string("\x7F" "ELF\2\1\1\0", 8), 0644);
+       d.lines[11] = "OpenFilePath=setup\\setup";
+     },
+     Severity::kWarning, "target-not-executable", 12},
+    {"script without its execute bit naming no interpreter", [](TestDisc& d) {
+       d.WriteFile("setup/setup.sh", "#!sh\necho setup\n", 0644);
+     },
+     Severity::kWarning, "target-not-executable", 12},
+    {"script for an interpreter this system lacks", [](TestDisc& d) {
+       d.WriteFile("setup/setup.sh", "#!/no/such/interpreter\necho setup\n", 0755);
+     },
+     Severity::kWarning, "target-interpreter-missing", 12},
     {"section beyond ButtonNum", [](TestDisc& d) { d.lines.insert(d.lines.end(), {"", "[Button3]", "ButtonX=1"}); },
      Severity::kWarning, "section-beyond-count", 26},
     {"unknown key", [](TestDisc& d) { d.lines.push_back("ButonX=5"); }, Severity::kWarning, "unknown-key", 25},

@@ -212,6 +212,14 @@ void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetP
   }
 }
 
+// Names the Linux launcher hands to the desktop's opener whatever their bits say.
+bool IsWindowsProgramName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string extension = path.substr(path.size() - 4);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == ".exe" || extension == ".bat" || extension == ".cmd";
+}
+
 // What the click of a configured button opens, checked as the launcher opens it: the joined
 // path with its letters A to Z lower-cased.
 void CheckTarget(CheckContext& context, const Plan& plan, const std::string& targetPath) {
@@ -233,20 +241,21 @@ void CheckTarget(CheckContext& context, const Plan& plan, const std::string& tar
       context.findings.Error(
           line, "target-changed-by-lower-case",
           Compose({"{0} {1} exists, but the launcher lower-cases the letters A to Z of a target before opening it, and here "
-                   "that changes a Chinese character: it opens {2}, which does not exist",
-                   "{0} {1} 存在，但启动器打开目标前会把其中的字母 A 到 Z 转成小写，这会改变这里的中文字符：它实际打开 {2}，而该文件不存在"},
+                   "that changes a Chinese character: it asks for {2}, which does not exist, and a click only shows an error",
+                   "{0} {1} 存在，但启动器打开目标前会把其中的字母 A 到 Z 转成小写，这会改变这里的中文字符：它实际打开 {2}，"
+                   "而该文件不存在，点击只会显示错误"},
                   {Same(kTarget), Quoted(written), Quoted(context.Written(opened))}));
       return;
     }
     const bool absolute = written.size() >= 2 && (written[1] == ':' || written[0] == '\\');
     context.findings.Error(line, "target-missing",
                            absolute ? Compose({"{0} {1} does not exist on the disc (paths are relative to the disc's folder, "
-                                               "so this one is looked for inside it): a click on button {2} opens nothing",
+                                               "so this one is looked for inside it): a click on button {2} only shows an error",
                                                "{0} {1} 在光盘上不存在（路径都相对于光盘所在的文件夹，这个路径也会在其中查找）："
-                                               "点击按钮 {2} 什么也打不开"},
+                                               "点击按钮 {2} 只会显示错误"},
                                               {Same(kTarget), Quoted(written), Same(plan.number)})
-                                    : Compose({"{0} {1} does not exist: a click on button {2} opens nothing",
-                                               "{0} {1} 不存在：点击按钮 {2} 什么也打不开"},
+                                    : Compose({"{0} {1} does not exist: a click on button {2} only shows an error",
+                                               "{0} {1} 不存在：点击按钮 {2} 只会显示错误"},
                                               {Same(kTarget), Quoted(written), Same(plan.number)}));
     return;
   }
@@ -255,24 +264,43 @@ void CheckTarget(CheckContext& context, const Plan& plan, const std::string& tar
   const std::optional<host::FileHead> head = host::ReadFileHead(opened, 4);
   if (!head) return;
   const std::string& bytes = head->bytes;
-  if (bytes.compare(0, 2, "MZ") == 0) {
+  if (IsWindowsProgramName(opened) || bytes.compare(0, 2, "MZ") == 0) {
     context.findings.Warning(line, "target-windows-program",
                              Compose({"{0} {1} is a Windows program: on Linux a click hands it to the desktop's opener, "
-                                      "which usually cannot run it",
-                                      "{0} {1} 是 Windows 程序：在 Linux 上点击时会交给桌面的打开方式，通常无法运行"},
+                                      "which runs it only where Wine is installed",
+                                      "{0} {1} 是 Windows 程序：在 Linux 上点击时会交给桌面的打开方式，只有装了 Wine 才能运行"},
                                      {Same(kTarget), Quoted(written)}));
     return;
   }
-  const bool script = bytes.compare(0, 2, "#!") == 0;
-  const bool program = bytes.compare(0, 4, "\x7F" "ELF") == 0;
-  if ((script || program) && !host::MayExecute(opened)) {
-    context.findings.Warning(line, "target-not-executable",
-                             Compose({"{0} {1} is a {2} without its execute bit: on Linux a click opens it as a document "
-                                      "instead of running it; set the bit (chmod +x) before making the disc",
-                                      "{0} {1} 是没有执行权限的{2}：在 Linux 上点击会把它当作文档打开，而不是运行它；"
-                                      "制作光盘前请加上执行权限（chmod +x）"},
-                                     {Same(kTarget), Quoted(written),
-                                      script ? Phrase{"script", "脚本"} : Phrase{"program", "程序"}}));
+  if (bytes.compare(0, 2, "#!") != 0 && bytes.compare(0, 4, "\x7F" "ELF") != 0) return;
+  const host::LinuxStart start = host::HowLinuxStarts(opened);
+  switch (start.outcome) {
+    case host::LinuxStart::kStarts:
+      return;
+    case host::LinuxStart::kNotExecutable:
+      context.findings.Warning(line, "target-not-executable",
+                               Compose({"{0} {1} is a program without its execute bit: on Linux a click shows an error "
+                                        "instead of running it; set the bit (chmod +x) before making the disc",
+                                        "{0} {1} 是没有执行权限的程序：在 Linux 上点击只会显示错误，不会运行它；"
+                                        "制作光盘前请加上执行权限（chmod +x）"},
+                                       {Same(kTarget), Quoted(written)}));
+      return;
+    case host::LinuxStart::kNoInterpreter:
+      context.findings.Warning(line, "target-not-executable",
+                               Compose({"{0} {1} is a script without its execute bit whose first line names no "
+                                        "interpreter by its full path (such as #!/bin/sh): on Linux a click shows an "
+                                        "error instead of running it; name the interpreter, or set the bit (chmod +x)",
+                                        "{0} {1} 是没有执行权限的脚本，第一行也没有用完整路径指明解释器（如 #!/bin/sh）："
+                                        "在 Linux 上点击只会显示错误，不会运行它；请写明解释器，或加上执行权限（chmod +x）"},
+                                       {Same(kTarget), Quoted(written)}));
+      return;
+    case host::LinuxStart::kInterpreterMissing:
+      context.findings.Warning(line, "target-interpreter-missing",
+                               Compose({"{0} {1} is a script for {2}, which this system does not have: on Linux a click "
+                                        "here shows an error instead of running it",
+                                        "{0} {1} 是要用 {2} 运行的脚本，而本系统没有这个解释器：在 Linux 上点击只会显示错误，不会运行它"},
+                                       {Same(kTarget), Quoted(written), Same(start.interpreter)}));
+      return;
   }
 }
 

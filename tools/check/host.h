@@ -33,11 +33,22 @@ std::optional<FileHead> ReadFileHead(const std::string& windowsPath, std::size_t
 // find it (ignoring case where the exact spelling is missing); empty when it does not resolve.
 std::string SpellingOnDisc(const std::string& windowsPath);
 
-// Whether the launcher's clicks are checked for Linux: there a program file is run only when it
-// is a native program with its execute bit set, and anything else goes to the desktop opener.
+// Whether the launcher's clicks are checked for Linux, where a program or script is started by
+// the launcher itself and everything else (Windows programs among it) goes to the desktop's
+// opener.
 bool ChecksForLinux();
-// Whether the user may execute the file (always true where files have no execute bit).
-bool MayExecute(const std::string& windowsPath);
+
+// How the Linux launcher gets on with a program (ELF) or script ("#!") file that it starts itself.
+struct LinuxStart {
+  enum Outcome {
+    kStarts,               // runs (a script without its execute bit through its interpreter)
+    kNotExecutable,        // a program without its execute bit: refused
+    kNoInterpreter,        // a script without its execute bit whose "#!" names no absolute path
+    kInterpreterMissing,   // the interpreter that the "#!" line names is not on this system
+  } outcome = kStarts;
+  std::string interpreter;  // UTF-8, for kInterpreterMissing
+};
+LinuxStart HowLinuxStarts(const std::string& windowsPath);
 
 // Writes UTF-8 text to standard output or standard error, in the encoding the console expects.
 void Write(const std::string& utf8, bool toStandardError);

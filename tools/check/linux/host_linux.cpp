@@ -17,6 +17,7 @@
 #include "backend/headless/headless_display.h"
 #include "host.h"
 #include "kernel/path_mapping.h"
+#include "shell/script_interpreter.h"
 
 namespace tallix::check::host {
 namespace {
@@ -78,8 +79,27 @@ std::string SpellingOnDisc(const std::string& windowsPath) {
 
 bool ChecksForLinux() { return true; }
 
-bool MayExecute(const std::string& windowsPath) {
-  return access(win32::MapWindowsPathToNative(windowsPath).c_str(), X_OK) == 0;
+LinuxStart HowLinuxStarts(const std::string& windowsPath) {
+  const std::string native = win32::MapWindowsPathToNative(windowsPath);
+  LinuxStart start;
+  const bool executable = access(native.c_str(), X_OK) == 0;
+  const std::optional<FileHead> head = ReadFileHead(windowsPath, 2);
+  const bool script = head && head->bytes == "#!";
+  if (!script) {
+    if (!executable) start.outcome = LinuxStart::kNotExecutable;
+    return start;
+  }
+  // The interpreter line as the launcher's shell reads it, for a script the system may run or not.
+  const std::optional<win32::InterpreterLine> line = win32::ReadInterpreterLine(native);
+  if (!line) {
+    if (!executable) start.outcome = LinuxStart::kNoInterpreter;
+    return start;
+  }
+  if (access(line->interpreter.c_str(), X_OK) != 0) {
+    start.outcome = LinuxStart::kInterpreterMissing;
+    start.interpreter = line->interpreter;
+  }
+  return start;
 }
 
 void Write(const std::string& utf8, bool toStandardError) {

@@ -125,7 +125,7 @@ std::string SpellingOnDisc(const std::string& windowsPath) {
 
 bool ChecksForLinux() { return false; }
 
-bool MayExecute(const std::string&) { return true; }
+LinuxStart HowLinuxStarts(const std::string&) { return {}; }
 
 void Write(const std::string& utf8, bool toStandardError) {
   HANDLE out = GetStdHandle(toStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
