@@ -113,7 +113,7 @@ TEST_F(DialogTest, DoModalOwnsDisablesCentresAndEnds) {
       EXPECT_TRUE(main.IsWindowEnabled());
       // Activation and the display's keyboard come back to the owner, so keys reach it again.
       EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
-      EXPECT_EQ(display().KeyboardFocusWindow(), main.m_hWnd);
+      EXPECT_EQ(tallix::testing::KeyboardFocusWindow(), main.m_hWnd);
     }
     EXPECT_TRUE(observed.visible);  // no WS_VISIBLE in the template: shown by the loop
     if (c.expectedCentre.x >= 0) {

@@ -6,7 +6,7 @@
 
 #include "res_blob_builder.h"
 #include "resources/resource_table.h"
-#include "resources/system_images.h"
+#include "gdi/system_images.h"
 
 namespace {
 

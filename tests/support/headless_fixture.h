@@ -15,6 +15,7 @@
 
 #include "backend/backend.h"
 #include "backend/headless/headless_display.h"
+#include "headless_windows.h"
 
 namespace tallix::testing {
 
@@ -109,8 +110,8 @@ class HeadlessFixture : public ::testing::Test {
     PumpMessages();
   }
 
-  static HeadlessImage ClientPixels(HWND hwnd) { return display().WindowPixels(hwnd, true); }
-  static HeadlessImage WindowPixels(HWND hwnd) { return display().WindowPixels(hwnd, false); }
+  static HeadlessImage ClientPixels(HWND hwnd) { return ::tallix::testing::WindowPixels(hwnd, true); }
+  static HeadlessImage WindowPixels(HWND hwnd) { return ::tallix::testing::WindowPixels(hwnd, false); }
 };
 
 // Records every message a window receives, then passes it on to the procedure it replaced.

@@ -142,7 +142,7 @@ TEST_F(Input, FocusChangesSendKillBeforeSetAndActivationFollows) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(GetFocus(), a1);
   EXPECT_EQ(GetActiveWindow(), a);
-  EXPECT_EQ(display().KeyboardFocusWindow(), a);  // the display raised it and gave it the keys
+  EXPECT_EQ(KeyboardFocusWindow(), a);  // the display raised it and gave it the keys
   EXPECT_EQ(WindowFromPoint(POINT{5, 5}), a1);
   DestroyWindow(a);
   DestroyWindow(b);
@@ -255,7 +255,7 @@ TEST_F(Input, DraggingWhereTheWindowAnswersHtCaptionMovesIt) {
   GetWindowRect(hwnd, &r);
   EXPECT_EQ(r.left, 140);
   EXPECT_EQ(r.top, 80);
-  EXPECT_EQ(display().DisplayRect(hwnd).left, 140);
+  EXPECT_EQ(display().DisplayRect(DisplayWindowOf(hwnd)).left, 140);
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_MESSAGES(rec.Take({WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
                   {WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
@@ -289,7 +289,7 @@ TEST_F(Input, MoveFromTheWindowMenuFollowsKeysAndPointer) {
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r.left, c.expected.x);
     EXPECT_EQ(r.top, c.expected.y);
-    EXPECT_EQ(display().DisplayRect(hwnd).left, c.expected.x);
+    EXPECT_EQ(display().DisplayRect(DisplayWindowOf(hwnd)).left, c.expected.x);
     EXPECT_EQ(GetCapture(), nullptr);
     auto seen = rec.Take({WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_RBUTTONDOWN});
     EXPECT_MESSAGES(seen, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});  // the loop kept the input

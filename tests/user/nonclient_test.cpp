@@ -95,7 +95,7 @@ TEST_F(NonClient, TheWindowIconReachesTheDisplay) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
   EXPECT_EQ(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
-  const win32::DisplayIcon* shown = display().Icon(hwnd, true);
+  const win32::DisplayIcon* shown = display().Icon(DisplayWindowOf(hwnd), true);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->width, GetSystemMetrics(SM_CXICON));
   bool opaque = false;

@@ -91,7 +91,7 @@ TEST_F(Painting, BeginPaintInsideItsOwnEraseHandlerValidatesAndDoesNotRecurse) {
     }
     return false;
   };
-  display().Expose(hwnd, RECT{0, 0, 100, 80});
+  display().Expose(DisplayWindowOf(hwnd), RECT{0, 0, 100, 80});
   PumpMessages();
   EXPECT_EQ(erases, 1);
   EXPECT_MESSAGES(rec.Take({WM_ERASEBKGND, WM_PAINT}), {WM_ERASEBKGND});
@@ -180,7 +180,7 @@ TEST_F(Painting, ClipChildrenKeepsTheParentsDrawingOffItsChildren) {
 TEST_F(Painting, AnExposureErasesAtOnceAndPaintsLater) {
   MessageRecorder rec;
   HWND hwnd = ShownWindow(rec, WS_DLGFRAME);
-  display().Expose(hwnd, RECT{0, 0, 10, 10});
+  display().Expose(DisplayWindowOf(hwnd), RECT{0, 0, 10, 10});
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue looks at the display
   EXPECT_MESSAGES(rec.Take({WM_NCPAINT, WM_ERASEBKGND, WM_PAINT}), {WM_NCPAINT, WM_ERASEBKGND});

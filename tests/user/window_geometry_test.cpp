@@ -105,10 +105,10 @@ TEST_F(WindowGeometry, MinimisingMakesIconicAndRestoringUndoesIt) {
   HWND hwnd = CreateWindowExA(0, cls.c_str(), "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   ShowWindow(hwnd, SW_MINIMIZE);
   EXPECT_TRUE(IsIconic(hwnd));
-  EXPECT_FALSE(display().IsShown(hwnd));
+  EXPECT_FALSE(display().IsShown(DisplayWindowOf(hwnd)));
   ShowWindow(hwnd, SW_RESTORE);
   EXPECT_FALSE(IsIconic(hwnd));
-  EXPECT_TRUE(display().IsShown(hwnd));
+  EXPECT_TRUE(display().IsShown(DisplayWindowOf(hwnd)));
   DestroyWindow(hwnd);
 }
 

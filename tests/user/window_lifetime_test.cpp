@@ -43,7 +43,7 @@ TEST_F(WindowLifetime, ShowingActivatesFocusesAndErasesBeforeTheQueuePaints) {
   EXPECT_EQ(GetFocus(), hwnd);
   PumpMessages();
   EXPECT_MESSAGES(rec.Take({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT}), {WM_PAINT});
-  EXPECT_TRUE(display().IsShown(hwnd));
+  EXPECT_TRUE(display().IsShown(DisplayWindowOf(hwnd)));
 }
 
 TEST_F(WindowLifetime, DestructionGoesParentFirstThenChildrenFirst) {
@@ -158,11 +158,11 @@ TEST_F(WindowLifetime, WindowDataAndText) {
   EXPECT_STREQ(text, "Ti");
   SetWindowTextA(hwnd, "\xB2\xE2\xCA\xD4");  // GBK text, kept as given
   EXPECT_EQ(GetWindowTextLengthA(hwnd), 4);
-  EXPECT_EQ(display().Title(hwnd), "");  // no display window before the first show
+  EXPECT_EQ(display().Title(DisplayWindowOf(hwnd)), "");  // no display window before the first show
   ShowWindow(hwnd, SW_SHOWNA);
-  EXPECT_EQ(display().Title(hwnd), "\xE6\xB5\x8B\xE8\xAF\x95");  // and shown as UTF-8
+  EXPECT_EQ(display().Title(DisplayWindowOf(hwnd)), "\xE6\xB5\x8B\xE8\xAF\x95");  // and shown as UTF-8
   SetWindowTextA(hwnd, "Title");
-  EXPECT_EQ(display().Title(hwnd), "Title");
+  EXPECT_EQ(display().Title(DisplayWindowOf(hwnd)), "Title");
   EXPECT_EQ(SetWindowLongPtrA(hwnd, DWLP_USER, 1234), 0);
   EXPECT_EQ(GetWindowLongPtrA(hwnd, DWLP_USER), 1234);
   EXPECT_EQ(GetWindowLongPtrA(hwnd, DLGWINDOWEXTRA), 0);  // past the extra bytes
@@ -191,11 +191,11 @@ TEST_F(WindowLifetime, DisplayWindowsAreMadeAtTheFirstShowWithWhatWasSetBefore) 
   SetWindowPos(shown, nullptr, 30, 40, 50, 60, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(shown, SW_SHOWNA);
   EXPECT_EQ(display().window_count(), before + 1);
-  EXPECT_TRUE(display().IsShown(shown));
-  EXPECT_EQ(display().DisplayRect(shown).left, 30);
-  EXPECT_EQ(display().DisplayRect(shown).bottom, 100);
-  EXPECT_EQ(display().Title(shown), "t");
-  ASSERT_NE(display().Icon(shown, true), nullptr);
+  EXPECT_TRUE(display().IsShown(DisplayWindowOf(shown)));
+  EXPECT_EQ(display().DisplayRect(DisplayWindowOf(shown)).left, 30);
+  EXPECT_EQ(display().DisplayRect(DisplayWindowOf(shown)).bottom, 100);
+  EXPECT_EQ(display().Title(DisplayWindowOf(shown)), "t");
+  ASSERT_NE(display().Icon(DisplayWindowOf(shown), true), nullptr);
 
   ShowWindow(shown, SW_HIDE);
   ShowWindow(shown, SW_SHOWNA);

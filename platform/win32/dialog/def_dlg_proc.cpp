@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 
-#include "controls/control_helpers.h"
 #include "dialog/dialog_manager.h"
 
 namespace tallix::win32 {
@@ -57,7 +56,9 @@ LRESULT DefaultDialogProcessing(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       HDC dc = reinterpret_cast<HDC>(wp);
       HBRUSH brush = reinterpret_cast<HBRUSH>(
           SendMessageA(hwnd, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(hwnd)));
-      if (brush == nullptr) brush = DefaultControlColor(dc, WM_CTLCOLORDLG);
+      if (brush == nullptr) {
+        brush = reinterpret_cast<HBRUSH>(DefWindowProcA(hwnd, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(hwnd)));
+      }
       RECT rect;
       GetClientRect(hwnd, &rect);
       FillRect(dc, &rect, brush);
@@ -70,7 +71,7 @@ LRESULT DefaultDialogProcessing(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-      return reinterpret_cast<LRESULT>(DefaultControlColor(reinterpret_cast<HDC>(wp), msg));
+      return DefWindowProcA(hwnd, msg, wp, lp);
 
     case WM_CLOSE: {
       // A close request is the Cancel command, unless a Cancel button exists and is disabled.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "controls/system_classes.h"
 #include "dialog/dialog_manager.h"
 #include "dialog/dialog_template.h"
 #include "kernel/path_mapping.h"
@@ -103,7 +102,6 @@ bool CreateControls(HWND dialog, HINSTANCE instance, const DialogTemplateDesc& t
 
 HWND CreateDialogFromTemplate(HINSTANCE instance, const void* templateBytes, size_t size, HWND parent,
                               DLGPROC proc, LPARAM param, bool modal) {
-  EnsureSystemClasses();
   std::optional<DialogTemplateDesc> parsed = ParseDialogTemplate(templateBytes, size);
   if (!parsed) {
     SetLastError(ERROR_INVALID_DATA);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialog/dialog_manager.h"
-#include "menu/menu_store.h"
+#include "user/mnemonic.h"
 
 namespace tallix::win32 {
 namespace {

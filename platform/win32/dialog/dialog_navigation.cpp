@@ -1,5 +1,5 @@
-// Moving among a dialog's controls: tab stops, groups, and the items by ID. Controls are the
-// dialog's children in z-order, which is their creation order.
+// The dialog manager's part of moving among controls: the default-button rule as the focus
+// moves, and the items by ID. Tab stops and groups are the window layer's (control_navigation).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -8,43 +8,12 @@
 #include <vector>
 
 #include "dialog/dialog_manager.h"
+#include "user/control_navigation.h"
 
 namespace tallix::win32 {
 namespace {
 
-std::vector<HWND> ChildrenOf(HWND parent) {
-  std::vector<HWND> children;
-  // Bounded, so that a broken sibling chain can never loop forever.
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr && children.size() < 100000;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    children.push_back(child);
-  }
-  return children;
-}
-
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
-
-// By the control's own styles: a dialog is still hidden while WM_INITDIALOG chooses the focus.
-bool CanTakeFocus(HWND hwnd) {
-  const DWORD style = StyleOf(hwnd);
-  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
-}
-
 UINT DlgCode(HWND hwnd) { return static_cast<UINT>(SendMessageA(hwnd, WM_GETDLGCODE, 0, 0)); }
-
-// The control of `dialog` that stands for `hwnd`: itself, or its ancestor that is a direct
-// child of the dialog (a focused part of a composite control).
-HWND DirectChild(HWND dialog, HWND hwnd) {
-  while (hwnd != nullptr && GetParent(hwnd) != dialog) hwnd = GetParent(hwnd);
-  return hwnd;
-}
-
-int IndexOf(const std::vector<HWND>& list, HWND hwnd) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i] == hwnd) return static_cast<int>(i);
-  }
-  return -1;
-}
 
 void SetButtonStyle(HWND button, DWORD type) {
   SendMessageA(button, BM_SETSTYLE, type, TRUE);
@@ -64,7 +33,7 @@ void DialogControlFocused(HWND dialog, HWND control) {
   DialogInfo* info = FindDialog(dialog);
   if (info == nullptr || control == nullptr) return;
   const UINT code = DlgCode(control);
-  const std::vector<HWND> children = ChildrenOf(dialog);
+  const std::vector<HWND> children = ChildWindows(dialog);
   if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
     // The focused push button is the one Enter presses, so it alone looks default.
     for (HWND child : children) {
@@ -95,43 +64,6 @@ void DialogSetFocus(HWND dialog, HWND control) {
 using namespace tallix::win32;
 
 extern "C" {
-
-HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
-  if (!IsWindow(hDlg)) return nullptr;
-  const std::vector<HWND> children = ChildrenOf(hDlg);
-  if (children.empty()) return nullptr;
-  const int n = static_cast<int>(children.size());
-  const int step = bPrevious ? -1 : 1;
-  int start = IndexOf(children, DirectChild(hDlg, hCtl));
-  if (start < 0) start = bPrevious ? 0 : n - 1;  // from "before the first" / "after the last"
-  for (int k = 1; k <= n; ++k) {
-    HWND candidate = children[static_cast<size_t>(((start + step * k) % n + n) % n)];
-    if ((StyleOf(candidate) & WS_TABSTOP) && CanTakeFocus(candidate)) return candidate;
-  }
-  return hCtl;
-}
-
-HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
-  if (!IsWindow(hDlg)) return nullptr;
-  const std::vector<HWND> children = ChildrenOf(hDlg);
-  if (children.empty()) return nullptr;
-  int at = IndexOf(children, DirectChild(hDlg, hCtl));
-  if (at < 0) at = 0;
-  // The group runs from the nearest WS_GROUP control at or before `at` up to the next one.
-  int first = at;
-  while (first > 0 && !(StyleOf(children[static_cast<size_t>(first)]) & WS_GROUP)) --first;
-  int end = at + 1;
-  const int n = static_cast<int>(children.size());
-  while (end < n && !(StyleOf(children[static_cast<size_t>(end)]) & WS_GROUP)) ++end;
-  const int size = end - first;
-  const int step = bPrevious ? -1 : 1;
-  for (int k = 1; k < size; ++k) {
-    const int index = first + (((at - first) + step * k) % size + size) % size;
-    HWND candidate = children[static_cast<size_t>(index)];
-    if (CanTakeFocus(candidate)) return candidate;
-  }
-  return children[static_cast<size_t>(at)];
-}
 
 LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) {
   HWND item = GetDlgItem(hDlg, nIDDlgItem);

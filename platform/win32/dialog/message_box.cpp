@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/system_classes.h"
 #include "dialog/dialog_manager.h"
 
 namespace tallix::win32 {

@@ -8,7 +8,7 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel)
       height_(height),
       bpp_(bitsPerPixel),
       stride_(StrideFor(width, bitsPerPixel)),
-      storage_(new uint32_t[BitmapStorageWords(width, height, bitsPerPixel)]()) {}
+      pixels_(std::make_shared<PixelStore>(BitmapStorageWords(width, height, bitsPerPixel))) {}
 
 BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::unique_ptr<uint32_t[]> storage)
     : GdiObject(GdiKind::Bitmap),
@@ -16,7 +16,7 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::unique_
       height_(height),
       bpp_(bitsPerPixel),
       stride_(StrideFor(width, bitsPerPixel)),
-      storage_(std::move(storage)) {}
+      pixels_(std::make_shared<PixelStore>(std::move(storage), BitmapStorageWords(width, height, bitsPerPixel))) {}
 
 uint32_t BitmapObject::Get(int x, int y) const {
   const uint8_t* row = bits() + std::size_t(stride_) * y;
@@ -25,7 +25,7 @@ uint32_t BitmapObject::Get(int x, int y) const {
 }
 
 void BitmapObject::Set(int x, int y, uint32_t rgb) {
-  uint8_t* row = bits() + std::size_t(stride_) * y;
+  uint8_t* row = mutableBits() + std::size_t(stride_) * y;
   if (bpp_ == 1) {
     uint8_t bit = 0x80 >> (x & 7);
     if (rgb & 1)

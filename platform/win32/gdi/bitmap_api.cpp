@@ -32,10 +32,10 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, c
   HBITMAP handle = NewBitmap(width, height, bpp);
   if (handle && bits && (bitCount == 1 || bitCount == 32)) {
     auto* bitmap = LookupGdi<BitmapObject>(handle);
-    std::memcpy(bitmap->bits(), bits, bitmap->byteSize());
+    std::memcpy(bitmap->mutableBits(), bits, bitmap->byteSize());
     if (bpp == 32)
       for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) bitmap->row32(y)[x] &= 0xFFFFFF;
+        for (int x = 0; x < width; ++x) bitmap->mutableRow32(y)[x] &= 0xFFFFFF;
   }
   return handle;
 }
@@ -65,11 +65,11 @@ LONG WINAPI SetBitmapBits(HBITMAP handle, DWORD size, const void* in) {
   auto* bitmap = LookupGdi<BitmapObject>(handle);
   if (!bitmap || !in) return 0;
   std::size_t n = std::min<std::size_t>(size, bitmap->byteSize());
-  std::memcpy(bitmap->bits(), in, n);
+  std::memcpy(bitmap->mutableBits(), in, n);
   if (!bitmap->monochrome()) {
     // The unused byte of a screen pixel stays zero whatever the caller wrote.
     for (int y = 0; y < bitmap->height(); ++y)
-      for (int x = 0; x < bitmap->width(); ++x) bitmap->row32(y)[x] &= 0xFFFFFF;
+      for (int x = 0; x < bitmap->width(); ++x) bitmap->mutableRow32(y)[x] &= 0xFFFFFF;
   }
   return static_cast<LONG>(n);
 }
@@ -132,7 +132,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
   if (!dc) return CLR_INVALID;
   int cx = dc->ToCanvasX(x), cy = dc->ToCanvasY(y);
   if (!Visible(*dc, cx, cy)) return CLR_INVALID;
-  return PixelToColorRef(dc->canvas().Get(cx, cy));
+  return PixelToColorRef(dc->sourceCanvas().Get(cx, cy));
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {

@@ -198,7 +198,7 @@ bool Prepare(Transfer& t, DcObject& dst, DcObject* src, DWORD rop, HBRUSH brush,
     if (t.pattern.kind == Pattern::None) return false;
   }
   if (t.usesSource) {
-    t.src = src->canvas();
+    t.src = src->sourceCanvas();
     if (!t.src.bits) return false;
     t.srcBkPixel = ColorRefToPixel(src->state.bkColor);
   }

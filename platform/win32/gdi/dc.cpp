@@ -93,6 +93,12 @@ DcObject::~DcObject() {
 }
 
 Canvas DcObject::canvas() const {
+  Canvas c = sourceCanvas();
+  if (!isSurface && c.bits != nullptr) c.bits = LookupGdi<BitmapObject>(state.bitmap)->mutableBits();
+  return c;
+}
+
+Canvas DcObject::sourceCanvas() const {
   Canvas c;
   if (isSurface) {
     c.bits = reinterpret_cast<uint8_t*>(surface.pixels);
@@ -104,7 +110,7 @@ Canvas DcObject::canvas() const {
   }
   auto* bitmap = LookupGdi<BitmapObject>(state.bitmap);
   if (!bitmap) return c;
-  c.bits = bitmap->bits();
+  c.bits = const_cast<uint8_t*>(bitmap->bits());
   c.width = bitmap->width();
   c.height = bitmap->height();
   c.strideBytes = bitmap->strideBytes();
@@ -119,7 +125,7 @@ bool DcObject::monochrome() const {
 }
 
 ClipRectList DcObject::ClipRects() const {
-  Canvas c = canvas();
+  Canvas c = sourceCanvas();
   ClipRectList out;
   if (!c.bits) return out;
   RECT bounds{0, 0, c.width, c.height};

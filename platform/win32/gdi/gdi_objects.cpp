@@ -70,7 +70,12 @@ void ReleaseSelection(void* handle) {
   if (it == table.objects.end()) return;
   GdiObject& object = *it->second;
   if (object.selectCount > 0) --object.selectCount;
-  if (object.selectCount == 0 && object.deletePending) DestroyGdiObject(handle);
+  if (object.selectCount != 0) return;
+  if (object.deletePending) {
+    DestroyGdiObject(handle);
+  } else {
+    object.LastSelectionReleased();
+  }
 }
 
 std::size_t LiveGdiObjectCount() { return Table().live; }

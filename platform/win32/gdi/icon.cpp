@@ -141,7 +141,7 @@ void DrawIconPixels(DcObject& dc, const IconObject& icon, int x, int y, int w, i
 HBITMAP BitmapFromPixels(int w, int h, const std::vector<uint32_t>& pixels) {
   HBITMAP b = NewBitmap(w, h, 32);
   if (auto* bm = LookupGdi<BitmapObject>(b))
-    for (int y = 0; y < h; ++y) std::memcpy(bm->row32(y), pixels.data() + std::size_t(y) * w, 4 * std::size_t(w));
+    for (int y = 0; y < h; ++y) std::memcpy(bm->mutableRow32(y), pixels.data() + std::size_t(y) * w, 4 * std::size_t(w));
   return b;
 }
 

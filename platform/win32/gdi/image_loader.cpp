@@ -6,7 +6,7 @@
 
 #include "kernel/path_mapping.h"
 #include "kernel/regular_file.h"
-#include "resources/icon_resources.h"
+#include "gdi/icon_resources.h"
 
 #include <cstring>
 #include <optional>
@@ -66,7 +66,11 @@ HANDLE LoadBitmapImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT fla
     image = DecodePackedDib(bytes, SizeofResource(reinterpret_cast<HMODULE>(instance), info));
   }
   if (!image) return nullptr;
-  return MakeBitmap(*image, cx, cy, flags);
+  HBITMAP bitmap = MakeBitmap(*image, cx, cy, flags);
+  // The same picture is often loaded many times over (a disc may give every button the same
+  // pair): the copies share one set of pixels until one of them is drawn into.
+  if (auto* object = LookupGdi<BitmapObject>(bitmap)) object->SharePixels();
+  return bitmap;
 }
 
 HANDLE LoadIconImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {

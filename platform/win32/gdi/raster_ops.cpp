@@ -64,7 +64,7 @@ void RopRowImpl(uint32_t* __restrict d, const uint32_t* __restrict s, const uint
 
 #define ROP3_ROW(code) &RopRowImpl<code>
 constexpr std::array<RopRowFunction, 256> kRop3Rows = {
-#include "gdi/rop3_table.inc"
+#include "rop3_table.inc"
 };
 #undef ROP3_ROW
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/system_classes.h"
 #include "menu/menu_store.h"
 #include "menu/menu_tracking.h"
+#include "user/mnemonic.h"
 
 namespace tallix::win32 {
 namespace {
@@ -283,7 +283,6 @@ LRESULT CALLBACK MenuPopupWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 UINT TrackMenu(const MenuTrackRequest& r) {
-  EnsureSystemClasses();
   const Menu* menu = FindMenu(r.menu);
   if (menu == nullptr || menu->items.empty()) return 0;
   const bool notify = !(r.flags & TPM_NONOTIFY);

@@ -1,7 +1,7 @@
 // The pointer's shape. Cursors come from the resources area (LoadCursorA); a system cursor is
 // shown by the display as the host's own pointer of that kind.
 #include "backend/backend.h"
-#include "resources/system_images.h"
+#include "gdi/system_images.h"
 #include "user/window_registry.h"
 
 using namespace tallix::win32;

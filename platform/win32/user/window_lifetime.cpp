@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/system_classes.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/painting.h"
@@ -90,7 +89,8 @@ extern "C" {
 HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
                             int x, int y, int width, int height, HWND parent_hwnd, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
-  EnsureSystemClasses();  // the system's own classes (button, static, dialog...) exist from the start
+  // The system's own classes (button, static, dialog...) exist from the start.
+  if (GetUserHooks().register_system_classes != nullptr) GetUserHooks().register_system_classes();
   WindowClass* cls = FindWindowClass(class_name, instance);
   if (cls == nullptr) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

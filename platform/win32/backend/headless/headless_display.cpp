@@ -1,15 +1,11 @@
 // The headless display keeps what it is shown and replays what tests inject. It knows nothing
-// of windows beyond the pixels and rectangles it was handed, except for the read-back helpers,
-// which ask the window layer where a window lies in its top-level window's pixels.
+// of windows beyond the ids, pixels and rectangles it was handed.
 #include "backend/headless/headless_display.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "user/painting.h"
-#include "user/window_registry.h"
 
 namespace tallix::win32 {
 
@@ -92,91 +88,84 @@ void HeadlessDisplay::PressKey(int vk) {
   KeyUp(vk);
 }
 
-DisplayWindowId HeadlessDisplay::IdOf(HWND top_level) const {
-  ::tallix::win32::Window* w = TopLevelOf(FindWindowRecord(top_level));
-  return w == nullptr ? kNoDisplayWindow : w->display;
+namespace {
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+bool Intersect(const RECT& a, const RECT& b, RECT* out) {
+  *out = RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+  if (out->left < out->right && out->top < out->bottom) return true;
+  *out = RECT{};
+  return false;
 }
 
-const HeadlessDisplay::Window* HeadlessDisplay::Find(HWND top_level) const {
-  auto it = windows_.find(IdOf(top_level));
+}  // namespace
+
+const HeadlessDisplay::DisplayedWindow* HeadlessDisplay::Find(DisplayWindowId window) const {
+  auto it = windows_.find(window);
   return it == windows_.end() ? nullptr : &it->second;
 }
 
-void HeadlessDisplay::Expose(HWND top_level, const RECT& rect) {
+void HeadlessDisplay::Expose(DisplayWindowId window, const RECT& rect) {
   DisplayEvent e;
   e.type = DisplayEvent::Type::kExpose;
-  e.window = IdOf(top_level);
+  e.window = window;
   e.rect = rect;
   events_.push_back(e);
 }
 
-void HeadlessDisplay::RequestClose(HWND top_level) {
+void HeadlessDisplay::RequestClose(DisplayWindowId window) {
   DisplayEvent e;
   e.type = DisplayEvent::Type::kCloseRequest;
-  e.window = IdOf(top_level);
+  e.window = window;
   events_.push_back(e);
 }
 
-HeadlessImage HeadlessDisplay::WindowPixels(HWND hwnd, bool client_only) {
+HeadlessImage HeadlessDisplay::Pixels(DisplayWindowId window, const RECT& wanted) const {
   HeadlessImage image;
-  PresentAllWindows();
-  ::tallix::win32::Window* w = FindWindowRecord(hwnd);
-  ::tallix::win32::Window* top = TopLevelOf(w);
-  if (top == nullptr) return image;
-  auto it = windows_.find(top->display);
-  if (it == windows_.end() || !it->second.shown) return image;
-  const Window& shown = it->second;
-  int store_width = Width(shown.desc.screen_rect);
-  int store_height = Height(shown.desc.screen_rect);
-  POINT origin;
-  RECT clip;
-  WindowDCGeometry(w, !client_only, &origin, &clip);
-  RECT area = client_only ? RECT{origin.x, origin.y, origin.x + Width(w->client_rect), origin.y + Height(w->client_rect)}
-                          : RECT{origin.x, origin.y, origin.x + Width(w->window_rect), origin.y + Height(w->window_rect)};
-  RECT bounds{0, 0, store_width, store_height};
-  Intersect(area, bounds, &area);
+  const DisplayedWindow* shown = Find(window);
+  if (shown == nullptr || !shown->shown) return image;
+  const int store_width = Width(shown->desc.screen_rect);
+  const RECT bounds{0, 0, store_width, Height(shown->desc.screen_rect)};
+  RECT area;
+  Intersect(wanted, bounds, &area);
   image.width = Width(area);
   image.height = Height(area);
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y) {
-    const std::uint32_t* row = shown.pixels.data() + static_cast<std::size_t>(area.top + y) * store_width + area.left;
+    const std::uint32_t* row = shown->pixels.data() + static_cast<std::size_t>(area.top + y) * store_width + area.left;
     std::copy(row, row + image.width, image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
   }
   return image;
 }
 
-bool HeadlessDisplay::IsShown(HWND top_level) const {
-  const Window* w = Find(top_level);
+bool HeadlessDisplay::IsShown(DisplayWindowId window) const {
+  const DisplayedWindow* w = Find(window);
   return w != nullptr && w->shown;
 }
 
-RECT HeadlessDisplay::DisplayRect(HWND top_level) const {
-  const Window* w = Find(top_level);
+RECT HeadlessDisplay::DisplayRect(DisplayWindowId window) const {
+  const DisplayedWindow* w = Find(window);
   return w == nullptr ? RECT{} : w->desc.screen_rect;
 }
 
-std::string HeadlessDisplay::Title(HWND top_level) const {
-  const Window* w = Find(top_level);
+std::string HeadlessDisplay::Title(DisplayWindowId window) const {
+  const DisplayedWindow* w = Find(window);
   return w == nullptr ? std::string() : w->desc.title_utf8;
 }
 
-const DisplayIcon* HeadlessDisplay::Icon(HWND top_level, bool big) const {
-  const Window* w = Find(top_level);
+const DisplayIcon* HeadlessDisplay::Icon(DisplayWindowId window, bool big) const {
+  const DisplayedWindow* w = Find(window);
   if (w == nullptr) return nullptr;
   const DisplayIcon& icon = big ? w->big_icon : w->small_icon;
   return icon.width > 0 ? &icon : nullptr;
 }
 
-HWND HeadlessDisplay::KeyboardFocusWindow() const {
-  for (::tallix::win32::Window* t : DesktopWindowRecord()->children) {
-    if (t->display == focus_ && focus_ != kNoDisplayWindow) return t->hwnd;
-  }
-  return nullptr;
-}
-
 DisplayWindowId HeadlessDisplay::Create(const DisplayWindowDesc& desc) {
   DisplayWindowId id = next_id_++;
-  Window& w = windows_[id];
+  DisplayedWindow& w = windows_[id];
   w.desc = desc;
   w.pixels.assign(static_cast<std::size_t>(std::max<LONG>(0, Width(desc.screen_rect))) *
                       static_cast<std::size_t>(std::max<LONG>(0, Height(desc.screen_rect))),
@@ -200,7 +189,7 @@ void HeadlessDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
 void HeadlessDisplay::Move(DisplayWindowId id, const RECT& r) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
-  Window& w = it->second;
+  DisplayedWindow& w = it->second;
   if (Width(r) != Width(w.desc.screen_rect) || Height(r) != Height(w.desc.screen_rect)) {
     w.pixels.assign(static_cast<std::size_t>(std::max<LONG>(0, Width(r))) * static_cast<std::size_t>(std::max<LONG>(0, Height(r))), 0);
   }
@@ -220,7 +209,7 @@ void HeadlessDisplay::SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool 
 void HeadlessDisplay::Present(DisplayWindowId id, const PixelSurface& pixels, const RECT* rects, int count) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
-  Window& w = it->second;
+  DisplayedWindow& w = it->second;
   int width = Width(w.desc.screen_rect), height = Height(w.desc.screen_rect);
   ++present_count_;
   for (int i = 0; i < count; ++i) {

@@ -1,0 +1,77 @@
+// The top of the platform: registers the window classes the system provides to every program
+// ("Button", "Static", "tooltips_class32", the dialog class "#32770" and the menu popup
+// "#32768") and installs the hooks through which the window core reaches menus and dialogs.
+// Nothing below includes this; the build links it whole into every program, so the
+// installation below runs before main.
+#include <commctrl.h>
+
+#include "dialog/dialog_manager.h"
+#include "menu/menu_store.h"
+#include "menu/menu_tracking.h"
+#include "shell/open_failure.h"
+#include "system_controls/control_classes.h"
+#include "user/user_hooks.h"
+#include "user/window_registry.h"
+
+namespace tallix::win32 {
+namespace {
+
+void Register(LPCSTR name, WNDPROC proc, UINT style, HCURSOR cursor, HBRUSH background, int extra) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = extra;
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  RegisterSystemClass(wc);
+}
+
+// Once, on first need: by CreateWindowExA before it looks a class up, or InitCommonControls.
+void EnsureSystemClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  Register("Button", ButtonWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, arrow,
+           nullptr, sizeof(LONG_PTR));
+  Register("Static", StaticWndProc, CS_DBLCLKS, arrow, nullptr, sizeof(LONG_PTR));
+  Register(TOOLTIPS_CLASSA, TooltipWndProc, CS_DBLCLKS | CS_SAVEBITS, arrow, nullptr, sizeof(LONG_PTR));
+  Register(kDialogClassName, DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, arrow, nullptr, DLGWINDOWEXTRA);
+  Register(kMenuClassName, MenuPopupWndProc, CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW, arrow, nullptr,
+           sizeof(LONG_PTR));
+}
+
+void WindowDestroying(HWND hwnd) {
+  ForgetSystemMenu(hwnd);
+  ForgetDialog(hwnd);
+}
+
+void TrackSystemMenuHook(HWND hwnd, POINT screenPoint) { TrackSystemMenu(hwnd, screenPoint); }
+
+// The shell's own box for a target it could not open: owned by no window, so the program
+// that asked stays usable beside it.
+void ShowShellError(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR); }
+
+// GetUserHooks() is a function-local static, so it exists whatever order initialisers run in.
+struct HookInstaller {
+  HookInstaller() {
+    UserHooks& hooks = GetUserHooks();
+    hooks.register_system_classes = EnsureSystemClasses;
+    hooks.track_system_menu = TrackSystemMenuHook;
+    hooks.window_destroying = WindowDestroying;
+    GetShellHooks().show_error = ShowShellError;
+  }
+} g_hook_installer;
+
+}  // namespace
+}  // namespace tallix::win32
+
+extern "C" void WINAPI InitCommonControls(void) { tallix::win32::EnsureSystemClasses(); }
+
+extern "C" BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
+  if (picce == nullptr || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+  tallix::win32::EnsureSystemClasses();
+  return TRUE;
+}
