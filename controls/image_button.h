@@ -50,6 +50,9 @@ class CImageButton : public CButton {
   // Slots of `bitmaps`: IN while hovered or pressed, OUT otherwise.
   enum BitmapSlot { IN = 0, OUT = 1 };
 
+  // The low five style bits hold the button type.
+  static constexpr DWORD kButtonTypeBits = 0x1F;
+
   CImageButton();
   ~CImageButton() override;
 
@@ -83,6 +86,7 @@ class CImageButton : public CButton {
   void InvalidateWhole();
   void InitToolTip();
   void FreeImages(BOOL release);
+  // Lets go of the copy of the parent's face; the next paint takes a new one.
   void DropBackgroundCopy();
   void CancelHover();
   void CopyParentBackground(CDC* dc);

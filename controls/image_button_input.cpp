@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr WPARAM kButtonTypeBits = 0x1F;
-
 // Lower-cases the letters A-Z of a code page 936 string in place. The trail byte of a
 // double-byte character may fall in 0x41-0x5A; changing it would turn the character into
 // another one and the path would no longer name its file, so lead bytes take their trail
@@ -100,9 +98,7 @@ void CImageButton::OnCancelMode() {
 void CImageButton::OnSysColorChange() {
   CButton::OnSysColorChange();
   // The parent's face may have changed with the colours; the next paint takes a new copy.
-  backgroundDC.DeleteDC();
-  backgroundBitmap.DeleteObject();
-  previousBackgroundBitmap = NULL;
+  DropBackgroundCopy();
   InvalidateWhole();
 }
 
@@ -126,7 +122,7 @@ LRESULT CImageButton::OnSetStyle(WPARAM wParam, LPARAM lParam) {
   }
   // The dialog manager moves the default between push buttons by restyling them; the window
   // keeps its owner-drawn type and the default state lives in isDefault.
-  return DefWindowProc(BM_SETSTYLE, (wParam & ~kButtonTypeBits) | BS_OWNERDRAW, lParam);
+  return DefWindowProc(BM_SETSTYLE, (wParam & ~static_cast<WPARAM>(kButtonTypeBits)) | BS_OWNERDRAW, lParam);
 }
 
 LRESULT CImageButton::OnSetCheck(WPARAM, LPARAM) {

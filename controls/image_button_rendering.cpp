@@ -43,7 +43,7 @@ void CImageButton::CopyParentBackground(CDC* dc) {
       return;
     }
     if (!backgroundBitmap.CreateCompatibleBitmap(&parentDC, width, height)) {
-      backgroundDC.DeleteDC();
+      DropBackgroundCopy();
       return;
     }
     previousBackgroundBitmap = backgroundDC.SelectObject(&backgroundBitmap);

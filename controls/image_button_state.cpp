@@ -8,8 +8,6 @@
 
 namespace {
 
-// The low five style bits hold the button type.
-constexpr DWORD kButtonTypeBits = 0x1F;
 constexpr int kTipWidth = 400;
 constexpr UINT_PTR kToolId = 1;
 
@@ -31,14 +29,8 @@ CImageButton::CImageButton()
 }
 
 CImageButton::~CImageButton() {
-  // The copy's bitmap must leave its context before it can be deleted.
-  if (backgroundDC.GetSafeHdc() != NULL && previousBackgroundBitmap != NULL) {
-    CDC::SelectGdiObject(backgroundDC.GetSafeHdc(), previousBackgroundBitmap->GetSafeHandle());
-  }
-  previousBackgroundBitmap = NULL;
   FreeImages(TRUE);
-  backgroundBitmap.DeleteObject();
-  backgroundDC.DeleteDC();
+  DropBackgroundCopy();
   if (toolTip.GetSafeHwnd() != NULL) {
     toolTip.DestroyWindow();
   }
@@ -70,6 +62,7 @@ void CImageButton::DrawTransparent(BOOL repaint) {
 }
 
 void CImageButton::DropBackgroundCopy() {
+  // The copy's bitmap must leave its context before it can be deleted.
   if (backgroundDC.GetSafeHdc() != NULL && previousBackgroundBitmap != NULL) {
     CDC::SelectGdiObject(backgroundDC.GetSafeHdc(), previousBackgroundBitmap->GetSafeHandle());
   }

@@ -80,6 +80,8 @@ def main():
     out.append("")
     for symbol, (size, library) in sorted(data.items()):
         out.append(f"char {symbol}[{max(size, 1)}] __attribute__((aligned(16))); /* {library} */")
+    # A fresh build tree has no folder for the generated file yet.
+    os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
     with open(args.output, "w") as f:
         f.write("\n".join(out) + "\n")
     print(f"sdl_left_out_drivers: {len(functions)} functions and {len(data)} data objects "

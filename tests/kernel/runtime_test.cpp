@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/c_runtime.h"
 #include "kernel/path_mapping.h"
 
 namespace {
@@ -38,8 +39,7 @@ TEST(RuntimeAtoi, ConvertsTheLeadingNumberAndSaturates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(atoi(c.text), c.value);
-    EXPECT_EQ(std::atoi(c.text), c.value);
+    EXPECT_EQ(tallix::win32::WindowsAtoi(c.text), c.value);
   }
 }
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include <mbstring.h>
-#include <stdlib.h>
 
+#include "kernel/c_runtime.h"
 #include "kernel/codepage.h"
 
-extern "C" int tallix_atoi(const char* text) {
+int tallix::win32::WindowsAtoi(const char* text) {
   if (text == nullptr) return 0;
   const char* p = text;
   // The C locale's white space, as isspace sees it.

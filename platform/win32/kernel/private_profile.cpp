@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include "kernel/c_runtime.h"
 #include "kernel/path_mapping.h"
 #include "kernel/profile_cache.h"
 
@@ -88,5 +89,5 @@ extern "C" UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName,
   if (!profile) return static_cast<UINT>(nDefault);
   std::optional<std::string> value = profile->Find(lpAppName, lpKeyName);
   if (!value) return static_cast<UINT>(nDefault);
-  return static_cast<UINT>(atoi(value->c_str()));
+  return static_cast<UINT>(WindowsAtoi(value->c_str()));
 }

@@ -3,7 +3,7 @@
 // hears them, and WM_KILLFOCUS reaches the old focus just before WM_SETFOCUS reaches the new.
 #include <vector>
 
-#include "user/input.h"
+#include "user/focus.h"
 #include "user/message_queue.h"
 #include "user/window_position.h"
 

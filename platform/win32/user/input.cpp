@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "user/focus.h"
 #include "user/message_queue.h"
 #include "user/painting.h"
 #include "user/window_position.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "user/focus.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/painting.h"

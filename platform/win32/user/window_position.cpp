@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "kernel/codepage.h"
+#include "user/focus.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include "win32/base_types.h"
 
-// As the real header does, this brings in the C run-time (and so its Windows atoi).
+// As the real header does, this brings in the C run-time's declarations.
 #include <stdlib.h>
 
 #ifdef __cplusplus

@@ -1,5 +1,6 @@
 // Input from the display turned into window messages: pointer, buttons, keys, exposure and
-// close requests; plus the state that input depends on (capture, focus, activation, tracking).
+// close requests; plus the state that input depends on (capture, tracking). Focus and
+// activation are focus.h's.
 #pragma once
 
 #include <windows.h>
@@ -24,13 +25,6 @@ Window* WindowAt(POINT screen_point, bool skip_disabled);
 
 // Forget a window in focus, capture, activation and tracking state (it is being destroyed).
 void ForgetWindowInInput(Window* w);
-// Focus and activation parts of ForgetWindowInInput.
-void ForgetWindowInFocus(Window* w);
-// A top-level window was shown or hidden: activation follows.
-void ActivateShownWindow(Window* top, bool activate);
-void DeactivateHiddenWindow(Window* top);
-// Activates `top` (a top-level window), `how` one of WA_ACTIVE, WA_CLICKACTIVE.
-void ActivateTopLevel(Window* top, WPARAM how);
 
 // Runs the move loop of a window being dragged by its caption (SC_MOVE from the mouse):
 // follows the pointer until the left button is released.
