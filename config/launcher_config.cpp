@@ -67,6 +67,10 @@ std::string ReadBackgroundPicturePath() {
   return ProgramDirectory() + ReadProfileString(LocateConfigFile(), "MainSet", "bmpBackgroundPath");
 }
 
+std::string ReadBackgroundPicturePathFrom(const DiscLocation& disc) {
+  return disc.programDirectory + ReadProfileString(disc.configFile, "MainSet", "bmpBackgroundPath");
+}
+
 bool BackgroundPictureExists(const LauncherConfig& config) {
   return GetFileAttributesA(config.backgroundPicture.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -33,6 +33,16 @@ struct LauncherConfig {
 // damaged file must not make the list try to hold billions of entries.
 inline constexpr int kMaxLauncherButtons = 10000;
 
+// Where a disc's files are: its Config.ini and the folder that every configured path is joined
+// to. The launcher's own disc is the executable's folder; a tool may name another.
+struct DiscLocation {
+  std::string configFile;
+  std::string programDirectory;  // with its trailing backslash
+};
+
+// The disc of a folder given as a Windows path, with or without its trailing backslash.
+DiscLocation DiscInFolder(const std::string& folder);
+
 // The directory part of the executable's path followed by "\Config.ini".
 std::string LocateConfigFile();
 
@@ -52,6 +62,8 @@ LauncherConfig LoadLauncherConfigFrom(const std::string& configFile, const std::
 // The background picture's path looked up afresh, so an edit of the file while the window is
 // open changes the picture painted next.
 std::string ReadBackgroundPicturePath();
+// The same for a given disc.
+std::string ReadBackgroundPicturePathFrom(const DiscLocation& disc);
 
 // Whether the background picture's joined path names anything that exists.
 bool BackgroundPictureExists(const LauncherConfig& config);

@@ -31,3 +31,29 @@ std::string ProgramDirectory() {
   size_t lastBackslash = path.rfind('\\');
   return lastBackslash == std::string::npos ? std::string() : path.substr(0, lastBackslash + 1);
 }
+
+namespace {
+
+// Whether the text's last character is a backslash: in code page 936 the byte 0x5C may also be
+// the second half of a double-byte character, so the characters are walked from the start.
+bool EndsWithBackslash(const std::string& text) {
+  bool last = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    last = text[i] == '\\';
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) {
+      ++i;
+      last = false;
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+DiscLocation DiscInFolder(const std::string& folder) {
+  DiscLocation disc;
+  disc.programDirectory = folder;
+  if (!EndsWithBackslash(disc.programDirectory)) disc.programDirectory += '\\';
+  disc.configFile = disc.programDirectory + "Config.ini";
+  return disc;
+}

@@ -48,6 +48,23 @@ CLauncherDlg::CLauncherDlg(CWnd* parent) : CDialog(CLauncherDlg::IDD, parent) {
   windowIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
 }
 
+CLauncherDlg::CLauncherDlg(const DiscLocation& disc, CWnd* parent)
+    : CDialog(CLauncherDlg::IDD, parent),
+      discConfigFile(disc.configFile),
+      discDirectory(disc.programDirectory) {
+  windowIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+}
+
+LauncherConfig CLauncherDlg::ReadConfig() const {
+  if (discConfigFile.empty()) return LoadLauncherConfig();
+  return LoadLauncherConfigFrom(discConfigFile, discDirectory);
+}
+
+std::string CLauncherDlg::BackgroundPicturePath() const {
+  if (discConfigFile.empty()) return ReadBackgroundPicturePath();
+  return ReadBackgroundPicturePathFrom(DiscLocation{discConfigFile, discDirectory});
+}
+
 CLauncherDlg::~CLauncherDlg() {
   for (INT_PTR i = 0; i < createdButtons.GetSize(); ++i) {
     delete static_cast<CImageButton*>(createdButtons.GetAt(i));
@@ -66,7 +83,7 @@ BOOL CLauncherDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowIcon));
 
-  const LauncherConfig config = LoadLauncherConfig();
+  const LauncherConfig config = ReadConfig();
   // A path that exists but holds no picture (an empty key resolves to the program folder
   // itself) gets the same message: a window of no size would be the only other outcome.
   if (!BackgroundPictureExists(config) || !SizeToBackground(config.backgroundPicture.c_str())) {
@@ -184,7 +201,7 @@ HCURSOR CLauncherDlg::OnQueryDragIcon() {
 BOOL CLauncherDlg::OnEraseBkgnd(CDC* dc) {
   CDialog::OnEraseBkgnd(dc);
   // Looked up afresh every time: the file may have been edited or replaced since the last erase.
-  const std::string path = ReadBackgroundPicturePath();
+  const std::string path = BackgroundPicturePath();
   HBITMAP picture = LoadBitmapFile(path);
 
   // The paint pass is opened even without a picture: it is what validates the update region,

@@ -18,6 +18,8 @@ class CLauncherDlg : public CDialog {
   enum { IDD = IDD_TALLIX_DIALOG };
 
   explicit CLauncherDlg(CWnd* parent = NULL);
+  // The launcher of another disc than the executable's own: what a disc author's tool shows.
+  explicit CLauncherDlg(const DiscLocation& disc, CWnd* parent = NULL);
   // Deletes the configured buttons: they were created on the heap by OnInitDialog and nobody
   // else holds them.
   ~CLauncherDlg() override;
@@ -41,8 +43,14 @@ class CLauncherDlg : public CDialog {
   void ConfigureExitButton(LPCSTR normalPath, LPCSTR hoverPath, int x, int y, LPCSTR tooltip);
   void CreateConfiguredButtons(const LauncherConfig& config);
   void AppendAboutEntry();
+  // The configuration and the background path, from the executable's folder or the given disc.
+  LauncherConfig ReadConfig() const;
+  std::string BackgroundPicturePath() const;
 
   CObArray createdButtons;  // CImageButton*, in the order of their sections, owned here
   CImageButton exitButton;  // the template's OK button, taken over by DDX_Control
   HICON windowIcon;
+  // Empty for the executable's own disc, which is located afresh at every reading.
+  std::string discConfigFile;
+  std::string discDirectory;
 };

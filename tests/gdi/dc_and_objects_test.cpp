@@ -48,6 +48,60 @@ TEST(Bitmaps, DescriptionsAndRowPadding) {
   EXPECT_EQ(GetObjectA(b.get(), 24, small), 24);
 }
 
+// GetDIBits: rows come out in the order the header asks for (bottom-up for a positive height),
+// padded to 4 bytes, blue first; a monochrome bitmap reads as black and white.
+TEST(Bitmaps, DeviceIndependentRowsInEitherOrder) {
+  PixelImage image(3, 2);
+  image.at(0, 0) = 0x112233; image.at(1, 0) = 0x445566; image.at(2, 0) = 0x778899;
+  image.at(0, 1) = 0xAABBCC; image.at(1, 1) = 0xDDEEFF; image.at(2, 1) = 0x010203;
+  UniqueGdi colour(ColorBitmap(image));
+  UniqueDc dc(CreateCompatibleDC(nullptr));
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  ASSERT_NE(GetDIBits(dc.get(), static_cast<HBITMAP>(colour.get()), 0, 0, nullptr, &info, DIB_RGB_COLORS), 0);
+  EXPECT_EQ(info.bmiHeader.biWidth, 3);
+  EXPECT_EQ(info.bmiHeader.biHeight, 2);
+  EXPECT_EQ(info.bmiHeader.biBitCount, 32);
+
+  struct Case { int bits; LONG height; std::vector<uint8_t> expected; };
+  const Case cases[] = {
+      {32, -2, {0x33, 0x22, 0x11, 0, 0x66, 0x55, 0x44, 0, 0x99, 0x88, 0x77, 0,
+                0xCC, 0xBB, 0xAA, 0, 0xFF, 0xEE, 0xDD, 0, 0x03, 0x02, 0x01, 0}},
+      {24, 2, {0xCC, 0xBB, 0xAA, 0xFF, 0xEE, 0xDD, 0x03, 0x02, 0x01, 0xEE, 0xEE, 0xEE,
+               0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0xEE, 0xEE, 0xEE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    info.bmiHeader.biBitCount = static_cast<WORD>(c.bits);
+    info.bmiHeader.biHeight = c.height;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint8_t> bytes(c.expected.size(), 0xEE);  // padding stays as it was
+    EXPECT_EQ(GetDIBits(dc.get(), static_cast<HBITMAP>(colour.get()), 0, 2, bytes.data(), &info,
+                        DIB_RGB_COLORS), 2);
+    EXPECT_EQ(bytes, c.expected);
+  }
+
+  // One scan line from the bottom of a bottom-up DIB is the bitmap's last row.
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biHeight = 2;
+  uint8_t row[12] = {};
+  EXPECT_EQ(GetDIBits(dc.get(), static_cast<HBITMAP>(colour.get()), 0, 1, row, &info, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(row[0], 0xCC);
+  EXPECT_EQ(GetDIBits(dc.get(), static_cast<HBITMAP>(colour.get()), 5, 1, row, &info, DIB_RGB_COLORS), 0);
+
+  PixelImage mono(2, 1);
+  mono.at(0, 0) = 0xFFFFFF;
+  UniqueGdi monochrome(MonoBitmap(mono));
+  info.bmiHeader.biHeight = 1;
+  EXPECT_EQ(GetDIBits(dc.get(), static_cast<HBITMAP>(monochrome.get()), 0, 1, row, &info, DIB_RGB_COLORS), 1);
+  EXPECT_EQ((std::vector<uint8_t>(row, row + 8)), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}));
+
+  // Formats this platform does not produce are refused.
+  info.bmiHeader.biBitCount = 8;
+  EXPECT_EQ(GetDIBits(dc.get(), static_cast<HBITMAP>(colour.get()), 0, 1, row, &info, DIB_RGB_COLORS), 0);
+}
+
 TEST(Objects, InvalidHandlesAreRefusedNotFollowed) {
   BITMAP bm{};
   HBITMAP stale = CreateBitmap(2, 2, 1, 1, nullptr);

@@ -77,6 +77,21 @@ TEST(ProfileCache, ReadsTheFileAgainOnlyWhenItChanged) {
   }
 }
 
+// A copy not yet trusted (the file changed less than `settle` ago) is read again at every
+// lookup, but parsed again only when its bytes differ.
+TEST(ProfileCache, AnUntrustedCopyIsParsedAgainOnlyWhenItsBytesChanged) {
+  ScratchDirectory dir;
+  dir.Write("Config.ini", "[A]\nk=one\n");
+  const std::string path = dir.NativePath("Config.ini");
+  ProfileCache cache(timespec{3600, 0});
+  auto first = cache.Load(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache.Load(path), first) << "parsed again though the bytes are the same";
+  dir.Write("Config.ini", "[A]\nk=two\n");
+  EXPECT_EQ(ValueOf(cache, path), "two");
+  EXPECT_NE(cache.Load(path), first);
+}
+
 TEST(ProfileCache, APipeInPlaceOfTheFileIsUnreadableWithoutWaiting) {
   ScratchDirectory dir;
   dir.Write("Config.ini", "[A]\nk=one\n");

@@ -3,6 +3,7 @@
 #include "gdi/dc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tallix::win32 {
@@ -71,6 +72,59 @@ LONG WINAPI SetBitmapBits(HBITMAP handle, DWORD size, const void* in) {
       for (int x = 0; x < bitmap->width(); ++x) bitmap->mutableRow32(y)[x] &= 0xFFFFFF;
   }
   return static_cast<LONG>(n);
+}
+
+int WINAPI GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID out, LPBITMAPINFO info,
+                     UINT usage) {
+  auto* bitmap = LookupGdi<BitmapObject>(handle);
+  if (!bitmap || !info || !LookupDc(hdc) || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  BITMAPINFOHEADER& header = info->bmiHeader;
+  if (!out && header.biBitCount == 0) {
+    // The question "what is this bitmap?": its size and format, rows bottom-up.
+    header.biWidth = bitmap->width();
+    header.biHeight = bitmap->height();
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitmap->bitsPerPixel());
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(bitmap->byteSize());
+    header.biClrUsed = 0;
+    header.biClrImportant = 0;
+    return 1;
+  }
+  const int bits = header.biBitCount;
+  if (usage != DIB_RGB_COLORS || header.biCompression != BI_RGB || (bits != 24 && bits != 32) ||
+      header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const bool topDown = header.biHeight < 0;
+  const int height = topDown ? -header.biHeight : header.biHeight;
+  const std::size_t stride = (static_cast<std::size_t>(header.biWidth) * bits / 8 + 3) & ~std::size_t{3};
+  header.biSizeImage = static_cast<DWORD>(stride * height);
+  if (!out) return height;
+  // Scan lines count from the bottom of a bottom-up DIB and from the top of a top-down one;
+  // the bitmap's rows map one to one, and whatever lies beyond it is left as it was.
+  const UINT last = static_cast<UINT>(std::min<uint64_t>(height, uint64_t{start} + lines));
+  if (start >= last) return 0;
+  auto* bytes = static_cast<uint8_t*>(out);
+  const int width = std::min<int>(header.biWidth, bitmap->width());
+  for (UINT scan = start; scan < last; ++scan) {
+    const int y = topDown ? static_cast<int>(scan) : height - 1 - static_cast<int>(scan);
+    uint8_t* row = bytes + (scan - start) * stride;
+    if (y >= bitmap->height()) continue;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = bitmap->Get(x, y);
+      uint8_t* px = row + static_cast<std::size_t>(x) * (bits / 8);
+      px[0] = static_cast<uint8_t>(p);
+      px[1] = static_cast<uint8_t>(p >> 8);
+      px[2] = static_cast<uint8_t>(p >> 16);
+      if (bits == 32) px[3] = 0;
+    }
+  }
+  return static_cast<int>(last - start);
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {

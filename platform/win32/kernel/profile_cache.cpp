@@ -36,7 +36,13 @@ std::shared_ptr<const ProfileIndex> ProfileCache::Load(const std::string& native
   clock_gettime(CLOCK_REALTIME, &readStart);
   std::optional<RegularFileContent> content = ReadRegularFile(nativePath, std::numeric_limits<std::size_t>::max());
   if (!content) return nullptr;
-  index_ = std::make_shared<const ProfileIndex>(DecodeProfileBytes(content->bytes));
+  // A file read again only because it changed too recently to be trusted mostly holds what it
+  // held: the parsed copy stays when the bytes are the same, so that a launcher (or a check)
+  // started right after the file was saved does not parse it once per question.
+  if (index_ == nullptr || path_ != nativePath || content->bytes != bytes_) {
+    index_ = std::make_shared<const ProfileIndex>(DecodeProfileBytes(content->bytes));
+    bytes_ = std::move(content->bytes);
+  }
   path_ = nativePath;
   version_ = content->version;
   const timespec quietSince = Minus(readStart, settle_);

@@ -540,6 +540,10 @@ HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* pbm);
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 LONG WINAPI GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits);
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits);
+// Rows of a bitmap as a device-independent bitmap. Here: 24- and 32-bit BI_RGB, bottom-up or
+// top-down, DIB_RGB_COLORS; a null lpvBits with biBitCount 0 fills in the header instead.
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi,
+                     UINT usage);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color);

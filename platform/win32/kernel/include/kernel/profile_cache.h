@@ -34,6 +34,7 @@ class ProfileCache {
   FileVersion version_;
   bool trusted_ = false;
   std::shared_ptr<const ProfileIndex> index_;
+  std::string bytes_;  // what index_ was parsed from
 };
 
 // The one the profile functions of the API share.

@@ -1,0 +1,219 @@
+#include "preview.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host.h"
+#include "launcher_dlg.h"
+
+namespace tallix::check {
+namespace {
+
+// The launcher's control IDs: the exit button is the OK button, configured button n is 10000 + n.
+constexpr int kFirstButtonId = 10000;
+
+class WindowDc {
+ public:
+  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  ~WindowDc() {
+    if (dc_ != nullptr) ReleaseDC(hwnd_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC like) : dc_(CreateCompatibleDC(like)) {}
+  ~MemoryDc() {
+    if (dc_ != nullptr) DeleteDC(dc_);
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+class Bitmap {
+ public:
+  explicit Bitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
+  ~Bitmap() {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  }
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  HBITMAP get() const { return bitmap_; }
+
+ private:
+  HBITMAP bitmap_;
+};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, top row first
+};
+
+// Everything the window has to do now, painting included, as the launcher's loop would do it.
+void Settle() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// The client area's pixels as the window shows them: copied from its own device context into a
+// bitmap, then read out as a device-independent bitmap.
+bool CaptureClient(HWND hwnd, Picture* picture) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  if (width <= 0 || height <= 0) return false;
+  WindowDc window(hwnd);
+  MemoryDc memory(window.get());
+  Bitmap bitmap(CreateCompatibleBitmap(window.get(), width, height));
+  if (window.get() == nullptr || memory.get() == nullptr || bitmap.get() == nullptr) return false;
+  HGDIOBJ previous = SelectObject(memory.get(), bitmap.get());
+  const BOOL copied = BitBlt(memory.get(), 0, 0, width, height, window.get(), 0, 0, SRCCOPY);
+  SelectObject(memory.get(), previous);
+  if (!copied) return false;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  picture->width = width;
+  picture->height = height;
+  picture->pixels.assign(static_cast<size_t>(width) * height, 0);
+  if (GetDIBits(memory.get(), bitmap.get(), 0, static_cast<UINT>(height), picture->pixels.data(), &info,
+                DIB_RGB_COLORS) != height) {
+    return false;
+  }
+  for (std::uint32_t& p : picture->pixels) p &= 0xFFFFFF;
+  return true;
+}
+
+bool Save(const Picture& picture, const std::string& path, Phrase* why) {
+  std::string error;
+  if (host::WritePng(path, picture.width, picture.height, picture.pixels.data(), &error)) return true;
+  *why = Compose({"cannot write {0}: {1}", "无法写入 {0}：{1}"}, {Same(path), Same(error)});
+  return false;
+}
+
+bool CaptureAndSave(HWND dialog, const std::string& path, Phrase* why) {
+  Picture picture;
+  if (!CaptureClient(dialog, &picture)) {
+    *why = {"the launcher's face could not be read back", "无法读取启动器窗口的画面"};
+    return false;
+  }
+  return Save(picture, path, why);
+}
+
+// A point of the button, in its client coordinates, where the pointer reaches the button itself
+// and not a sibling lying above it; false when there is none.
+bool PointOnButton(HWND button, POINT* client) {
+  RECT rect{};
+  GetClientRect(button, &rect);
+  const int width = rect.right, height = rect.bottom;
+  if (width <= 0 || height <= 0) return false;
+  const int step = width * height > 64 * 64 ? 4 : 1;
+  for (int y = height / 2; y < height + height / 2; y += step) {
+    for (int x = width / 2; x < width + width / 2; x += step) {
+      POINT p{x % width, y % height};
+      POINT screen = p;
+      ClientToScreen(button, &screen);
+      if (WindowFromPoint(screen) == button) {
+        *client = p;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A file in the folder of --preview-states.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+  return folder + (separated ? "" : "/") + name;
+}
+
+bool WriteStates(HWND dialog, const std::string& folder, Phrase* why) {
+  struct Named {
+    HWND hwnd;
+    std::string name;
+  };
+  std::vector<Named> buttons;
+  if (HWND exit = GetDlgItem(dialog, IDOK)) buttons.push_back({exit, "exit"});
+  for (int n = 1; n <= kMaxLauncherButtons; ++n) {
+    HWND button = GetDlgItem(dialog, kFirstButtonId + n);
+    if (button == nullptr) break;
+    buttons.push_back({button, "button" + std::to_string(n)});
+  }
+  for (const Named& button : buttons) {
+    POINT client{};
+    // A button that the pointer cannot reach shows no other state.
+    if (!PointOnButton(button.hwnd, &client)) continue;
+    POINT screen = client;
+    ClientToScreen(button.hwnd, &screen);
+    // The pointer arrives as it does on the screen: the system moves it, and the window under
+    // it hears of the move.
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(button.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    Settle();
+    if (!CaptureAndSave(dialog, InFolder(folder, button.name + "-hover.png"), why)) return false;
+    // Held down: the state the system's button logic gives a press, without the release that
+    // would open the target.
+    SendMessageA(button.hwnd, BM_SETSTATE, TRUE, 0);
+    Settle();
+    if (!CaptureAndSave(dialog, InFolder(folder, button.name + "-pressed.png"), why)) return false;
+    SendMessageA(button.hwnd, BM_SETSTATE, FALSE, 0);
+    SendMessageA(button.hwnd, WM_MOUSELEAVE, 0, 0);
+    Settle();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePreviews(const DiscLocation& disc, const PreviewRequest& request, Phrase* why) {
+  if (!request.statesFolder.empty() && !host::MakeFolder(request.statesFolder)) {
+    *why = Compose({"cannot make the folder {0}", "无法创建文件夹 {0}"}, {Same(request.statesFolder)});
+    return false;
+  }
+  CLauncherDlg launcher(disc);
+  if (!launcher.Create(CLauncherDlg::IDD)) {
+    *why = {"the launcher's window could not be made", "无法创建启动器窗口"};
+    return false;
+  }
+  const HWND dialog = launcher.GetSafeHwnd();
+  // Away from every button, so that the face shows them all in their normal state.
+  RECT outer{};
+  GetWindowRect(dialog, &outer);
+  SetCursorPos(outer.left - 1, outer.top - 1);
+  Settle();
+
+  bool done = true;
+  if (!request.facePng.empty()) done = CaptureAndSave(dialog, request.facePng, why);
+  if (done && !request.statesFolder.empty()) {
+    done = CaptureAndSave(dialog, InFolder(request.statesFolder, "normal.png"), why) &&
+           WriteStates(dialog, request.statesFolder, why);
+  }
+  launcher.DestroyWindow();
+  Settle();
+  return done;
+}
+
+}  // namespace tallix::check
