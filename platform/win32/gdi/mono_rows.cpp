@@ -22,11 +22,16 @@ struct ExpansionTable {
   alignas(32) uint32_t bytes[256][8];
 };
 
+// The table made or found last is never the one replaced: two expanders of one blit can hold
+// tables of two different pairs at once.
 const ExpansionTable& TableFor(uint32_t zero, uint32_t one) {
   thread_local ExpansionTable tables[2];
-  thread_local unsigned next = 0;
-  for (const ExpansionTable& t : tables) {
-    if (t.made && t.zero == zero && t.one == one) return t;
+  thread_local unsigned next = 0;  // the slot used least recently
+  for (unsigned i = 0; i < 2; ++i) {
+    if (tables[i].made && tables[i].zero == zero && tables[i].one == one) {
+      next = i ^ 1;
+      return tables[i];
+    }
   }
   ExpansionTable& t = tables[next];
   next ^= 1;
