@@ -96,8 +96,8 @@ TEST(ExampleDialogOnDisplay, TooltipClickAndEnter) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   X11Probe x;
   if (!x.ok()) GTEST_SKIP() << "cannot open the display";
-  const COLORREF info = GetSysColor(COLOR_INFOBK);
-  const unsigned long infoPixel = (GetRValue(info) << 16) | (GetGValue(info) << 8) | GetBValue(info);
+  // The face of a tooltip under visual styles.
+  const unsigned long infoPixel = 0xFFFFFF;
 
   Shell("xdotool mousemove 5 5");
   ExampleProcess example;

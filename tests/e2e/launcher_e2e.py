@@ -82,7 +82,9 @@ DOCUMENT = Button(20, 120, holed_picture(80, 40, (30, 30, 200)),
 class Disc:
     """A disc folder in a temporary directory, with a recording xdg-open on PATH."""
 
-    def __init__(self, binary, background="pic\\bg.bmp", button_num=None, extra_main=()):
+    def __init__(self, binary, background="pic\\bg.bmp", button_num=None, extra_main=(),
+                 exit_at=None, buttons_at=None):
+        """`exit_at`, `buttons_at`: configured positions other than the buttons' own."""
         self.root = tempfile.mkdtemp(prefix="tallix-e2e-")
         # Mixed case on purpose: the launcher lower-cases targets, the platform must still
         # find them.
@@ -126,15 +128,16 @@ class Disc:
             f"BmpBackgroundPath={background}",
             r"ExitBtnbmp1=pic\exit1.bmp",
             r"ExitBtnbmp2=pic\exit2.bmp",
-            f"ExitBtnX={EXIT.x}",
-            f"ExitBtnY={EXIT.y}",
+            f"ExitBtnX={(exit_at or (EXIT.x, EXIT.y))[0]}",
+            f"ExitBtnY={(exit_at or (EXIT.x, EXIT.y))[1]}",
             f"BntTooltip={EXIT.tooltip}",
             *extra_main,
         ]
         for n, b in enumerate(self.buttons, start=1):
+            x, y = buttons_at[n - 1] if buttons_at else (b.x, b.y)
             main += [f"[Button{n}]", f"BntTooltip={b.tooltip}", f"OpenFilePath={b.target}",
                      rf"Buttonbmp1=pic\b{n}n.bmp", rf"Buttonbmp2=pic\b{n}h.bmp",
-                     f"ButtonX={b.x}", f"ButtonY={b.y}"]
+                     f"ButtonX={x}", f"ButtonY={y}"]
         with open(os.path.join(self.dir, "Config.ini"), "wb") as f:
             f.write(("\r\n".join(main) + "\r\n").encode("gbk"))
 
@@ -643,6 +646,21 @@ class LauncherTest(unittest.TestCase):
                 self.disc.remove()
 
     # --- limits -------------------------------------------------------------------------
+
+    def test_coordinates_at_the_ends_of_the_range(self):
+        # x = -2147483648 is CW_USEDEFAULT to CreateWindowEx, which puts a child at (0, 0), as
+        # on Windows; the others lie far outside the face. Nothing overflows on the way: the
+        # sanitized build would end with status 1.
+        launcher = self.start_shown(exit_at=(2147483647, 10),
+                                    buttons_at=[(-2147483648, 40), (20, 2147483647)])
+        at_origin = Button(0, 0, PROGRAM.normal, PROGRAM.hover)
+        self.assert_face(launcher, expected_face([at_origin], {}), "face with far-off buttons")
+        xs.mouse_move(*launcher.to_screen(at_origin.solid_point()))
+        self.assert_face(launcher, expected_face([at_origin], {at_origin: "hover"}),
+                         "hover picture of the button at the origin")
+        xs.mouse_move(2, 2)
+        xs.key("Return", window=launcher.window)
+        self.assertEqual(launcher.wait_exit(), 0, launcher.output())
 
     def test_huge_button_count_stops_at_the_window_quota(self):
         # Ten thousand windows (each button brings a hidden tooltip); the timeouts are generous

@@ -132,15 +132,61 @@ TEST_F(TooltipTest, InactiveShowsNothingAndTextUpdatesInPlace) {
   EXPECT_GT(rect.bottom - rect.top, 30);  // wrapped onto several lines
 }
 
-TEST_F(TooltipTest, DrawsAFramedInfoColouredBox) {
+TEST_F(TooltipTest, DrawsTheThemedLookBelowThePointer) {
+  // Colours set by the program have no effect under visual styles.
+  SendMessageA(tip_, TTM_SETTIPBKCOLOR, RGB(255, 255, 0), 0);
+  SendMessageA(tip_, TTM_SETTIPTEXTCOLOR, RGB(255, 0, 0), 0);
   MoveMouse(tool_, 10, 10);
   AdvanceClock(600);
   ASSERT_TRUE(TipShown());
+
+  // The text area starts 20 pixels below the pointer, 2 pixels inside a 1-pixel frame.
+  RECT text{0, 0, 400, 0};
+  HDC dc = GetDC(tip_);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  DrawTextA(dc, text_.c_str(), static_cast<int>(text_.size()), &text, DT_CALCRECT | DT_WORDBREAK);
+  SelectObject(dc, old);
+  ReleaseDC(tip_, dc);
+  POINT pointer;
+  GetCursorPos(&pointer);
+  RECT rect;
+  GetWindowRect(tip_, &rect);
+  EXPECT_EQ(rect.left, pointer.x - 1);
+  EXPECT_EQ(rect.top, pointer.y + 19);
+  EXPECT_EQ(rect.right - rect.left, text.right + 6);
+  EXPECT_EQ(rect.bottom - rect.top, text.bottom + 6);
+
   const tallix::win32::HeadlessImage pixels = WindowPixels(tip_);
-  ASSERT_GT(pixels.width, 4);
-  auto screen = [](COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
-  EXPECT_EQ(pixels.At(0, 0), screen(GetSysColor(COLOR_INFOTEXT)));
-  EXPECT_EQ(pixels.At(1, 1), screen(GetSysColor(COLOR_INFOBK)));
+  ASSERT_EQ(pixels.width, rect.right - rect.left);
+  constexpr uint32_t kFrame = 0x767676, kFace = 0xFFFFFF, kText = 0x575757;
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } kSamples[] = {
+      {0, 0, kFrame}, {pixels.width - 1, 0, kFrame}, {0, pixels.height - 1, kFrame},
+      {pixels.width - 1, pixels.height - 1, kFrame}, {pixels.width / 2, 0, kFrame},
+      {1, 1, kFace}, {2, 2, kFace}, {pixels.width - 2, pixels.height - 2, kFace},
+  };
+  for (const auto& sample : kSamples) {
+    SCOPED_TRACE(std::to_string(sample.x) + ", " + std::to_string(sample.y));
+    EXPECT_EQ(pixels.At(sample.x, sample.y), sample.colour);
+  }
+  // The text is drawn in the theme's grey (its smoothed edges blend it with the face), nowhere
+  // in the colours the program set: inside the frame every pixel is a grey between the two.
+  uint32_t darkest = kFace;
+  for (int y = 1; y < pixels.height - 1; ++y) {
+    for (int x = 1; x < pixels.width - 1; ++x) {
+      const uint32_t p = pixels.At(x, y);
+      const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (r != g || g != b || r < (kText & 0xFF)) {
+        ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << p;
+        return;
+      }
+      darkest = std::min(darkest, p);
+    }
+  }
+  // A small font's strokes never quite cover a whole pixel: the darkest is near the ink.
+  EXPECT_LE(darkest & 0xFF, (kText & 0xFF) + 16);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, co
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top,
+                  CRect(rect).Width(), CRect(rect).Height(),
                   pParentWnd != NULL ? pParentWnd->m_hWnd : NULL,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
 }

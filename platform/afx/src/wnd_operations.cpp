@@ -50,8 +50,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
 }
 
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-  MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
-             lpRect->bottom - lpRect->top, bRepaint);
+  MoveWindow(lpRect->left, lpRect->top, CRect(lpRect).Width(), CRect(lpRect).Height(), bRepaint);
 }
 
 CWnd* CWnd::GetSafeOwner(CWnd* pParent) {

@@ -35,9 +35,9 @@ struct Pattern {
       std::fill(out, out + n, solid);
       return;
     }
-    int ty = ((canvasY - originY) % height + height) % height;
+    int ty = static_cast<int>(((int64_t{canvasY} - originY) % height + height) % height);
     const uint32_t* row = tile.data() + std::size_t(ty) * width;
-    int tx = ((canvasX - originX) % width + width) % width;
+    int tx = static_cast<int>(((int64_t{canvasX} - originX) % width + width) % width);
     for (int i = 0; i < n; ++i) {
       out[i] = row[tx];
       if (++tx == width) tx = 0;
@@ -93,8 +93,8 @@ Pattern MakePattern(const DcObject& dc, HBRUSH handle, bool monoDest) {
   }
   int dx = dc.isSurface ? dc.surfaceOrigin.x : 0;
   int dy = dc.isSurface ? dc.surfaceOrigin.y : 0;
-  pattern.originX = dc.state.brushOrg.x + dx;
-  pattern.originY = dc.state.brushOrg.y + dy;
+  pattern.originX = SaturatingAdd(dc.state.brushOrg.x, dx);
+  pattern.originY = SaturatingAdd(dc.state.brushOrg.y, dy);
   return pattern;
 }
 
@@ -130,9 +130,9 @@ struct Transfer {
   std::vector<uint32_t>& nativeBuf = Scratch().native;
 
   // Room for n pixels, and for a few more, so that whole groups of four can be stored past
-  // the end of a row.
+  // the end of a row. No row drawn is wider than the destination, whatever the area asked for.
   void Reserve(int n) {
-    n = std::max(n, 0) + 4;
+    n = std::clamp(n, 0, dst.width) + 4;
     if (sBuf.size() >= std::size_t(n)) return;
     sBuf.resize(n);
     pBuf.resize(n);
@@ -242,38 +242,40 @@ struct SourceSnapshot {
 
 void NormalizeExtent(int& origin, int& extent) {
   if (extent < 0) {
-    origin += extent + 1;
-    extent = -extent;
+    origin = SaturatingAdd(origin, SaturatingAdd(extent, 1));
+    extent = SaturatingNeg(extent);
   }
 }
 
 bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, int sy, DWORD rop) {
   Transfer t;
   if (!Prepare(t, dst, src, rop, dst.state.brush)) return true;
-  if (cx < 0) { x += cx; sx += cx; cx = -cx; }
-  if (cy < 0) { y += cy; sy += cy; cy = -cy; }
+  if (cx < 0) { x = SaturatingAdd(x, cx); sx = SaturatingAdd(sx, cx); cx = SaturatingNeg(cx); }
+  if (cy < 0) { y = SaturatingAdd(y, cy); sy = SaturatingAdd(sy, cy); cy = SaturatingNeg(cy); }
   if (cx == 0 || cy == 0) return true;
   int dx0 = dst.ToCanvasX(x), dy0 = dst.ToCanvasY(y);
   int offX = 0, offY = 0;  // source canvas = destination canvas + offset
-  RECT area{dx0, dy0, dx0 + cx, dy0 + cy};
+  RECT area{dx0, dy0, SaturatingAdd(dx0, cx), SaturatingAdd(dy0, cy)};
   if (t.usesSource) {
-    offX = src->ToCanvasX(sx) - dx0;
-    offY = src->ToCanvasY(sy) - dy0;
+    offX = SaturatingSub(src->ToCanvasX(sx), dx0);
+    offY = SaturatingSub(src->ToCanvasY(sy), dy0);
     // Only what the source holds is transferred; the rest of the destination is left alone.
-    area = IntersectRects(area, RECT{-offX, -offY, t.src.width - offX, t.src.height - offY});
+    // (Where the offset saturated, source and destination lie too far apart to meet.)
+    area = IntersectRects(area, RECT{SaturatingNeg(offX), SaturatingNeg(offY), SaturatingSub(t.src.width, offX),
+                                     SaturatingSub(t.src.height, offY)});
     if (RectEmpty(area)) return true;
   }
   SourceSnapshot snapshot;
   if (t.usesSource && t.src.bits == t.dst.bits)
     snapshot.Take(t.src, area.top + offY, area.bottom + offY);
-  t.Reserve(area.right - area.left);
+  t.Reserve(SaturatingSub(area.right, area.left));
   // The mask-making copy (colour to monochrome) compares and packs in one pass.
   const bool matchAndPack = t.rop == 0xCC && t.dst.monochrome() && !t.src.monochrome();
   // A source in the destination's own format is combined straight from its rows; any other
   // is converted a short stretch at a time, so that the converted pixels are still in the
   // nearest cache when the raster operation reads them.
   const bool direct = !t.usesSource || (!t.src.monochrome() && !t.dst.monochrome());
-  const int stretch = direct ? std::max(area.right - area.left, 1) : kConvertedStretch;
+  const int stretch = direct ? std::max(SaturatingSub(area.right, area.left), 1) : kConvertedStretch;
   for (const RECT& clip : dst.ClipRects()) {
     RECT r = IntersectRects(area, clip);
     if (RectEmpty(r)) continue;
@@ -339,12 +341,12 @@ AxisMap MapAxis(int n, int srcOrigin, int srcExtent, bool mirror, bool combine, 
     int s1 = q;
     if (s1 <= s0 || !combine) s1 = s0 + 1;
     const int i = mirror ? n - 1 - j : j;
-    m.first[i] = srcOrigin + s0;
+    m.first[i] = SaturatingAdd(srcOrigin, s0);
     m.count[i] = s1 - s0;
   }
   for (int i = 0; i < n; ++i) {
     if (m.count[i] != 1) m.allSingle = false;
-    if (m.first[i] >= 0 && m.first[i] + m.count[i] <= srcLimit) {
+    if (m.first[i] >= 0 && int64_t{m.first[i]} + m.count[i] <= srcLimit) {
       m.validLo = std::min(m.validLo, i);
       m.validHi = std::max(m.validHi, i + 1);
     }
@@ -374,7 +376,8 @@ bool Stretch(DcObject& dst, int x, int y, int w, int h, DcObject* src, int sx, i
   int dx0 = dst.ToCanvasX(x), dy0 = dst.ToCanvasY(y);
   AxisMap cols = MapAxis(w, src->ToCanvasX(sx), sw, mirrorX, combine, t.src.width);
   AxisMap rows = MapAxis(h, src->ToCanvasY(sy), sh, mirrorY, combine, t.src.height);
-  RECT area{dx0 + cols.validLo, dy0 + rows.validLo, dx0 + cols.validHi, dy0 + rows.validHi};
+  RECT area{SaturatingAdd(dx0, cols.validLo), SaturatingAdd(dy0, rows.validLo), SaturatingAdd(dx0, cols.validHi),
+            SaturatingAdd(dy0, rows.validHi)};
   if (RectEmpty(area)) return true;
   SourceSnapshot snapshot;
   if (t.src.bits == t.dst.bits) {
@@ -386,7 +389,7 @@ bool Stretch(DcObject& dst, int x, int y, int w, int h, DcObject* src, int sx, i
     snapshot.Take(t.src, top, bottom);
   }
   t.Reserve(w);
-  std::vector<uint32_t> accumulator(w);
+  std::vector<uint32_t> accumulator(std::min(w, t.dst.width));
   std::optional<EnlargedRowGather> enlarged;  // for the clip rectangle at hand
   auto sampleRow = [&](int srcY, int i0, int n, uint32_t* out) {
     if (t.src.monochrome()) {
@@ -453,7 +456,7 @@ static bool FillArea(DcObject& dc, HBRUSH brush, const COLORREF* color, const RE
   Transfer t;
   if (!Prepare(t, dc, nullptr, DWORD{rop} << 16, brush, color)) return true;
   if (RectEmpty(area)) return true;
-  t.Reserve(area.right - area.left);
+  t.Reserve(SaturatingSub(area.right, area.left));
   for (const RECT& clip : dc.ClipRects()) {
     RECT r = IntersectRects(area, clip);
     if (RectEmpty(r)) continue;

@@ -138,10 +138,10 @@ ClipRectList DcObject::ClipRects() const {
   int dx = isSurface ? surfaceOrigin.x : 0;
   int dy = isSurface ? surfaceOrigin.y : 0;
   for (RECT r : state.clip->rects()) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
+    r.left = SaturatingAdd(r.left, dx);
+    r.right = SaturatingAdd(r.right, dx);
+    r.top = SaturatingAdd(r.top, dy);
+    r.bottom = SaturatingAdd(r.bottom, dy);
     r = IntersectRects(r, bounds);
     if (!RectEmpty(r)) out.push_back(r);
   }
@@ -437,7 +437,7 @@ static BOOL SetPoint(HDC handle, POINT DcState::*field, int x, int y, LPPOINT pr
   if (!dc) return FALSE;
   POINT& p = dc->state.*field;
   if (previous) *previous = p;
-  p = relative ? POINT{p.x + x, p.y + y} : POINT{x, y};
+  p = relative ? POINT{SaturatingAdd(p.x, x), SaturatingAdd(p.y, y)} : POINT{x, y};
   return TRUE;
 }
 static BOOL GetPoint(HDC handle, POINT DcState::*field, LPPOINT out) {

@@ -112,7 +112,7 @@ void DrawIconPixels(DcObject& dc, const IconObject& icon, int x, int y, int w, i
   bool useMask = flags & DI_MASK, useImage = flags & DI_IMAGE;
   bool blend = useMask && useImage && !icon.alpha.empty();
   for (const RECT& clip : dc.ClipRects()) {
-    RECT r = IntersectRects(clip, RECT{x, y, x + w, y + h});
+    RECT r = IntersectRects(clip, RECT{x, y, SaturatingAdd(x, w), SaturatingAdd(y, h)});
     for (int py = r.top; py < r.bottom; ++py) {
       int sy = static_cast<int>(int64_t{py - y} * icon.height / h);
       for (int px = r.left; px < r.right; ++px) {
@@ -265,7 +265,7 @@ BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT
   if (cx < 0 || cy < 0) return FALSE;
   if ((flags & DI_NORMAL) == 0) flags |= DI_NORMAL;
   if (background) {
-    RECT r{x, y, x + cx, y + cy};
+    RECT r{x, y, SaturatingAdd(x, cx), SaturatingAdd(y, cy)};
     FillRect(hdc, &r, background);
   }
   DrawIconPixels(*dc, *icon, dc->ToCanvasX(x), dc->ToCanvasY(y), cx, cy, flags);

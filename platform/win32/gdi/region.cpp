@@ -1,5 +1,7 @@
 #include "gdi/region.h"
 
+#include "common/saturating.h"
+
 #include <algorithm>
 
 namespace tallix::win32 {
@@ -61,10 +63,10 @@ void Region::ExclusiveOr(const Region& other) {
 
 void Region::Offset(int dx, int dy) {
   for (RECT& r : rects_) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
+    r.left = SaturatingAdd(r.left, dx);
+    r.right = SaturatingAdd(r.right, dx);
+    r.top = SaturatingAdd(r.top, dy);
+    r.bottom = SaturatingAdd(r.bottom, dy);
   }
 }
 

@@ -17,8 +17,18 @@ enum TimerId : UINT_PTR { kShowTimer = 1, kPopTimer = 2, kLeaveTimer = 3 };
 // How often the tip checks that the pointer is still over its tool: relayed messages stop when
 // the pointer leaves the owner's windows, so the tip looks for itself.
 constexpr UINT kLeaveCheckMs = 100;
-constexpr int kPaddingX = 4;
-constexpr int kPaddingY = 2;
+
+// The look of tooltips under the common controls' visual styles (version 6, which the
+// program's manifest asks for) on Windows 10 and later: a white face in a one-pixel grey frame,
+// grey text. Colours set with TTM_SETTIPBKCOLOR and TTM_SETTIPTEXTCOLOR are kept and reported,
+// but, as documented for visual styles, not drawn.
+constexpr COLORREF kThemedFace = RGB(255, 255, 255);
+constexpr COLORREF kThemedFrame = RGB(118, 118, 118);
+constexpr COLORREF kThemedText = RGB(87, 87, 87);
+constexpr int kFrame = 1;
+constexpr int kTextMargin = 2;  // between the frame and the text, on every side
+// The text area starts this far below the pointer's hot spot, at its x; the frame lies around it.
+constexpr int kTextBelowPointer = 20;
 
 struct Tool {
   UINT flags = 0;
@@ -135,15 +145,15 @@ void Show(HWND tip, TooltipState& s) {
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect, TextFormat(tip, s) | DT_CALCRECT);
   SelectObject(dc, oldFont);
   ReleaseDC(tip, dc);
-  const int width = (textRect.right - textRect.left) + 2 * (kPaddingX + 1);
-  const int height = (textRect.bottom - textRect.top) + 2 * (kPaddingY + 1);
+  const int width = (textRect.right - textRect.left) + 2 * (kFrame + kTextMargin);
+  const int height = (textRect.bottom - textRect.top) + 2 * (kFrame + kTextMargin);
 
   POINT cursor{};
   GetCursorPos(&cursor);
   const int screenW = GetSystemMetrics(SM_CXSCREEN);
   const int screenH = GetSystemMetrics(SM_CYSCREEN);
-  int x = cursor.x;
-  int y = cursor.y + GetSystemMetrics(SM_CYCURSOR) * 2 / 3;
+  int x = cursor.x - kFrame;
+  int y = cursor.y + kTextBelowPointer - kFrame;
   if (x + width > screenW) x = screenW - width;
   if (y + height > screenH) y = cursor.y - height;  // above the pointer when there is no room below
   if (x < 0) x = 0;
@@ -157,21 +167,19 @@ void Show(HWND tip, TooltipState& s) {
 void Paint(HWND tip, HDC dc, const TooltipState& s) {
   RECT rect;
   GetClientRect(tip, &rect);
-  const COLORREF back = s.backColor != TooltipState::CLR_INVALID_LOCAL ? s.backColor : GetSysColor(COLOR_INFOBK);
-  const COLORREF fore = s.textColor != TooltipState::CLR_INVALID_LOCAL ? s.textColor : GetSysColor(COLOR_INFOTEXT);
-  HBRUSH fill = CreateSolidBrush(back);
+  HBRUSH fill = CreateSolidBrush(kThemedFace);
   FillRect(dc, &rect, fill);
   DeleteObject(fill);
-  HBRUSH frame = CreateSolidBrush(fore);
+  HBRUSH frame = CreateSolidBrush(kThemedFrame);
   FrameRect(dc, &rect, frame);
   DeleteObject(frame);
   if (s.current < 0 || s.current >= static_cast<int>(s.tools.size())) return;
   const std::string& text = s.tools[static_cast<size_t>(s.current)].text;
   RECT textRect = rect;
-  InflateRect(&textRect, -(kPaddingX + 1), -(kPaddingY + 1));
+  InflateRect(&textRect, -(kFrame + kTextMargin), -(kFrame + kTextMargin));
   HGDIOBJ oldFont = SelectObject(dc, TipFont(s));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, fore);
+  SetTextColor(dc, kThemedText);
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect, TextFormat(tip, s));
   SelectObject(dc, oldFont);
 }

@@ -485,7 +485,7 @@ void RunMoveLoop(HWND hwnd) {
       s.cursor = p;
     }
     if (FindWindowRecord(top_hwnd) == nullptr || GetCapture() != top_hwnd) break;
-    MoveTopLevelTo(top_hwnd, Offset(start, p.x - start_pointer.x, p.y - start_pointer.y));
+    MoveTopLevelTo(top_hwnd, Offset(start, SaturatingSub(p.x, start_pointer.x), SaturatingSub(p.y, start_pointer.y)));
     if (!down) break;
     // A short wait: without a window manager the display reports no motion during a drag,
     // so the pointer is read again on every pass.
@@ -602,7 +602,7 @@ HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT p, UINT flags) {
   RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
   if (!Contains(client, p)) return nullptr;
   POINT origin = ClientOriginOnScreen(w);
-  POINT screen{p.x + origin.x, p.y + origin.y};
+  POINT screen{SaturatingAdd(p.x, origin.x), SaturatingAdd(p.y, origin.y)};
   for (Window* c : w->children) {
     if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) continue;
     if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;

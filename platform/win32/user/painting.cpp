@@ -60,7 +60,8 @@ void ExcludeClippedWindows(HDC dc, const Window* w, bool whole_window) {
     for (const Window* s : w->parent->children) {
       if (s == w) break;  // only those above it
       if (!(s->style & WS_VISIBLE)) continue;
-      RECT r = Offset(s->window_rect, -w->window_rect.left - shift.x, -w->window_rect.top - shift.y);
+      RECT r = OffsetBack(s->window_rect, SaturatingAdd(w->window_rect.left, shift.x),
+                          SaturatingAdd(w->window_rect.top, shift.y));
       ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
   }
@@ -129,8 +130,8 @@ void ApplyRedraw(Window* w, const RECT& rect, UINT flags, bool touches_frame) {
     if (!(c->style & WS_VISIBLE)) continue;
     RECT in_child;
     if (!Intersect(part, c->window_rect, &in_child)) continue;
-    RECT child_window = Offset(in_child, -c->window_rect.left, -c->window_rect.top);
-    RECT child_client = Offset(child_window, -c->client_rect.left, -c->client_rect.top);
+    RECT child_window = OffsetBack(in_child, c->window_rect.left, c->window_rect.top);
+    RECT child_client = OffsetBack(child_window, c->client_rect.left, c->client_rect.top);
     RECT client_part;
     bool frame = !(Intersect(child_window, c->client_rect, &client_part) &&
                    EqualRect(&client_part, &child_window));
@@ -237,7 +238,7 @@ void ExposeTopLevel(Window* top, const RECT& rect) {
   RECT r;
   if (!Intersect(rect, bounds, &r)) return;
   MarkDirty(top, r);
-  RECT client = Offset(r, -top->client_rect.left, -top->client_rect.top);
+  RECT client = OffsetBack(r, top->client_rect.left, top->client_rect.top);
   RedrawWindow(top->hwnd, &client, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
 }

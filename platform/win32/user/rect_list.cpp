@@ -102,10 +102,10 @@ BOOL WINAPI CopyRect(LPRECT dst, const RECT* src) {
 
 BOOL WINAPI InflateRect(LPRECT r, int dx, int dy) {
   if (r == nullptr) return FALSE;
-  r->left -= dx;
-  r->right += dx;
-  r->top -= dy;
-  r->bottom += dy;
+  r->left = SaturatingSub(r->left, dx);
+  r->right = SaturatingAdd(r->right, dx);
+  r->top = SaturatingSub(r->top, dy);
+  r->bottom = SaturatingAdd(r->bottom, dy);
   return TRUE;
 }
 

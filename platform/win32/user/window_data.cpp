@@ -311,8 +311,8 @@ BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT p) {
   if (w == nullptr || p == nullptr) return FALSE;
   if (w == DesktopWindowRecord()) return TRUE;
   POINT o = ClientOriginOnScreen(w);
-  p->x += o.x;
-  p->y += o.y;
+  p->x = SaturatingAdd(p->x, o.x);
+  p->y = SaturatingAdd(p->y, o.y);
   return TRUE;
 }
 
@@ -321,8 +321,8 @@ BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT p) {
   if (w == nullptr || p == nullptr) return FALSE;
   if (w == DesktopWindowRecord()) return TRUE;
   POINT o = ClientOriginOnScreen(w);
-  p->x -= o.x;
-  p->y -= o.y;
+  p->x = SaturatingSub(p->x, o.x);
+  p->y = SaturatingSub(p->y, o.y);
   return TRUE;
 }
 
@@ -330,10 +330,10 @@ int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   POINT a{0, 0}, b{0, 0};
   if (from != nullptr && !ClientToScreen(from, &a)) return 0;
   if (to != nullptr && !ClientToScreen(to, &b)) return 0;
-  int dx = a.x - b.x, dy = a.y - b.y;
+  int dx = SaturatingSub(a.x, b.x), dy = SaturatingSub(a.y, b.y);
   for (UINT i = 0; points != nullptr && i < count; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
+    points[i].x = SaturatingAdd(points[i].x, dx);
+    points[i].y = SaturatingAdd(points[i].y, dy);
   }
   return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
 }

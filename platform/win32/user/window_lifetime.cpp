@@ -184,7 +184,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
       cs.cy = std::clamp<int>(cs.cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
     }
   }
-  w->window_rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  w->window_rect = RECT{cs.x, cs.y, SaturatingAdd(cs.x, cs.cx), SaturatingAdd(cs.y, cs.cy)};
   if (top_level) GiveTopLevelItsStore(w);
 
   if (!SendToWindow(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {

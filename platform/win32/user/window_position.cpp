@@ -112,7 +112,7 @@ void CalcClientRectAtCreation(Window* w) {
   if (FindWindowRecord(w->hwnd) == nullptr) return;
   r.right = std::max(r.left, r.right);
   r.bottom = std::max(r.top, r.bottom);
-  w->client_rect = Offset(r, -w->window_rect.left, -w->window_rect.top);
+  w->client_rect = OffsetBack(r, w->window_rect.left, w->window_rect.top);
 }
 
 }  // namespace tallix::win32
@@ -146,7 +146,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
 
   RECT old_rect = w->window_rect;
   RECT old_client = w->client_rect;
-  RECT new_rect{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+  RECT new_rect{pos.x, pos.y, SaturatingAdd(pos.x, std::max(pos.cx, 0)), SaturatingAdd(pos.y, std::max(pos.cy, 0))};
   bool moved = new_rect.left != old_rect.left || new_rect.top != old_rect.top;
   bool sized = Width(new_rect) != Width(old_rect) || Height(new_rect) != Height(old_rect);
   bool was_visible = IsReallyVisible(w);
@@ -163,7 +163,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     RECT c = params.rgrc[0];
     c.right = std::max(c.left, c.right);
     c.bottom = std::max(c.top, c.bottom);
-    w->client_rect = Offset(c, -new_rect.left, -new_rect.top);
+    w->client_rect = OffsetBack(c, new_rect.left, new_rect.top);
   }
   bool client_moved = moved || old_client.left != w->client_rect.left || old_client.top != w->client_rect.top;
   bool client_sized = Width(old_client) != Width(w->client_rect) || Height(old_client) != Height(w->client_rect);
@@ -323,10 +323,10 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD ex_style) {
   if (rect == nullptr) return FALSE;
   FrameMetrics m = FrameMetricsFor(style, ex_style);
-  rect->left -= m.border;
-  rect->right += m.border;
-  rect->top -= m.border + m.caption;
-  rect->bottom += m.border;
+  rect->left = SaturatingSub(rect->left, m.border);
+  rect->right = SaturatingAdd(rect->right, m.border);
+  rect->top = SaturatingSub(rect->top, m.border + m.caption);
+  rect->bottom = SaturatingAdd(rect->bottom, m.border);
   return TRUE;
 }
 

@@ -143,7 +143,7 @@ RECT ScreenRectOf(const Window* w) {
 
 POINT ClientOriginOnScreen(const Window* w) {
   RECT r = ScreenRectOf(w);
-  return {r.left + w->client_rect.left, r.top + w->client_rect.top};
+  return {SaturatingAdd(r.left, w->client_rect.left), SaturatingAdd(r.top, w->client_rect.top)};
 }
 
 RECT RectInTopLevel(const Window* w) {
@@ -151,7 +151,7 @@ RECT RectInTopLevel(const Window* w) {
   while (top->parent != nullptr && !IsTopLevel(top)) top = top->parent;
   RECT s = ScreenRectOf(w);
   RECT t = ScreenRectOf(top);
-  return Offset(s, -t.left, -t.top);
+  return OffsetBack(s, t.left, t.top);
 }
 
 bool Intersect(const RECT& a, const RECT& b, RECT* out) {
@@ -165,7 +165,15 @@ bool Intersect(const RECT& a, const RECT& b, RECT* out) {
   return true;
 }
 
-RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+RECT Offset(RECT r, int dx, int dy) {
+  return RECT{SaturatingAdd(r.left, dx), SaturatingAdd(r.top, dy), SaturatingAdd(r.right, dx),
+              SaturatingAdd(r.bottom, dy)};
+}
+
+RECT OffsetBack(RECT r, int dx, int dy) {
+  return RECT{SaturatingSub(r.left, dx), SaturatingSub(r.top, dy), SaturatingSub(r.right, dx),
+              SaturatingSub(r.bottom, dy)};
+}
 
 bool IsReallyVisible(const Window* w) {
   for (; w != nullptr && w != &registry().desktop; w = w->parent) {

@@ -3,6 +3,7 @@
 // DcState; the canvas binding and the stack of saved states live beside it.
 #pragma once
 
+#include "common/saturating.h"
 #include "gdi/bitmap.h"
 #include "gdi/region.h"
 #include "gdi/surface_dc.h"
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace tallix::win32 {
+
+using tallix::SaturateToInt32;
+using tallix::SaturatingAdd;
+using tallix::SaturatingNeg;
+using tallix::SaturatingSub;
 
 // Pixel memory a drawing call writes: `bpp` is 32 (uint32 0x00RRGGBB) or 1.
 struct Canvas {
@@ -105,9 +111,13 @@ class DcObject final : public GdiObject {
   // copied, and nothing may be written through it.
   Canvas sourceCanvas() const;
   bool monochrome() const;
-  // Logical point to canvas pixel.
-  int ToCanvasX(int x) const { return x - state.windowOrg.x + state.viewportOrg.x + (isSurface ? surfaceOrigin.x : 0); }
-  int ToCanvasY(int y) const { return y - state.windowOrg.y + state.viewportOrg.y + (isSurface ? surfaceOrigin.y : 0); }
+  // Logical point to canvas pixel, saturated to the 32-bit range.
+  int ToCanvasX(int x) const {
+    return SaturateToInt32(int64_t{x} - state.windowOrg.x + state.viewportOrg.x + (isSurface ? surfaceOrigin.x : 0));
+  }
+  int ToCanvasY(int y) const {
+    return SaturateToInt32(int64_t{y} - state.windowOrg.y + state.viewportOrg.y + (isSurface ? surfaceOrigin.y : 0));
+  }
   // Where drawing may land, in canvas pixels: the surface's clip or the bitmap's bounds, cut
   // by the clip region of the DC.
   ClipRectList ClipRects() const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "common/saturating.h"
 
 namespace tallix::win32 {
 
@@ -102,10 +103,14 @@ RECT ScreenRectOf(const Window* w);        // the outer rectangle in screen coor
 POINT ClientOriginOnScreen(const Window* w);
 // Where `w`'s window rectangle lies in the pixels of its top-level window.
 RECT RectInTopLevel(const Window* w);
-inline int Width(const RECT& r) { return r.right - r.left; }
-inline int Height(const RECT& r) { return r.bottom - r.top; }
+// Coordinates saturate at the ends of the 32-bit range (common/saturating.h).
+using tallix::SaturatingAdd;
+using tallix::SaturatingSub;
+inline int Width(const RECT& r) { return SaturatingSub(r.right, r.left); }
+inline int Height(const RECT& r) { return SaturatingSub(r.bottom, r.top); }
 bool Intersect(const RECT& a, const RECT& b, RECT* out);
-RECT Offset(RECT r, int dx, int dy);
+RECT Offset(RECT r, int dx, int dy);      // moved by (dx, dy)
+RECT OffsetBack(RECT r, int dx, int dy);  // moved by (-dx, -dy), exactly even for INT_MIN
 
 // Visibility: the window and all its ancestors have WS_VISIBLE (and no ancestor is iconic).
 bool IsReallyVisible(const Window* w);

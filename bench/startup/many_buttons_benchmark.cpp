@@ -1,0 +1,126 @@
+// Peak memory of the launcher on a disc with ButtonNum at its cap (10,000 buttons) against its
+// floor: the launcher on the same disc with ButtonNum=0, measured in the same run. The buttons
+// cycle through the demo disc's three picture pairs, as a disc that gives many buttons the
+// same pictures does, and stand on a field three times the face's width and height, so that
+// most of them are never shown; each section carries remarks, making Config.ini about 10 MB.
+// Both run on a private Xvfb until their window has settled, then are killed and their peak
+// resident memory read. Goal: the 10,000-button disc under 100 MB.
+//
+// TALLIX_STARTUP_LAUNCHER=<path> measures that launcher binary instead of the plain build's.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "startup_probe.h"
+
+namespace fs = std::filesystem;
+using tallix::bench::MeasureStartup;
+using tallix::bench::PrivateXServer;
+
+namespace {
+
+constexpr int kButtons = 10000;
+constexpr double kGoalMegabytes = 100;
+
+// The demo disc's [MainSet] with `buttons` sections after it.
+std::string Configuration(int buttons) {
+  const char* names[] = {"install", "readme", "browse"};
+  std::string text = "[MainSet]\r\nButtonNum=" + std::to_string(buttons) +
+                     "\r\nBmpBackgroundPath=pic\\background.bmp\r\nExitBtnbmp1=pic\\exit1.bmp\r\n"
+                     "ExitBtnbmp2=pic\\exit2.bmp\r\nExitBtnX=596\r\nExitBtnY=12\r\nBntTooltip=exit\r\n";
+  const std::string remark = "; " + std::string(96, 'x') + "\r\n";
+  for (int n = 1; n <= buttons; ++n) {
+    const std::string i = std::to_string(n);
+    const std::string name = names[n % 3];
+    text += "\r\n[Button" + i + "]\r\nBntTooltip=Button " + i + "\r\nOpenFilePath=docs\\readme.txt\r\n" +
+            "Buttonbmp1=pic\\" + name + "1.bmp\r\nButtonbmp2=pic\\" + name + "2.bmp\r\nButtonX=" +
+            std::to_string((n * 37) % 1920) + "\r\nButtonY=" + std::to_string((n * 53) % 1200) + "\r\n";
+    for (int k = 0; k < 8; ++k) text += remark;
+  }
+  return text;
+}
+
+struct Disc {
+  fs::path folder;
+  std::vector<std::string> argv;
+};
+
+// Lives until the process exits; its Xvfb and its discs go with it.
+struct Setup {
+  std::unique_ptr<PrivateXServer> server;
+  fs::path root;
+  Disc floor;
+  Disc many;
+
+  ~Setup() {
+    std::error_code ignored;
+    if (!root.empty()) fs::remove_all(root, ignored);
+  }
+};
+
+Disc LayOut(const fs::path& folder, int buttons) {
+  const std::string layout = "python3 '" TALLIX_SOURCE_DIR "/scripts/lib/demo_disc.py' '" + folder.string() + "'";
+  if (std::system(layout.c_str()) != 0) throw std::runtime_error("cannot lay out the demo disc");
+  std::ofstream(folder / "Config.ini", std::ios::binary) << Configuration(buttons);
+  const char* launcher = std::getenv("TALLIX_STARTUP_LAUNCHER");
+  fs::copy_file(launcher != nullptr && *launcher != '\0' ? launcher : TALLIX_BINARY, folder / "tallix");
+  return Disc{folder, {(folder / "tallix").string()}};
+}
+
+std::unique_ptr<Setup> MakeSetup() {
+  auto setup = std::make_unique<Setup>();
+  setup->server = std::make_unique<PrivateXServer>();
+  char pattern[] = "/tmp/tallix-many-buttons-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+  setup->root = pattern;
+  setup->floor = LayOut(setup->root / "floor", 0);
+  setup->many = LayOut(setup->root / "many", kButtons);
+  return setup;
+}
+
+Setup& TheSetup() {
+  static std::unique_ptr<Setup> setup = MakeSetup();
+  return *setup;
+}
+
+void BM_PeakMemoryWithTenThousandButtons(benchmark::State& state) {
+  double floorMb = 0, manyMb = 0;
+  int runs = 0;
+  try {
+    Setup& setup = TheSetup();
+    for (auto _ : state) {
+      // No frame to wait for: each run ends once its window has stayed unchanged a while.
+      const auto floor = MeasureStartup(*setup.server, setup.floor.argv, std::nullopt);
+      const auto many = MeasureStartup(*setup.server, setup.many.argv, std::nullopt, std::chrono::milliseconds(1500),
+                                       std::chrono::seconds(120));
+      floorMb += floor.peakMegabytes;
+      manyMb += many.peakMegabytes;
+      ++runs;
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  if (runs == 0) return;
+  floorMb /= runs;
+  manyMb /= runs;
+  state.counters["floor_MB"] = floorMb;
+  state.counters["buttons_MB"] = manyMb;
+  state.counters["memory_ratio"] = manyMb / floorMb;
+  state.counters["KB_per_button"] = (manyMb - floorMb) * 1024 / kButtons;
+  // At most 1.0 when the goal is met.
+  state.counters["memory_goal_ratio"] = manyMb / kGoalMegabytes;
+  std::printf("%d buttons: peak %.1f MB vs %.1f MB with none (ratio %.2f; %.1f KB a button; goal %.0f MB)\n",
+              kButtons, manyMb, floorMb, manyMb / floorMb, (manyMb - floorMb) * 1024 / kButtons, kGoalMegabytes);
+}
+
+BENCHMARK(BM_PeakMemoryWithTenThousandButtons)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
