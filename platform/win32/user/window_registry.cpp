@@ -154,19 +154,6 @@ RECT RectInTopLevel(const Window* w) {
   return Offset(s, -t.left, -t.top);
 }
 
-bool Intersect(const RECT& a, const RECT& b, RECT* out) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  if (r.left >= r.right || r.top >= r.bottom) {
-    *out = RECT{0, 0, 0, 0};
-    return false;
-  }
-  *out = r;
-  return true;
-}
-
-RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 bool IsReallyVisible(const Window* w) {
   for (; w != nullptr && w != &registry().desktop; w = w->parent) {
     if (!(w->style & WS_VISIBLE)) return false;
