@@ -13,8 +13,7 @@ RegionObject* LookupRegion(HRGN h) { return LookupGdi<RegionObject>(h); }
 constexpr RECT kEverywhere{INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4};
 
 int ClipComplexity(const DcObject& dc) {
-  return dc.state.clip ? (dc.state.clip->empty() ? NULLREGION : dc.state.clip->Complexity())
-                       : SIMPLEREGION;
+  return dc.state.clip ? RegionComplexity(*dc.state.clip) : SIMPLEREGION;
 }
 
 // Logical rectangle to DC device coordinates (what clip regions are kept in).
@@ -64,21 +63,21 @@ int WINAPI CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
     default: return ERROR;
   }
   d->region = std::move(result);
-  return d->region.Complexity();
+  return RegionComplexity(d->region);
 }
 
 int WINAPI OffsetRgn(HRGN h, int x, int y) {
   RegionObject* region = LookupRegion(h);
   if (!region) return ERROR;
   region->region.Offset(x, y);
-  return region->region.Complexity();
+  return RegionComplexity(region->region);
 }
 
 int WINAPI GetRgnBox(HRGN h, LPRECT out) {
   RegionObject* region = LookupRegion(h);
   if (!region || !out) return ERROR;
   *out = region->region.Bounds();
-  return region->region.Complexity();
+  return RegionComplexity(region->region);
 }
 
 BOOL WINAPI PtInRegion(HRGN h, int x, int y) {
@@ -138,7 +137,7 @@ int WINAPI GetClipBox(HDC hdc, LPRECT out) {
   // Canvas pixels back to logical coordinates.
   int dx = dc->ToCanvasX(0), dy = dc->ToCanvasY(0);
   *out = visible.empty() ? RECT{0, 0, 0, 0} : RECT{b.left - dx, b.top - dy, b.right - dx, b.bottom - dy};
-  return visible.empty() ? NULLREGION : visible.Complexity();
+  return RegionComplexity(visible);
 }
 
 int WINAPI GetClipRgn(HDC hdc, HRGN h) {

@@ -124,27 +124,16 @@ bool DcObject::monochrome() const {
   return bitmap && bitmap->monochrome();
 }
 
-ClipRectList DcObject::ClipRects() const {
+Region DcObject::ClipRects() const {
   Canvas c = sourceCanvas();
-  ClipRectList out;
-  if (!c.bits) return out;
+  if (!c.bits) return Region();
   RECT bounds{0, 0, c.width, c.height};
   if (isSurface) bounds = IntersectRects(bounds, surfaceClip);
-  if (RectEmpty(bounds)) return out;
-  if (!state.clip) {
-    out.push_back(bounds);
-    return out;
-  }
-  int dx = isSurface ? surfaceOrigin.x : 0;
-  int dy = isSurface ? surfaceOrigin.y : 0;
-  for (RECT r : state.clip->rects()) {
-    r.left = SaturatingAdd(r.left, dx);
-    r.right = SaturatingAdd(r.right, dx);
-    r.top = SaturatingAdd(r.top, dy);
-    r.bottom = SaturatingAdd(r.bottom, dy);
-    r = IntersectRects(r, bounds);
-    if (!RectEmpty(r)) out.push_back(r);
-  }
+  if (RectEmpty(bounds)) return Region();
+  if (!state.clip) return Region(bounds);
+  Region out = *state.clip;
+  if (isSurface) out.Offset(surfaceOrigin.x, surfaceOrigin.y);
+  out.Intersect(bounds);
   return out;
 }
 

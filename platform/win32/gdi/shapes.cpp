@@ -210,7 +210,7 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
   DcObject* dc = LookupDc(hdc);
   auto* region = LookupGdi<RegionObject>(rgn);
   if (!dc || !region || !LookupGdi<BrushObject>(brush)) return FALSE;
-  for (const RECT& r : region->region.rects()) FillWithBrush(*dc, brush, r, 0xF0);
+  for (const RECT& r : region->region) FillWithBrush(*dc, brush, r, 0xF0);
   return TRUE;
 }
 

@@ -11,7 +11,6 @@
 #include "gdi/surface_dc.h"
 #include "kernel/recycled_nodes.h"
 #include "user/message_queue.h"
-#include "user/rect_list.h"
 
 namespace tallix::win32 {
 namespace {
@@ -31,6 +30,14 @@ std::map<HDC, OpenDC>& open_dcs() {
 RecycledNodes<std::map<HDC, OpenDC>>& open_dc_nodes() {
   static auto* nodes = new RecycledNodes<std::map<HDC, OpenDC>>();
   return *nodes;
+}
+
+// Adds `rect` to an update or changed area. Beyond kMaxPieces pieces the area becomes its
+// bounding rectangle: repainting a little more is cheaper than tracking many slivers.
+constexpr std::size_t kMaxPieces = 64;
+void AddArea(Region& area, const RECT& rect) {
+  area.Unite(rect);
+  if (area.size() > kMaxPieces) area.SetRect(area.Bounds());
 }
 
 PixelSurface StoreOf(Window* top) {
@@ -76,7 +83,7 @@ HDC OpenWindowDC(Window* w, bool whole_window, const RECT* limit_client) {
   if (limit_client != nullptr) {
     RECT limit = Offset(*limit_client, origin.x, origin.y);
     if (whole_window) limit = Offset(limit, w->client_rect.left, w->client_rect.top);
-    Intersect(clip, limit, &clip);
+    clip = IntersectRects(clip, limit);
   }
   HDC dc = CreateSurfaceDC(StoreOf(top), origin, clip);
   if (dc != nullptr) ExcludeClippedWindows(dc, w, whole_window);
@@ -112,15 +119,15 @@ bool IncludesChildren(const Window* w, UINT flags) {
 // then to its children as the flags and its style say.
 void ApplyRedraw(Window* w, const RECT& rect, UINT flags, bool touches_frame) {
   RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
-  RECT part;
-  bool in_client = Intersect(rect, client, &part);
+  const RECT part = IntersectRects(rect, client);
+  const bool in_client = !RectEmpty(part);
   if (flags & RDW_INVALIDATE) {
-    if (in_client) AddRect(w->update, part);
+    if (in_client) AddArea(w->update, part);
     if ((flags & RDW_ERASE) && in_client) w->erase_pending = true;
     if ((flags & RDW_FRAME) && touches_frame) w->frame_pending = true;
     if (flags & RDW_INTERNALPAINT) w->internal_paint = true;
   } else if (flags & RDW_VALIDATE) {
-    RemoveRect(w->update, rect);
+    w->update.Subtract(rect);
     if (w->update.empty() && (flags & RDW_NOERASE)) w->erase_pending = false;
     if (flags & RDW_NOFRAME) w->frame_pending = false;
     if (flags & RDW_NOINTERNALPAINT) w->internal_paint = false;
@@ -128,13 +135,12 @@ void ApplyRedraw(Window* w, const RECT& rect, UINT flags, bool touches_frame) {
   if (!IncludesChildren(w, flags) || !in_client) return;
   for (Window* c : w->children) {
     if (!(c->style & WS_VISIBLE)) continue;
-    RECT in_child;
-    if (!Intersect(part, c->window_rect, &in_child)) continue;
+    const RECT in_child = IntersectRects(part, c->window_rect);
+    if (RectEmpty(in_child)) continue;
     RECT child_window = OffsetBack(in_child, c->window_rect.left, c->window_rect.top);
     RECT child_client = OffsetBack(child_window, c->client_rect.left, c->client_rect.top);
-    RECT client_part;
-    bool frame = !(Intersect(child_window, c->client_rect, &client_part) &&
-                   EqualRect(&client_part, &child_window));
+    const RECT client_part = IntersectRects(child_window, c->client_rect);
+    bool frame = !(!RectEmpty(client_part) && EqualRect(&client_part, &child_window));
     ApplyRedraw(c, child_client, flags, frame);
   }
 }
@@ -161,7 +167,7 @@ void EraseOne(Window* w) {
   }
   if (w->erase_pending && !w->update.empty()) {
     w->erase_pending = false;
-    RECT box = BoundingRect(w->update);
+    RECT box = w->update.Bounds();
     HDC dc = OpenWindowDC(w, false, &box);
     LRESULT erased = SendToWindow(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     if ((w = FindWindowRecord(hwnd)) != nullptr) w->erase_failed = erased == 0;
@@ -199,11 +205,11 @@ void WindowDCGeometry(const Window* w, bool whole_window, POINT* origin, RECT* c
   const Window* top = w;
   while (top->parent != nullptr && !IsTopLevel(top)) top = top->parent;
   RECT visible{0, 0, top->surface_width, top->surface_height};
-  Intersect(visible, area, &visible);
+  visible = IntersectRects(visible, area);
   for (const Window* a = w->parent; a != nullptr && a != top->parent && a->parent != nullptr; a = a->parent) {
     RECT a_in_top = RectInTopLevel(a);
     RECT a_client = Offset(a->client_rect, a_in_top.left, a_in_top.top);
-    Intersect(visible, a_client, &visible);
+    visible = IntersectRects(visible, a_client);
   }
   *clip = visible;
 }
@@ -235,8 +241,8 @@ void EraseNow(Window* w) {
 
 void ExposeTopLevel(Window* top, const RECT& rect) {
   RECT bounds{0, 0, top->surface_width, top->surface_height};
-  RECT r;
-  if (!Intersect(rect, bounds, &r)) return;
+  const RECT r = IntersectRects(rect, bounds);
+  if (RectEmpty(r)) return;
   MarkDirty(top, r);
   RECT client = OffsetBack(r, top->client_rect.left, top->client_rect.top);
   RedrawWindow(top->hwnd, &client, nullptr,
@@ -245,8 +251,7 @@ void ExposeTopLevel(Window* top, const RECT& rect) {
 
 void MarkDirty(Window* top, const RECT& rect) {
   RECT bounds{0, 0, top->surface_width, top->surface_height};
-  RECT r;
-  if (Intersect(rect, bounds, &r)) AddRect(top->dirty, r);
+  AddArea(top->dirty, IntersectRects(rect, bounds));
 }
 
 void PresentAllWindows() {
@@ -254,7 +259,7 @@ void PresentAllWindows() {
     if (t->dirty.empty() || t->display == kNoDisplayWindow) continue;
     if (!(t->style & WS_VISIBLE) || t->iconic) continue;
     PixelSurface store = StoreOf(t);
-    CurrentDisplay().Present(t->display, store, t->dirty.data(), static_cast<int>(t->dirty.size()));
+    CurrentDisplay().Present(t->display, store, t->dirty.begin(), static_cast<int>(t->dirty.size()));
     t->dirty.clear();
   }
 }
@@ -270,7 +275,7 @@ void RetargetWindowDCs(Window* top) {
     if (open.limited) {
       RECT limit = Offset(open.paint_clip, origin.x, origin.y);
       if (open.whole_window) limit = Offset(limit, w->client_rect.left, w->client_rect.top);
-      Intersect(clip, limit, &clip);
+      clip = IntersectRects(clip, limit);
     }
     RetargetSurfaceDC(dc, StoreOf(top), origin, clip);
   }
@@ -345,10 +350,10 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
 BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
   Window* w = FindWindowRecord(hwnd);
   if (w == nullptr) return FALSE;
-  RECT box = BoundingRect(w->update);
+  RECT box = w->update.Bounds();
   if (rect != nullptr) *rect = box;
   if (erase && !w->update.empty()) EraseOne(w);
-  return IsEmptyRect(box) ? FALSE : TRUE;
+  return RectEmpty(box) ? FALSE : TRUE;
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
@@ -366,9 +371,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   w->paint_began = true;
   // A paint pass opened while another is open on the same window (a handler that begins
   // painting inside the erase its own BeginPaint caused) paints the same area.
-  RECT box = w->in_paint ? w->paint_rect : BoundingRect(w->update);
+  RECT box = w->in_paint ? w->paint_rect : w->update.Bounds();
   RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
-  Intersect(box, client, &box);
+  box = IntersectRects(box, client);
   ps->rcPaint = box;
   ps->hdc = OpenWindowDC(w, false, &box);
   bool erase = w->erase_pending;

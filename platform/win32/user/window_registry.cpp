@@ -154,27 +154,6 @@ RECT RectInTopLevel(const Window* w) {
   return OffsetBack(s, t.left, t.top);
 }
 
-bool Intersect(const RECT& a, const RECT& b, RECT* out) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  if (r.left >= r.right || r.top >= r.bottom) {
-    *out = RECT{0, 0, 0, 0};
-    return false;
-  }
-  *out = r;
-  return true;
-}
-
-RECT Offset(RECT r, int dx, int dy) {
-  return RECT{SaturatingAdd(r.left, dx), SaturatingAdd(r.top, dy), SaturatingAdd(r.right, dx),
-              SaturatingAdd(r.bottom, dy)};
-}
-
-RECT OffsetBack(RECT r, int dx, int dy) {
-  return RECT{SaturatingSub(r.left, dx), SaturatingSub(r.top, dy), SaturatingSub(r.right, dx),
-              SaturatingSub(r.bottom, dy)};
-}
-
 bool IsReallyVisible(const Window* w) {
   for (; w != nullptr && w != &registry().desktop; w = w->parent) {
     if (!(w->style & WS_VISIBLE)) return false;

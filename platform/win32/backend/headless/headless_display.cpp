@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/rect.h"
+
 namespace tallix::win32 {
 
 HeadlessDisplay& HeadlessDisplay::Instance() {
@@ -88,21 +90,6 @@ void HeadlessDisplay::PressKey(int vk) {
   KeyUp(vk);
 }
 
-namespace {
-
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
-
-bool Intersect(const RECT& a, const RECT& b, RECT* out) {
-  *out = RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  if (out->left < out->right && out->top < out->bottom) return true;
-  *out = RECT{};
-  return false;
-}
-
-}  // namespace
-
 const HeadlessDisplay::DisplayedWindow* HeadlessDisplay::Find(DisplayWindowId window) const {
   auto it = windows_.find(window);
   return it == windows_.end() ? nullptr : &it->second;
@@ -129,8 +116,7 @@ HeadlessImage HeadlessDisplay::Pixels(DisplayWindowId window, const RECT& wanted
   if (shown == nullptr || !shown->shown) return image;
   const int store_width = Width(shown->desc.screen_rect);
   const RECT bounds{0, 0, store_width, Height(shown->desc.screen_rect)};
-  RECT area;
-  Intersect(wanted, bounds, &area);
+  const RECT area = IntersectRects(wanted, bounds);
   image.width = Width(area);
   image.height = Height(area);
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
@@ -213,9 +199,9 @@ void HeadlessDisplay::Present(DisplayWindowId id, const PixelSurface& pixels, co
   int width = Width(w.desc.screen_rect), height = Height(w.desc.screen_rect);
   ++present_count_;
   for (int i = 0; i < count; ++i) {
-    RECT r;
     RECT bounds{0, 0, std::min(width, pixels.width), std::min(height, pixels.height)};
-    if (!Intersect(rects[i], bounds, &r)) continue;
+    const RECT r = IntersectRects(rects[i], bounds);
+    if (RectEmpty(r)) continue;
     for (int y = r.top; y < r.bottom; ++y) {
       std::memcpy(w.pixels.data() + static_cast<std::size_t>(y) * width + r.left,
                   pixels.pixels + static_cast<std::size_t>(y) * pixels.stride + r.left,

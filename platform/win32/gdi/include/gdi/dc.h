@@ -62,31 +62,6 @@ struct DcState {
   std::optional<Region> clip;  // DC coordinates (device units before the surface origin)
 };
 
-// The rectangles a drawing call may touch. There are nearly always only a few, and they live
-// inline, so that drawing asks the heap for nothing unless a clip region is badly fragmented.
-class ClipRectList {
- public:
-  void push_back(const RECT& r) {
-    if (count_ < kInline) {
-      inline_[count_++] = r;
-      return;
-    }
-    if (more_.empty()) more_.assign(inline_, inline_ + kInline);
-    more_.push_back(r);
-    ++count_;
-  }
-  const RECT* begin() const { return count_ > kInline ? more_.data() : inline_; }
-  const RECT* end() const { return begin() + count_; }
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-
- private:
-  static constexpr std::size_t kInline = 8;
-  RECT inline_[kInline];
-  std::size_t count_ = 0;
-  std::vector<RECT> more_;
-};
-
 class DcObject final : public GdiObject {
  public:
   static constexpr GdiKind kKind = GdiKind::Dc;
@@ -119,8 +94,8 @@ class DcObject final : public GdiObject {
     return SaturateToInt32(int64_t{y} - state.windowOrg.y + state.viewportOrg.y + (isSurface ? surfaceOrigin.y : 0));
   }
   // Where drawing may land, in canvas pixels: the surface's clip or the bitmap's bounds, cut
-  // by the clip region of the DC.
-  ClipRectList ClipRects() const;
+  // by the clip region of the DC. Nearly always a few rectangles, held inline.
+  Region ClipRects() const;
   // Logical rectangle (any corner order) to a canvas rectangle.
   RECT ToCanvasRect(int left, int top, int right, int bottom) const;
 };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "common/saturating.h"
+#include "geometry/region.h"
 
 namespace tallix::win32 {
 
@@ -24,9 +24,6 @@ struct WindowClass {
   std::vector<unsigned char> class_extra;
   bool system = false;  // registered by the platform (buttons, dialogs), shared by all modules
 };
-
-// A rectangle list that stands for the union of its rectangles (kept disjoint).
-using RectList = std::vector<RECT>;
 
 struct Window {
   HWND hwnd = nullptr;
@@ -55,7 +52,7 @@ struct Window {
   HICON icon_small = nullptr;
 
   // Painting state, in client coordinates.
-  RectList update;
+  Region update;
   bool erase_pending = false;
   bool frame_pending = false;  // WM_NCPAINT owed
   bool internal_paint = false;
@@ -76,7 +73,7 @@ struct Window {
   std::unique_ptr<std::uint32_t[], FreeDeleter> pixels;
   int surface_width = 0;
   int surface_height = 0;
-  RectList dirty;  // window coordinates, not yet presented
+  Region dirty;  // window coordinates, not yet presented
   HWND last_focus = nullptr;  // the child that had the focus when the window was deactivated
 };
 
@@ -103,14 +100,6 @@ RECT ScreenRectOf(const Window* w);        // the outer rectangle in screen coor
 POINT ClientOriginOnScreen(const Window* w);
 // Where `w`'s window rectangle lies in the pixels of its top-level window.
 RECT RectInTopLevel(const Window* w);
-// Coordinates saturate at the ends of the 32-bit range (common/saturating.h).
-using tallix::SaturatingAdd;
-using tallix::SaturatingSub;
-inline int Width(const RECT& r) { return SaturatingSub(r.right, r.left); }
-inline int Height(const RECT& r) { return SaturatingSub(r.bottom, r.top); }
-bool Intersect(const RECT& a, const RECT& b, RECT* out);
-RECT Offset(RECT r, int dx, int dy);      // moved by (dx, dy)
-RECT OffsetBack(RECT r, int dx, int dy);  // moved by (-dx, -dy), exactly even for INT_MIN
 
 // Visibility: the window and all its ancestors have WS_VISIBLE (and no ancestor is iconic).
 bool IsReallyVisible(const Window* w);
