@@ -40,7 +40,7 @@ double BestSecondsOf(const std::function<void()>& work, int repeats) {
 struct Buffers {
   std::vector<std::uint32_t> source = std::vector<std::uint32_t>(std::size_t(kW) * kH);
   std::vector<std::uint32_t> target = std::vector<std::uint32_t>(std::size_t(kW) * kH * kScale * kScale);
-  std::vector<std::uint32_t> copy_from = std::vector<std::uint32_t>(target.size());
+  std::vector<std::uint32_t> copyFrom = std::vector<std::uint32_t>(target.size());
   Buffers() {
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
   }
@@ -54,7 +54,7 @@ void CopyRows(Buffers& b, const RECT& r) {
   const std::size_t bytes = std::size_t(r.right - r.left) * kScale * 4;
   for (int y = r.top * kScale; y < r.bottom * kScale; ++y) {
     const std::size_t at = std::size_t(y) * stride + std::size_t(r.left) * kScale;
-    std::memcpy(b.target.data() + at, b.copy_from.data() + at, bytes);
+    std::memcpy(b.target.data() + at, b.copyFrom.data() + at, bytes);
   }
 }
 

@@ -125,7 +125,7 @@ TEST_F(DialogTest, DoModalOwnsDisablesCentresAndEnds) {
     }
     EXPECT_EQ(dialog.m_hWnd, nullptr);
   }
-  EXPECT_EQ(display().pending_idle_callbacks(), 0u);
+  EXPECT_EQ(display().PendingIdleCallbacks(), 0u);
 }
 
 TEST_F(DialogTest, TemplateAwayFromOriginIsNotCentred) {

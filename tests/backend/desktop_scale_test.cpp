@@ -58,9 +58,9 @@ TEST(DesktopScale, FirstUsableSourceRoundedToAWholeScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DesktopScaleSources sources;
-    sources.tallix_scale = c.tallix;
-    sources.gdk_scale = c.gdk;
-    sources.x_resources = c.resources;
+    sources.tallixScale = c.tallix;
+    sources.gdkScale = c.gdk;
+    sources.xResources = c.resources;
     EXPECT_EQ(DesktopScaleFrom(sources), c.expected);
   }
 }
@@ -84,7 +84,7 @@ TEST(PixelRepeat, EachPixelBecomesASquareOnlyInsideTheRectangle) {
     const char* what;
     int scale;
     RECT rect;
-    int target_width, target_height;
+    int targetWidth, targetHeight;
     RECT written;  // target pixels
   };
   const Case cases[] = {
@@ -100,15 +100,15 @@ TEST(PixelRepeat, EachPixelBecomesASquareOnlyInsideTheRectangle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Picture picture;
-    const int stride = c.target_width + 3;
-    std::vector<std::uint32_t> target(static_cast<std::size_t>(stride) * c.target_height, kUntouched);
+    const int stride = c.targetWidth + 3;
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(stride) * c.targetHeight, kUntouched);
     const RECT written = win32::RepeatPixels(picture.Surface(), c.rect, c.scale,
-                                             win32::RepeatTarget{target.data(), c.target_width, c.target_height, stride});
+                                             win32::RepeatTarget{target.data(), c.targetWidth, c.targetHeight, stride});
     EXPECT_EQ(written.left, c.written.left);
     EXPECT_EQ(written.top, c.written.top);
     EXPECT_EQ(written.right, c.written.right);
     EXPECT_EQ(written.bottom, c.written.bottom);
-    for (int y = 0; y < c.target_height; ++y) {
+    for (int y = 0; y < c.targetHeight; ++y) {
       for (int x = 0; x < stride; ++x) {
         const bool inside = x >= c.written.left && x < c.written.right && y >= c.written.top && y < c.written.bottom;
         const std::uint32_t want = inside ? picture.At(x / c.scale, y / c.scale) : kUntouched;

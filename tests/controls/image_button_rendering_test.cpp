@@ -86,8 +86,8 @@ TEST_F(ImageButtonRenderingTest, EachStateShowsItsPictureOverTheDialogsFace) {
 TEST_F(ImageButtonRenderingTest, TheCopyOfTheFaceIsKeptUntilDropped) {
   const struct {
     const char* name;
-    std::function<void(ProbeButton&)> after_face_change;
-    ColourAt face_shown;
+    std::function<void(ProbeButton&)> afterFaceChange;
+    ColourAt faceShown;
   } cases[] = {
       {"plain repaint reuses the copy", [](ProbeButton&) {}, FaceColour},
       {"system colour change takes a new one", [](ProbeButton& b) { b.SendMessage(WM_SYSCOLORCHANGE); },
@@ -104,12 +104,12 @@ TEST_F(ImageButtonRenderingTest, TheCopyOfTheFaceIsKeptUntilDropped) {
     // The dialog repaints its new face under the button (it does not clip its children), and
     // the button repaints after it.
     dialog.SetFace(ChangedFaceColour);
-    c.after_face_change(button);
+    c.afterFaceChange(button);
     button.paints = 0;
     dialog.Invalidate(TRUE);
     Pump();
     EXPECT_GT(button.paints, 0);
-    EXPECT_TRUE(ImageMatches(Face(button), 40, 20, ExpectedFace(kOut, 0, c.face_shown)));
+    EXPECT_TRUE(ImageMatches(Face(button), 40, 20, ExpectedFace(kOut, 0, c.faceShown)));
     button.DestroyWindow();
   }
 }

@@ -30,7 +30,7 @@ TEST_F(MessageBoxTest, KeysCloseItWithTheRightResult) {
   for (const Case& c : cases) {
     for (int key : c.keys) display().WhenIdle([key] { display().PressKey(key); });
     EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", c.type), c.result) << "type " << c.type;
-    EXPECT_EQ(display().pending_idle_callbacks(), 0u);
+    EXPECT_EQ(display().PendingIdleCallbacks(), 0u);
   }
 }
 

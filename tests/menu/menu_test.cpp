@@ -121,7 +121,7 @@ TEST_F(MenuTest, PopupLoopChoosesByKeyboardMnemonicOrNothing) {
     display().WhenIdle([] { display().PressKey(VK_ESCAPE); });
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, 0, owner_, nullptr));
     EXPECT_EQ(chosen, c.result) << c.what;
-    if (display().pending_idle_callbacks() > 0) display().Reset();  // the spare Escape
+    if (display().PendingIdleCallbacks() > 0) display().Reset();  // the spare Escape
     DestroyMenu(menu);
   }
 }

@@ -65,12 +65,12 @@ class ShellExecuteTest : public ::testing::Test {
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin_.string() + ":/usr/bin:/bin").c_str(), 1);
     boxes_.clear();
-    tallix::win32::GetShellHooks().show_error = [](const char* text, const char* caption) {
+    tallix::win32::GetShellHooks().showError = [](const char* text, const char* caption) {
       boxes_.push_back({text, caption});
     };
   }
   void TearDown() override {
-    tallix::win32::GetShellHooks().show_error = nullptr;
+    tallix::win32::GetShellHooks().showError = nullptr;
     setenv("PATH", oldPath_.c_str(), 1);
     fs::remove_all(root_);
   }

@@ -100,8 +100,8 @@ class HeadlessFixture : public ::testing::Test {
     display().ReleaseButton(button);
     PumpMessages();
   }
-  static void PressKey(int virtual_key) {
-    display().PressKey(virtual_key);
+  static void PressKey(int virtualKey) {
+    display().PressKey(virtualKey);
     PumpMessages();
   }
   // Moves virtual time on and delivers the timers that fell due.

@@ -36,7 +36,7 @@ inline win32::HeadlessImage WindowPixels(HWND hwnd, bool client_only) {
   POINT origin;
   RECT clip;
   win32::WindowDCGeometry(w, !client_only, &origin, &clip);
-  const RECT& size = client_only ? w->client_rect : w->window_rect;
+  const RECT& size = client_only ? w->clientRect : w->windowRect;
   const RECT area{origin.x, origin.y, origin.x + win32::Width(size), origin.y + win32::Height(size)};
   return win32::HeadlessDisplay::Instance().Pixels(DisplayWindowOf(hwnd), area);
 }

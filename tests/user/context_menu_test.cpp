@@ -23,15 +23,15 @@ struct OpenedMenu {
 class ContextMenu : public HeadlessFixture {
  protected:
   void TearDown() override {
-    if (watching_) win32::GetUserHooks().track_system_menu = installed_;
+    if (watching_) win32::GetUserHooks().trackSystemMenu = installed_;
     HeadlessFixture::TearDown();
   }
   // Records system menus instead of running them. After the first window: creating it
   // installs the real menu.
   void WatchSystemMenus() {
-    if (!watching_) installed_ = win32::GetUserHooks().track_system_menu;
+    if (!watching_) installed_ = win32::GetUserHooks().trackSystemMenu;
     watching_ = true;
-    win32::GetUserHooks().track_system_menu = [](HWND h, POINT p) { Opened().push_back({h, p}); };
+    win32::GetUserHooks().trackSystemMenu = [](HWND h, POINT p) { Opened().push_back({h, p}); };
     Opened().clear();
   }
   static std::vector<OpenedMenu>& Opened() {

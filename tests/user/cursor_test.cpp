@@ -41,7 +41,7 @@ TEST_F(CursorTest, TheDisplayShowsTheShapeOfTheCursorSet) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetCursor(c.cursor);
-    EXPECT_EQ(display().pointer_shape(), c.shape);
+    EXPECT_EQ(display().CurrentPointerShape(), c.shape);
   }
 }
 

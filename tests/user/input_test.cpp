@@ -51,7 +51,7 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndNear) {
   struct Case {
     const char* what;
     UINT class_style;
-    std::uint32_t pause_ms;
+    std::uint32_t pauseMs;
     int dx;
     UINT second;
   };
@@ -68,7 +68,7 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndNear) {
     display().AdvanceClock(1000);
     display().Click(150, 150);
     PumpMessages();
-    display().AdvanceClock(c.pause_ms);
+    display().AdvanceClock(c.pauseMs);
     display().Click(150 + c.dx, 150);
     PumpMessages();
     EXPECT_MESSAGES(rec.Take({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), {WM_LBUTTONDOWN, c.second});
@@ -187,14 +187,14 @@ TEST_F(Input, AltF4ClosesAndAltSpaceOpensTheSystemMenu) {
   HWND hwnd = Top(rec, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU);
   SetFocus(hwnd);
   static HWND menu_for = nullptr;
-  auto installed = win32::GetUserHooks().track_system_menu;
-  win32::GetUserHooks().track_system_menu = [](HWND h, POINT) { menu_for = h; };
+  auto installed = win32::GetUserHooks().trackSystemMenu;
+  win32::GetUserHooks().trackSystemMenu = [](HWND h, POINT) { menu_for = h; };
   display().KeyDown(VK_MENU);
   display().PressKey(VK_SPACE);
   display().KeyUp(VK_MENU);
   PumpMessages();
   EXPECT_EQ(menu_for, hwnd);
-  win32::GetUserHooks().track_system_menu = installed;
+  win32::GetUserHooks().trackSystemMenu = installed;
   rec.Clear();
   display().KeyDown(VK_MENU);
   display().PressKey(VK_F4);
@@ -284,7 +284,7 @@ TEST_F(Input, MoveFromTheWindowMenuFollowsKeysAndPointer) {
     HWND hwnd = Top(rec);
     for (const auto& step : c.steps) display().WhenIdle(step);
     SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE, 0);
-    EXPECT_EQ(display().pending_idle_callbacks(), 0u);
+    EXPECT_EQ(display().PendingIdleCallbacks(), 0u);
     RECT r;
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r.left, c.expected.x);

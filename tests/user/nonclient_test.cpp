@@ -62,14 +62,14 @@ TEST_F(NonClient, AClickOnTheCaptionIconOpensTheSystemMenu) {
   PumpMessages();
   static HWND opened_for = nullptr;
   static POINT opened_at{};
-  auto installed = win32::GetUserHooks().track_system_menu;
-  win32::GetUserHooks().track_system_menu = [](HWND h, POINT p) {
+  auto installed = win32::GetUserHooks().trackSystemMenu;
+  win32::GetUserHooks().trackSystemMenu = [](HWND h, POINT p) {
     opened_for = h;
     opened_at = p;
   };
   display().Click(105, 110);
   PumpMessages();
-  win32::GetUserHooks().track_system_menu = installed;
+  win32::GetUserHooks().trackSystemMenu = installed;
   EXPECT_EQ(opened_for, hwnd);
   EXPECT_EQ(opened_at.x, 105);
   EXPECT_EQ(opened_at.y, 110);

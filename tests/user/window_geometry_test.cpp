@@ -9,8 +9,8 @@ class WindowGeometry : public HeadlessFixture {};
 TEST_F(WindowGeometry, ClientAreaFollowsTheFrameOfTheStyle) {
   struct Case {
     const char* what;
-    DWORD style, ex_style;
-    RECT client_in_window;  // for a 646 x 486 window
+    DWORD style, exStyle;
+    RECT clientInWindow;  // for a 646 x 486 window
   };
   const Case cases[] = {
       {"no frame", WS_POPUP, 0, {0, 0, 646, 486}},
@@ -24,17 +24,17 @@ TEST_F(WindowGeometry, ClientAreaFollowsTheFrameOfTheStyle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string cls = RecordingClass();
-    HWND hwnd = CreateWindowExA(c.ex_style, cls.c_str(), "", c.style, 100, 50, 646, 486, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(c.exStyle, cls.c_str(), "", c.style, 100, 50, 646, 486, nullptr, nullptr, nullptr, nullptr);
     RECT client;
     GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, c.client_in_window.right - c.client_in_window.left);
-    EXPECT_EQ(client.bottom, c.client_in_window.bottom - c.client_in_window.top);
+    EXPECT_EQ(client.right, c.clientInWindow.right - c.clientInWindow.left);
+    EXPECT_EQ(client.bottom, c.clientInWindow.bottom - c.clientInWindow.top);
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
-    EXPECT_EQ(origin.x, 100 + c.client_in_window.left);
-    EXPECT_EQ(origin.y, 50 + c.client_in_window.top);
+    EXPECT_EQ(origin.x, 100 + c.clientInWindow.left);
+    EXPECT_EQ(origin.y, 50 + c.clientInWindow.top);
     RECT adjusted = client;
-    AdjustWindowRectEx(&adjusted, c.style, FALSE, c.ex_style);
+    AdjustWindowRectEx(&adjusted, c.style, FALSE, c.exStyle);
     EXPECT_EQ(adjusted.right - adjusted.left, 646);
     EXPECT_EQ(adjusted.bottom - adjusted.top, 486);
     DestroyWindow(hwnd);

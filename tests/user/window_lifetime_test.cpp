@@ -178,19 +178,19 @@ TEST_F(WindowLifetime, WindowDataAndText) {
 
 TEST_F(WindowLifetime, DisplayWindowsAreMadeAtTheFirstShowWithWhatWasSetBefore) {
   std::string cls = RecordingClass();
-  const std::size_t before = display().window_count();
+  const std::size_t before = display().WindowCount();
   std::vector<HWND> hidden;
   for (int i = 0; i < 50; ++i) {
     hidden.push_back(CreateWindowExA(0, cls.c_str(), "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
   }
-  EXPECT_EQ(display().window_count(), before);  // hidden windows cost the display nothing
+  EXPECT_EQ(display().WindowCount(), before);  // hidden windows cost the display nothing
 
   HWND shown = hidden.front();
   HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
   SendMessageA(shown, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SetWindowPos(shown, nullptr, 30, 40, 50, 60, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(shown, SW_SHOWNA);
-  EXPECT_EQ(display().window_count(), before + 1);
+  EXPECT_EQ(display().WindowCount(), before + 1);
   EXPECT_TRUE(display().IsShown(DisplayWindowOf(shown)));
   EXPECT_EQ(display().DisplayRect(DisplayWindowOf(shown)).left, 30);
   EXPECT_EQ(display().DisplayRect(DisplayWindowOf(shown)).bottom, 100);
@@ -199,9 +199,9 @@ TEST_F(WindowLifetime, DisplayWindowsAreMadeAtTheFirstShowWithWhatWasSetBefore) 
 
   ShowWindow(shown, SW_HIDE);
   ShowWindow(shown, SW_SHOWNA);
-  EXPECT_EQ(display().window_count(), before + 1);  // made once
+  EXPECT_EQ(display().WindowCount(), before + 1);  // made once
   for (HWND h : hidden) DestroyWindow(h);
-  EXPECT_EQ(display().window_count(), before);
+  EXPECT_EQ(display().WindowCount(), before);
 }
 
 TEST_F(WindowLifetime, TreeNavigationFollowsCreationOrder) {

@@ -91,7 +91,7 @@ void PrintTo(const Control &c, std::ostream *os) {
 }
 
 struct Dialog {
-  uint32_t style = 0, ex_style = 0;
+  uint32_t style = 0, exStyle = 0;
   int16_t x = 0, y = 0, cx = 0, cy = 0;
   std::string menu, cls, caption, face;
   uint16_t points = 0, weight = 0;
@@ -109,13 +109,13 @@ Dialog ReadDialog(int id) {
   if (b.U16() == 1 && b.U16() == 0xFFFF) {  // DLGTEMPLATEEX
     extended = true;
     b.U32();  // help id
-    d.ex_style = b.U32();
+    d.exStyle = b.U32();
     d.style = b.U32();
   } else {
     Bytes again(MAKEINTRESOURCEA(id), RT_DIALOG);
     b = again;
     d.style = b.U32();
-    d.ex_style = b.U32();
+    d.exStyle = b.U32();
   }
   count = b.U16();
   d.x = static_cast<int16_t>(b.U16());
@@ -162,7 +162,7 @@ Dialog ReadDialog(int id) {
 TEST(LauncherResources, LauncherDialogTemplate) {
   Dialog d = ReadDialog(IDD_TALLIX_DIALOG);
   EXPECT_EQ(d.style, 0x90C800C0u);
-  EXPECT_EQ(d.ex_style, 0x00040000u);
+  EXPECT_EQ(d.exStyle, 0x00040000u);
   EXPECT_EQ(std::vector<int>({d.x, d.y, d.cx, d.cy}), std::vector<int>({0, 0, 320, 200}));
   EXPECT_EQ(d.menu, "");
   EXPECT_EQ(d.cls, "");
@@ -179,7 +179,7 @@ TEST(LauncherResources, LauncherDialogTemplate) {
 TEST(LauncherResources, AboutDialogTemplate) {
   Dialog d = ReadDialog(IDD_ABOUTBOX);
   EXPECT_EQ(d.style, 0x80C800C0u);
-  EXPECT_EQ(d.ex_style, 0u);
+  EXPECT_EQ(d.exStyle, 0u);
   EXPECT_EQ(std::vector<int>({d.x, d.y, d.cx, d.cy}), std::vector<int>({0, 0, 235, 55}));
   EXPECT_EQ(d.caption, "关于 Tallix");
   EXPECT_EQ(d.points, 9);

@@ -38,8 +38,8 @@ struct SharedKey {
   bool system;
   ResourceId name;
   bool operator<(const SharedKey &o) const {
-    return std::tie(icon, system, name.is_ordinal, name.ordinal, name.name) <
-           std::tie(o.icon, o.system, o.name.is_ordinal, o.name.ordinal, o.name.name);
+    return std::tie(icon, system, name.isOrdinal, name.ordinal, name.name) <
+           std::tie(o.icon, o.system, o.name.isOrdinal, o.name.ordinal, o.name.name);
   }
 };
 
@@ -76,7 +76,7 @@ HICON LoadShared(HINSTANCE instance, LPCSTR name, bool icon) {
 
   HICON made = nullptr;
   if (system) {
-    if (!key.name.is_ordinal) {
+    if (!key.name.isOrdinal) {
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;
     }

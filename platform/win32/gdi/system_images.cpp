@@ -115,7 +115,7 @@ Canvas DrawIcon(SystemIcon icon) {
 
 struct CursorPicture {
   Canvas canvas{};
-  uint16_t hot_x = 0, hot_y = 0;
+  uint16_t hotX = 0, hotY = 0;
 };
 
 CursorPicture DrawCursor(SystemCursor cursor) {
@@ -125,14 +125,14 @@ CursorPicture DrawCursor(SystemCursor cursor) {
       Pattern(p.canvas, kBlack, {"###.###", "...#...", "...#...", "...#...", "...#...", "...#...",
                                  "...#...", "...#...", "...#...", "...#...", "...#...", "...#...",
                                  "...#...", "...#...", "...#...", "###.###"}, 12, 8, 1);
-      p.hot_x = 15;
-      p.hot_y = 16;
+      p.hotX = 15;
+      p.hotY = 16;
       break;
     case SystemCursor::kCross:
       Fill(p.canvas, kBlack, [](double x, double y) {
         return (std::abs(x - 16) < 0.5 && std::abs(y - 16) < 10) || (std::abs(y - 16) < 0.5 && std::abs(x - 16) < 10);
       });
-      p.hot_x = p.hot_y = 16;
+      p.hotX = p.hotY = 16;
       break;
     default:  // the arrow; kinds without a picture of their own show it too
       Pattern(p.canvas, kBlack, {"#", "##", "#.#", "#..#", "#...#", "#....#", "#.....#", "#......#",
@@ -213,8 +213,8 @@ std::optional<std::vector<BYTE>> SystemCursorImage(uint16_t ordinal) {
   const std::optional<SystemCursor> cursor = KnownCursor(ordinal);
   if (!cursor) return std::nullopt;
   CursorPicture p = DrawCursor(*cursor);
-  std::vector<BYTE> out{static_cast<BYTE>(p.hot_x), static_cast<BYTE>(p.hot_x >> 8),
-                        static_cast<BYTE>(p.hot_y), static_cast<BYTE>(p.hot_y >> 8)};
+  std::vector<BYTE> out{static_cast<BYTE>(p.hotX), static_cast<BYTE>(p.hotX >> 8),
+                        static_cast<BYTE>(p.hotY), static_cast<BYTE>(p.hotY >> 8)};
   auto image = EncodeImage(p.canvas);
   out.insert(out.end(), image.begin(), image.end());
   return out;

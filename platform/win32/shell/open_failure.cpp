@@ -55,8 +55,8 @@ std::string OpenFailureText(const std::string& file, const OpenFailure& failure)
 
 void ReportOpenFailure(const std::string& file, const OpenFailure& failure) {
   const ShellHooks& hooks = GetShellHooks();
-  if (hooks.show_error == nullptr) return;
-  hooks.show_error(OpenFailureText(file, failure).c_str(), file.c_str());
+  if (hooks.showError == nullptr) return;
+  hooks.showError(OpenFailureText(file, failure).c_str(), file.c_str());
 }
 
 }  // namespace tallix::win32

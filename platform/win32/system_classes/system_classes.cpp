@@ -58,10 +58,10 @@ void ShowShellError(const char* text, const char* caption) { MessageBoxA(nullptr
 struct HookInstaller {
   HookInstaller() {
     UserHooks& hooks = GetUserHooks();
-    hooks.register_system_classes = EnsureSystemClasses;
-    hooks.track_system_menu = TrackSystemMenuHook;
-    hooks.window_destroying = WindowDestroying;
-    GetShellHooks().show_error = ShowShellError;
+    hooks.registerSystemClasses = EnsureSystemClasses;
+    hooks.trackSystemMenu = TrackSystemMenuHook;
+    hooks.windowDestroying = WindowDestroying;
+    GetShellHooks().showError = ShowShellError;
   }
 } g_hook_installer;
 

@@ -30,14 +30,14 @@ HBRUSH ClassBackground(const Window* w) {
 
 void ShowSystemMenu(HWND hwnd, POINT at) {
   Window* top = TopLevelOf(FindWindowRecord(hwnd));
-  if (top != nullptr && GetUserHooks().track_system_menu != nullptr) {
-    GetUserHooks().track_system_menu(top->hwnd, at);
+  if (top != nullptr && GetUserHooks().trackSystemMenu != nullptr) {
+    GetUserHooks().trackSystemMenu(top->hwnd, at);
   }
 }
 
 POINT SystemMenuAnchor(Window* w) {
   RECT r = ScreenRectOf(w);
-  FrameMetrics m = FrameMetricsFor(w->style, w->ex_style);
+  FrameMetrics m = FrameMetricsFor(w->style, w->exStyle);
   return POINT{r.left + m.border, r.top + m.border + m.caption};
 }
 
@@ -169,7 +169,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCCALCSIZE:
       if (lp != 0) {
         RECT* r = wp ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0] : reinterpret_cast<RECT*>(lp);
-        *r = ClientRectFor(*r, w->style, w->ex_style);
+        *r = ClientRectFor(*r, w->style, w->exStyle);
       }
       return 0;
     case WM_NCHITTEST:
@@ -184,7 +184,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ICONERASEBKGND: {
       HBRUSH brush = ClassBackground(w);
       if (brush == nullptr || wp == 0) return 0;
-      RECT r{0, 0, Width(w->client_rect), Height(w->client_rect)};
+      RECT r{0, 0, Width(w->clientRect), Height(w->clientRect)};
       FillRect(reinterpret_cast<HDC>(wp), &r, brush);
       return 1;
     }
@@ -295,12 +295,12 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (pos == nullptr) return 0;
       if (!(pos->flags & kSwpNoClientMove)) {
         SendMessageA(hwnd, WM_MOVE, 0,
-                     MAKELPARAM(static_cast<WORD>(w->window_rect.left + w->client_rect.left),
-                                static_cast<WORD>(w->window_rect.top + w->client_rect.top)));
+                     MAKELPARAM(static_cast<WORD>(w->windowRect.left + w->clientRect.left),
+                                static_cast<WORD>(w->windowRect.top + w->clientRect.top)));
       }
       if ((w = FindWindowRecord(hwnd)) != nullptr && !(pos->flags & kSwpNoClientSize)) {
         SendMessageA(hwnd, WM_SIZE, w->iconic ? SIZE_MINIMIZED : SIZE_RESTORED,
-                     MAKELPARAM(Width(w->client_rect), Height(w->client_rect)));
+                     MAKELPARAM(Width(w->clientRect), Height(w->clientRect)));
       }
       return 0;
     }
@@ -309,7 +309,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SETICON: {
       bool big = wp == ICON_BIG;
-      HICON& slot = big ? w->icon_big : w->icon_small;
+      HICON& slot = big ? w->iconBig : w->iconSmall;
       HICON old = slot;
       slot = reinterpret_cast<HICON>(lp);
       if (IsTopLevel(w)) {
@@ -322,7 +322,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:
-      return reinterpret_cast<LRESULT>(wp == ICON_BIG ? w->icon_big : w->icon_small);
+      return reinterpret_cast<LRESULT>(wp == ICON_BIG ? w->iconBig : w->iconSmall);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:

@@ -34,7 +34,7 @@ Window* Successor(Window* gone) {
   }
   for (Window* t : DesktopWindowRecord()->children) {
     if (t != gone && !t->dead && !t->destroying && (t->style & WS_VISIBLE) &&
-        !(t->style & WS_DISABLED) && !(t->ex_style & WS_EX_NOACTIVATE) && !(t->style & WS_CHILD)) {
+        !(t->style & WS_DISABLED) && !(t->exStyle & WS_EX_NOACTIVATE) && !(t->style & WS_CHILD)) {
       return t;
     }
   }
@@ -49,7 +49,7 @@ void ActivateTopLevel(Window* top, WPARAM how) {
   HWND old_active = s.active;
   if (new_active == old_active) return;
   if (Window* old = FindWindowRecord(old_active); old != nullptr && !old->dead) {
-    if (IsWithin(s.focus, old_active)) old->last_focus = s.focus;
+    if (IsWithin(s.focus, old_active)) old->lastFocus = s.focus;
     SendToWindow(old_active, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(new_active));
     SendToWindow(old_active, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old_active) ? 1 : 0),
                  reinterpret_cast<LPARAM>(new_active));
@@ -69,8 +69,8 @@ void ActivateTopLevel(Window* top, WPARAM how) {
     }
   }
   auto pos = tops.begin();
-  if (!(top->ex_style & WS_EX_TOPMOST)) {
-    while (pos != tops.end() && ((*pos)->ex_style & WS_EX_TOPMOST)) ++pos;
+  if (!(top->exStyle & WS_EX_TOPMOST)) {
+    while (pos != tops.end() && ((*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
   }
   tops.insert(pos, top);
   // The display raises it and gives it the keyboard too, so that what is seen on top is what
@@ -85,7 +85,7 @@ void ActivateTopLevel(Window* top, WPARAM how) {
 }
 
 void ActivateShownWindow(Window* top, bool activate) {
-  if (!activate || (top->ex_style & WS_EX_NOACTIVATE) || (top->style & WS_CHILD)) return;
+  if (!activate || (top->exStyle & WS_EX_NOACTIVATE) || (top->style & WS_CHILD)) return;
   ActivateTopLevel(top, WA_ACTIVE);
 }
 

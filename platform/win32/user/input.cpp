@@ -21,20 +21,19 @@ struct InputState {
   // The keyboard's keys as the thread has read them from its queue (GetKeyState): the state
   // at the key message being handled, not at the latest report. Keys typed quickly arrive
   // together, and Shift must still count for the F10 or the letter pressed under it.
-  BYTE keys_read[256] = {};
+  BYTE keysRead[256] = {};
   HWND capture = nullptr;
   // Double-click detection: the last press.
-  HWND last_click_window = nullptr;
-  UINT last_click_message = 0;
-  std::uint32_t last_click_time = 0;
-  POINT last_click_point{};
+  HWND lastClickWindow = nullptr;
+  UINT lastClickMessage = 0;
+  std::uint32_t lastClickTime = 0;
+  POINT lastClickPoint{};
   // _TrackMouseEvent
   HWND tracking = nullptr;
-  bool tracking_nonclient = false;
-  HWND last_under = nullptr;
-  bool in_move_loop = false;
-  bool pointer_read_by_loop = false;  // a drag loop reads the pointer itself
-  bool alt_combined = false;  // another key went down while Alt was held
+  bool trackingNonclient = false;
+  bool inMoveLoop = false;
+  bool pointerReadByLoop = false;  // a drag loop reads the pointer itself
+  bool altCombined = false;  // another key went down while Alt was held
 };
 
 InputState& state() {
@@ -52,7 +51,7 @@ Window* DeepestAt(Window* parent, POINT p, bool skip_disabled, const std::vector
     if (std::find(skip.begin(), skip.end(), c->hwnd) != skip.end()) continue;
     if (!Contains(ScreenRectOf(c), p)) continue;
     if (skip_disabled && (c->style & WS_DISABLED) && !IsTopLevel(c)) continue;
-    RECT client = Offset(c->client_rect, ScreenRectOf(c).left, ScreenRectOf(c).top);
+    RECT client = Offset(c->clientRect, ScreenRectOf(c).left, ScreenRectOf(c).top);
     if (!c->iconic && Contains(client, p)) {
       Window* deeper = DeepestAt(c, p, skip_disabled, skip);
       if (deeper != nullptr) return deeper;
@@ -98,10 +97,10 @@ int ButtonKey(MouseButton b) {
 void CheckMouseLeave(HWND under, LRESULT hit) {
   InputState& s = state();
   if (s.tracking == nullptr) return;
-  bool still_in = under == s.tracking && ((hit == HTCLIENT) != s.tracking_nonclient);
+  bool still_in = under == s.tracking && ((hit == HTCLIENT) != s.trackingNonclient);
   if (still_in) return;
   HWND left = s.tracking;
-  bool nonclient = s.tracking_nonclient;
+  bool nonclient = s.trackingNonclient;
   s.tracking = nullptr;
   PostMessageA(left, nonclient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
 }
@@ -127,7 +126,7 @@ void HandleMouse(const DisplayEvent& e) {
   } else if (e.type == DisplayEvent::Type::kMouseWheel) {
     kind = 3;
   }
-  if (s.pointer_read_by_loop) return;
+  if (s.pointerReadByLoop) return;
 
   Window* cap = FindWindowRecord(s.capture);
   if (cap != nullptr && cap->dead) cap = nullptr;
@@ -165,7 +164,7 @@ void HandleMouse(const DisplayEvent& e) {
 
   if (kind == 1) {
     Window* top = TopLevelOf(target);
-    if (top != nullptr && top->hwnd != GetActiveWindow() && !(top->ex_style & WS_EX_NOACTIVATE)) {
+    if (top != nullptr && top->hwnd != GetActiveWindow() && !(top->exStyle & WS_EX_NOACTIVATE)) {
       LRESULT ma = AskMouseActivate(target, top, hit, msg);
       if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) ActivateTopLevel(top, WA_CLICKACTIVE);
       if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
@@ -175,17 +174,17 @@ void HandleMouse(const DisplayEvent& e) {
     // Double clicks: same button, same window, soon enough and near enough.
     bool wants = !client || (target->cls != nullptr && (target->cls->wc.style & CS_DBLCLKS));
     std::uint32_t now = NowMs();
-    bool near = std::abs(e.point.x - s.last_click_point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                std::abs(e.point.y - s.last_click_point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (wants && s.last_click_window == hwnd && s.last_click_message == msg && near &&
-        now - s.last_click_time <= GetDoubleClickTime()) {
+    bool near = std::abs(e.point.x - s.lastClickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                std::abs(e.point.y - s.lastClickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (wants && s.lastClickWindow == hwnd && s.lastClickMessage == msg && near &&
+        now - s.lastClickTime <= GetDoubleClickTime()) {
       msg = ButtonMessage(e.button, 2, client);
-      s.last_click_window = nullptr;  // a third press starts over
+      s.lastClickWindow = nullptr;  // a third press starts over
     } else {
-      s.last_click_window = hwnd;
-      s.last_click_message = msg;
-      s.last_click_time = now;
-      s.last_click_point = e.point;
+      s.lastClickWindow = hwnd;
+      s.lastClickMessage = msg;
+      s.lastClickTime = now;
+      s.lastClickPoint = e.point;
     }
   }
 
@@ -193,7 +192,7 @@ void HandleMouse(const DisplayEvent& e) {
     // The wheel goes to the focus window, screen coordinates.
     HWND focus = GetFocus();
     QueueMouse(focus != nullptr ? focus : hwnd, WM_MOUSEWHEEL,
-               MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(e.wheel_delta)),
+               MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(e.wheelDelta)),
                PointParam(e.point));
     return;
   }
@@ -224,25 +223,25 @@ bool IsMouseButtonKey(int vk) { return vk == VK_LBUTTON || vk == VK_RBUTTON || v
 
 void HandleKey(const DisplayEvent& e) {
   InputState& s = state();
-  int vk = e.virtual_key & 0xFF;
+  int vk = e.virtualKey & 0xFF;
   const bool was_down = ApplyKeyTransition(s.keys, vk, e.down);
 
   bool alt = (s.keys[VK_MENU] & 0x80) != 0;
   bool control = (s.keys[VK_CONTROL] & 0x80) != 0;
   bool is_alt_key = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
-  if (is_alt_key && e.down && !was_down) s.alt_combined = false;
-  if (!is_alt_key && e.down && alt) s.alt_combined = true;
+  if (is_alt_key && e.down && !was_down) s.altCombined = false;
+  if (!is_alt_key && e.down && alt) s.altCombined = true;
   HWND target = GetFocus();
   bool sys = (alt && !control) || vk == VK_F10 || (is_alt_key && !control);
   // Alt released after it served a combination is an ordinary key release; alone it is a
   // system key (the one that would open the menu).
-  if (is_alt_key && !e.down && s.alt_combined) sys = false;
+  if (is_alt_key && !e.down && s.altCombined) sys = false;
   if (target == nullptr) {
     target = GetActiveWindow();
     sys = true;  // no focus: the active window gets system keys
   }
   if (target == nullptr) {
-    ApplyKeyTransition(s.keys_read, vk, e.down);  // no message will carry it
+    ApplyKeyTransition(s.keysRead, vk, e.down);  // no message will carry it
     return;
   }
   UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -304,7 +303,7 @@ POINT CursorPosition() { return state().cursor; }
 void KeyMessageRead(const MSG& msg) {
   const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   if (!down && msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP) return;
-  ApplyKeyTransition(state().keys_read, static_cast<int>(msg.wParam & 0xFF), down);
+  ApplyKeyTransition(state().keysRead, static_cast<int>(msg.wParam & 0xFF), down);
 }
 
 Window* WindowAt(POINT p, bool skip_disabled) {
@@ -337,7 +336,7 @@ void ForgetWindowInInput(Window* w) {
     CurrentDisplay().Capture(kNoDisplayWindow, false);
   }
   if (s.tracking == w->hwnd) s.tracking = nullptr;
-  if (s.last_click_window == w->hwnd) s.last_click_window = nullptr;
+  if (s.lastClickWindow == w->hwnd) s.lastClickWindow = nullptr;
   ForgetWindowInFocus(w);
 }
 
@@ -357,10 +356,10 @@ void MoveTopLevelTo(HWND top_hwnd, RECT want) {
 // Where the pointer waits while the keyboard moves a window: the middle of the caption, or of
 // the window when it has none.
 POINT KeyboardMoveAnchor(const Window* top) {
-  const RECT& r = top->window_rect;
+  const RECT& r = top->windowRect;
   POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   if ((top->style & WS_CAPTION) == WS_CAPTION) {
-    p.y = r.top + std::max(0, static_cast<int>(top->client_rect.top)) / 2;
+    p.y = r.top + std::max(0, static_cast<int>(top->clientRect.top)) / 2;
   }
   return p;
 }
@@ -370,18 +369,18 @@ POINT KeyboardMoveAnchor(const Window* top) {
 void RunKeyboardMoveLoop(HWND hwnd) {
   InputState& s = state();
   Window* w = FindWindowRecord(hwnd);
-  if (w == nullptr || s.in_move_loop) return;
+  if (w == nullptr || s.inMoveLoop) return;
   Window* top = TopLevelOf(w);
   if (top == nullptr || top->iconic) return;
   const HWND top_hwnd = top->hwnd;
-  const RECT start = top->window_rect;
+  const RECT start = top->windowRect;
   // The distance one arrow key moves the window.
   constexpr int kStep = 8;
 
   SendToWindow(top_hwnd, WM_ENTERSIZEMOVE, 0, 0);
   if (FindWindowRecord(top_hwnd) == nullptr) return;
   SetCapture(top_hwnd);
-  s.in_move_loop = true;
+  s.inMoveLoop = true;
   POINT last = KeyboardMoveAnchor(top);
   SetCursorPos(last.x, last.y);
   SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
@@ -390,7 +389,7 @@ void RunKeyboardMoveLoop(HWND hwnd) {
   // right button puts the window back; anything else in the queue is dispatched as usual.
   bool cancelled = false;
   bool quit = false;
-  int quit_code = 0;
+  int quitCode = 0;
   for (bool done = false; !done;) {
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -402,7 +401,7 @@ void RunKeyboardMoveLoop(HWND hwnd) {
     switch (msg.message) {
       case WM_QUIT:
         quit = true;
-        quit_code = static_cast<int>(msg.wParam);
+        quitCode = static_cast<int>(msg.wParam);
         done = true;
         break;
       case WM_KEYDOWN:
@@ -448,17 +447,17 @@ void RunKeyboardMoveLoop(HWND hwnd) {
       }
     }
   }
-  s.in_move_loop = false;
+  s.inMoveLoop = false;
   if (cancelled && FindWindowRecord(top_hwnd) != nullptr) MoveTopLevelTo(top_hwnd, start);
   if (GetCapture() == top_hwnd) ReleaseCapture();
   if (FindWindowRecord(top_hwnd) != nullptr) SendToWindow(top_hwnd, WM_EXITSIZEMOVE, 0, 0);
-  if (quit) PostQuitMessage(quit_code);
+  if (quit) PostQuitMessage(quitCode);
 }
 
 void RunMoveLoop(HWND hwnd) {
   InputState& s = state();
   Window* w = FindWindowRecord(hwnd);
-  if (w == nullptr || s.in_move_loop) return;
+  if (w == nullptr || s.inMoveLoop) return;
   Window* top = TopLevelOf(w);
   if (top == nullptr) return;
   HWND top_hwnd = top->hwnd;
@@ -472,11 +471,11 @@ void RunMoveLoop(HWND hwnd) {
   POINT start_pointer = s.cursor;
   bool left = (s.keys[VK_LBUTTON] & 0x80) != 0;
   CurrentDisplay().QueryPointer(&start_pointer, &left);
-  RECT start = top->window_rect;
+  RECT start = top->windowRect;
   SendToWindow(top_hwnd, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(top_hwnd);
-  s.in_move_loop = true;
-  s.pointer_read_by_loop = true;
+  s.inMoveLoop = true;
+  s.pointerReadByLoop = true;
   while (left) {
     ProcessDisplayEvents();
     POINT p = s.cursor;
@@ -492,8 +491,8 @@ void RunMoveLoop(HWND hwnd) {
     PresentAllWindows();
     CurrentDisplay().WaitEvents(10);
   }
-  s.in_move_loop = false;
-  s.pointer_read_by_loop = false;
+  s.inMoveLoop = false;
+  s.pointerReadByLoop = false;
   s.keys[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
   if (GetCapture() == top_hwnd) ReleaseCapture();
   if (FindWindowRecord(top_hwnd) != nullptr) SendToWindow(top_hwnd, WM_EXITSIZEMOVE, 0, 0);
@@ -537,7 +536,7 @@ BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
     return FALSE;
   }
   if (tme->dwFlags & TME_QUERY) {
-    tme->dwFlags = s.tracking != nullptr ? (TME_LEAVE | (s.tracking_nonclient ? TME_NONCLIENT : 0)) : 0;
+    tme->dwFlags = s.tracking != nullptr ? (TME_LEAVE | (s.trackingNonclient ? TME_NONCLIENT : 0)) : 0;
     tme->hwndTrack = s.tracking;
     tme->dwHoverTime = 0;
     return TRUE;
@@ -550,7 +549,7 @@ BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
   if (!(tme->dwFlags & TME_LEAVE)) return TRUE;  // hover tracking is not provided
   bool nonclient = (tme->dwFlags & TME_NONCLIENT) != 0;
   if (tme->dwFlags & TME_CANCEL) {
-    if (s.tracking == tme->hwndTrack && s.tracking_nonclient == nonclient) s.tracking = nullptr;
+    if (s.tracking == tme->hwndTrack && s.trackingNonclient == nonclient) s.tracking = nullptr;
     return TRUE;
   }
   // The pointer must be in the part asked for now; if it is not, the leave is immediate.
@@ -558,7 +557,7 @@ BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
   Window* under = InputTargetAt(s.cursor, &hit);
   if (s.tracking != nullptr && s.tracking != tme->hwndTrack) CheckMouseLeave(nullptr, HTNOWHERE);
   s.tracking = tme->hwndTrack;
-  s.tracking_nonclient = nonclient;
+  s.trackingNonclient = nonclient;
   HWND under_hwnd = under != nullptr ? under->hwnd : nullptr;
   if (GetCapture() == tme->hwndTrack && under_hwnd == nullptr) under_hwnd = nullptr;
   CheckMouseLeave(under_hwnd, hit);
@@ -570,7 +569,7 @@ BOOL WINAPI _TrackMouseEvent(LPTRACKMOUSEEVENT tme) { return TrackMouseEvent(tme
 SHORT WINAPI GetKeyState(int vk) {
   // Mouse buttons are kept as reported: the move loops read and release them without messages.
   const InputState& s = state();
-  BYTE k = IsMouseButtonKey(vk & 0xFF) ? s.keys[vk & 0xFF] : s.keys_read[vk & 0xFF];
+  BYTE k = IsMouseButtonKey(vk & 0xFF) ? s.keys[vk & 0xFF] : s.keysRead[vk & 0xFF];
   return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 1));
 }
 
@@ -599,14 +598,14 @@ HWND WINAPI WindowFromPoint(POINT p) {
 HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT p, UINT flags) {
   Window* w = FindWindowRecord(parent);
   if (w == nullptr) return nullptr;
-  RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  RECT client{0, 0, Width(w->clientRect), Height(w->clientRect)};
   if (!Contains(client, p)) return nullptr;
   POINT origin = ClientOriginOnScreen(w);
   POINT screen{SaturatingAdd(p.x, origin.x), SaturatingAdd(p.y, origin.y)};
   for (Window* c : w->children) {
     if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) continue;
     if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
-    if ((flags & CWP_SKIPTRANSPARENT) && (c->ex_style & WS_EX_TRANSPARENT)) continue;
+    if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
     if (Contains(ScreenRectOf(c), screen)) return c->hwnd;
   }
   return parent;

@@ -24,12 +24,12 @@ struct Queue {
   std::deque<MSG> posted;
   std::deque<MSG> input;
   bool quit = false;
-  int quit_code = 0;
+  int quitCode = 0;
   std::vector<Timer> timers;
-  UINT_PTR next_thread_timer = 0x7FF0;
-  LONG last_time = 0;
-  DWORD last_pos = 0;
-  int send_depth = 0;
+  UINT_PTR nextThreadTimer = 0x7FF0;
+  LONG lastTime = 0;
+  DWORD lastPos = 0;
+  int sendDepth = 0;
 };
 
 Queue& queue() {
@@ -84,7 +84,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   bool found = TakeFrom(q.posted, msg, filter, min, max, remove) ||
                (from_input = TakeFrom(q.input, msg, filter, min, max, remove));
   if (!found && q.quit) {
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, NowMs(), {}};
+    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, NowMs(), {}};
     if (remove) q.quit = false;
     found = true;
   }
@@ -103,8 +103,8 @@ bool Retrieve(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   }
   if (remove) {
     if (from_input) KeyMessageRead(*msg);
-    q.last_time = static_cast<LONG>(msg->time);
-    q.last_pos = static_cast<DWORD>(MAKELONG(msg->pt.x, msg->pt.y));
+    q.lastTime = static_cast<LONG>(msg->time);
+    q.lastPos = static_cast<DWORD>(MAKELONG(msg->pt.x, msg->pt.y));
   }
   return true;
 }
@@ -152,9 +152,9 @@ std::uint32_t NowMs() { return CurrentDisplay().NowMs(); }
 LRESULT SendDuringDestruction(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
   if (w == nullptr || w->proc == nullptr) return 0;
   Queue& q = queue();
-  ++q.send_depth;
+  ++q.sendDepth;
   LRESULT r = w->proc(w->hwnd, msg, wp, lp);
-  --q.send_depth;
+  --q.sendDepth;
   return r;
 }
 
@@ -224,7 +224,7 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 void WINAPI PostQuitMessage(int code) {
   queue().quit = true;
-  queue().quit_code = code;
+  queue().quitCode = code;
 }
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT min, UINT max, UINT remove) {
@@ -253,8 +253,8 @@ BOOL WINAPI WaitMessage(void) {
   return TRUE;
 }
 
-LONG WINAPI GetMessageTime(void) { return queue().last_time; }
-DWORD WINAPI GetMessagePos(void) { return queue().last_pos; }
+LONG WINAPI GetMessageTime(void) { return queue().lastTime; }
+DWORD WINAPI GetMessagePos(void) { return queue().lastPos; }
 BOOL WINAPI InSendMessage(void) { return FALSE; }  // one thread: no message comes from another
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
@@ -292,7 +292,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   }
   elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   Queue& q = queue();
-  if (hwnd == nullptr) id = q.next_thread_timer++;
+  if (hwnd == nullptr) id = q.nextThreadTimer++;
   for (Timer& t : q.timers) {
     if (t.hwnd == hwnd && t.id == id) {
       t = Timer{hwnd, id, elapse, NowMs() + elapse, proc};

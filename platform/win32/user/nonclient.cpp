@@ -11,9 +11,9 @@ namespace {
 bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 RECT CaptionRect(const Window* w) {
-  FrameMetrics m = FrameMetricsFor(w->style, w->ex_style);
+  FrameMetrics m = FrameMetricsFor(w->style, w->exStyle);
   if (m.caption == 0) return RECT{};
-  int width = Width(w->window_rect);
+  int width = Width(w->windowRect);
   return RECT{m.border, m.border, width - m.border, m.border + m.caption - 1};
 }
 
@@ -34,25 +34,25 @@ void DrawLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, int width
 
 }  // namespace
 
-FrameMetrics FrameMetricsFor(DWORD style, DWORD ex_style) {
+FrameMetrics FrameMetricsFor(DWORD style, DWORD exStyle) {
   FrameMetrics m;
   if (style & WS_THICKFRAME) {
     m.border = GetSystemMetrics(SM_CXFRAME);
-  } else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) {
+  } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
     m.border = GetSystemMetrics(SM_CXDLGFRAME);
   } else if (style & WS_BORDER) {
     m.border = GetSystemMetrics(SM_CXBORDER);
   }
-  if (ex_style & WS_EX_CLIENTEDGE) m.border += GetSystemMetrics(SM_CXEDGE);
-  if (ex_style & WS_EX_STATICEDGE) m.border += GetSystemMetrics(SM_CXBORDER);
+  if (exStyle & WS_EX_CLIENTEDGE) m.border += GetSystemMetrics(SM_CXEDGE);
+  if (exStyle & WS_EX_STATICEDGE) m.border += GetSystemMetrics(SM_CXBORDER);
   if (HasCaption(style)) {
-    m.caption = GetSystemMetrics((ex_style & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    m.caption = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
   }
   return m;
 }
 
-RECT ClientRectFor(const RECT& r, DWORD style, DWORD ex_style) {
-  FrameMetrics m = FrameMetricsFor(style, ex_style);
+RECT ClientRectFor(const RECT& r, DWORD style, DWORD exStyle) {
+  FrameMetrics m = FrameMetricsFor(style, exStyle);
   RECT c{r.left + m.border, r.top + m.border + m.caption, r.right - m.border, r.bottom - m.border};
   c.right = std::max(c.left, c.right);
   c.bottom = std::max(c.top, c.bottom);
@@ -72,7 +72,7 @@ LRESULT DefaultNcHitTest(Window* w, POINT p) {
   RECT wr = ScreenRectOf(w);
   if (!PtInRect(&wr, p)) return HTNOWHERE;
   POINT in{p.x - wr.left, p.y - wr.top};  // window coordinates
-  if (PtInRect(&w->client_rect, in)) return HTCLIENT;
+  if (PtInRect(&w->clientRect, in)) return HTCLIENT;
   RECT cap = CaptionRect(w);
   if (PtInRect(&cap, in)) {
     RECT close = CloseBoxRect(w);
@@ -83,9 +83,9 @@ LRESULT DefaultNcHitTest(Window* w, POINT p) {
   if (!(w->style & WS_THICKFRAME)) return HTBORDER;
   int width = Width(wr), height = Height(wr);
   int corner = GetSystemMetrics(SM_CXSIZE);
-  bool left = in.x < w->client_rect.left, right = in.x >= w->client_rect.right;
-  bool top = in.y < w->client_rect.top && in.y < FrameMetricsFor(w->style, w->ex_style).border;
-  bool bottom = in.y >= w->client_rect.bottom;
+  bool left = in.x < w->clientRect.left, right = in.x >= w->clientRect.right;
+  bool top = in.y < w->clientRect.top && in.y < FrameMetricsFor(w->style, w->exStyle).border;
+  bool bottom = in.y >= w->clientRect.bottom;
   bool near_left = in.x < corner, near_right = in.x >= width - corner;
   bool near_top = in.y < corner, near_bottom = in.y >= height - corner;
   if ((top && near_left) || (left && near_top)) return HTTOPLEFT;
@@ -100,13 +100,13 @@ LRESULT DefaultNcHitTest(Window* w, POINT p) {
 }
 
 void DefaultNcPaint(Window* w, bool active) {
-  FrameMetrics m = FrameMetricsFor(w->style, w->ex_style);
+  FrameMetrics m = FrameMetricsFor(w->style, w->exStyle);
   if (m.border == 0 && m.caption == 0) return;
   HDC dc = GetWindowDC(w->hwnd);
   if (dc == nullptr) return;
-  RECT outer{0, 0, Width(w->window_rect), Height(w->window_rect)};
-  int frame = m.border - ((w->ex_style & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
-              ((w->ex_style & WS_EX_STATICEDGE) ? GetSystemMetrics(SM_CXBORDER) : 0);
+  RECT outer{0, 0, Width(w->windowRect), Height(w->windowRect)};
+  int frame = m.border - ((w->exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
+              ((w->exStyle & WS_EX_STATICEDGE) ? GetSystemMetrics(SM_CXBORDER) : 0);
   RECT r = outer;
   if (frame == 1) {
     HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
@@ -121,8 +121,8 @@ void DefaultNcPaint(Window* w, bool active) {
       InflateRect(&r, -1, -1);
     }
   }
-  if (w->ex_style & WS_EX_CLIENTEDGE) {
-    RECT e = Offset(w->client_rect, 0, 0);
+  if (w->exStyle & WS_EX_CLIENTEDGE) {
+    RECT e = Offset(w->clientRect, 0, 0);
     InflateRect(&e, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE));
     DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
   }
@@ -136,7 +136,7 @@ void DefaultNcPaint(Window* w, bool active) {
     text.left += 4;
     if (w->style & WS_SYSMENU) {
       // The window's small icon stands where a click opens the system menu.
-      HICON icon = w->icon_small != nullptr ? w->icon_small : w->icon_big;
+      HICON icon = w->iconSmall != nullptr ? w->iconSmall : w->iconBig;
       if (icon == nullptr && w->cls != nullptr) icon = w->cls->wc.hIconSm != nullptr ? w->cls->wc.hIconSm : w->cls->wc.hIcon;
       int size = GetSystemMetrics(SM_CXSMICON);
       if (icon != nullptr) {

@@ -17,17 +17,17 @@ namespace {
 
 struct OpenDC {
   HWND hwnd;
-  bool whole_window;
-  RECT paint_clip;  // client coordinates; empty rect means "no extra limit"
+  bool wholeWindow;
+  RECT paintClip;  // client coordinates; empty rect means "no extra limit"
   bool limited;
 };
 
-std::map<HDC, OpenDC>& open_dcs() {
+std::map<HDC, OpenDC>& OpenDcs() {
   static auto* m = new std::map<HDC, OpenDC>();
   return *m;
 }
 
-RecycledNodes<std::map<HDC, OpenDC>>& open_dc_nodes() {
+RecycledNodes<std::map<HDC, OpenDC>>& OpenDcNodes() {
   static auto* nodes = new RecycledNodes<std::map<HDC, OpenDC>>();
   return *nodes;
 }
@@ -41,25 +41,25 @@ void AddArea(Region& area, const RECT& rect) {
 }
 
 PixelSurface StoreOf(Window* top) {
-  return PixelSurface{top->pixels.get(), top->surface_width, top->surface_height, top->surface_width};
+  return PixelSurface{top->pixels.get(), top->surfaceWidth, top->surfaceHeight, top->surfaceWidth};
 }
 
 // A DC for GetDC(NULL): the screen has no pixels of its own here, so drawing on it goes nowhere;
 // it serves as the reference DC for compatible bitmaps and DCs.
 std::uint32_t g_screen_pixel = 0;
-std::vector<HDC>& screen_dcs() {
+std::vector<HDC>& ScreenDcs() {
   static auto* v = new std::vector<HDC>();
   return *v;
 }
 
 // WS_CLIPCHILDREN keeps a window's drawing off its visible children, WS_CLIPSIBLINGS off the
 // siblings above it. `dc`'s coordinates are the window's client (or window) coordinates.
-void ExcludeClippedWindows(HDC dc, const Window* w, bool whole_window) {
-  POINT shift = whole_window ? POINT{0, 0} : POINT{w->client_rect.left, w->client_rect.top};
+void ExcludeClippedWindows(HDC dc, const Window* w, bool wholeWindow) {
+  POINT shift = wholeWindow ? POINT{0, 0} : POINT{w->clientRect.left, w->clientRect.top};
   if (w->style & WS_CLIPCHILDREN) {
     for (const Window* c : w->children) {
       if (!(c->style & WS_VISIBLE)) continue;
-      RECT r = whole_window ? Offset(c->window_rect, w->client_rect.left, w->client_rect.top) : c->window_rect;
+      RECT r = wholeWindow ? Offset(c->windowRect, w->clientRect.left, w->clientRect.top) : c->windowRect;
       ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
   }
@@ -67,45 +67,45 @@ void ExcludeClippedWindows(HDC dc, const Window* w, bool whole_window) {
     for (const Window* s : w->parent->children) {
       if (s == w) break;  // only those above it
       if (!(s->style & WS_VISIBLE)) continue;
-      RECT r = OffsetBack(s->window_rect, SaturatingAdd(w->window_rect.left, shift.x),
-                          SaturatingAdd(w->window_rect.top, shift.y));
+      RECT r = OffsetBack(s->windowRect, SaturatingAdd(w->windowRect.left, shift.x),
+                          SaturatingAdd(w->windowRect.top, shift.y));
       ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     }
   }
 }
 
-HDC OpenWindowDC(Window* w, bool whole_window, const RECT* limit_client) {
+HDC OpenWindowDC(Window* w, bool wholeWindow, const RECT* limit_client) {
   Window* top = TopLevelOf(w);
   if (top == nullptr) return nullptr;
   POINT origin;
   RECT clip;
-  WindowDCGeometry(w, whole_window, &origin, &clip);
+  WindowDCGeometry(w, wholeWindow, &origin, &clip);
   if (limit_client != nullptr) {
     RECT limit = Offset(*limit_client, origin.x, origin.y);
-    if (whole_window) limit = Offset(limit, w->client_rect.left, w->client_rect.top);
+    if (wholeWindow) limit = Offset(limit, w->clientRect.left, w->clientRect.top);
     clip = IntersectRects(clip, limit);
   }
   HDC dc = CreateSurfaceDC(StoreOf(top), origin, clip);
-  if (dc != nullptr) ExcludeClippedWindows(dc, w, whole_window);
+  if (dc != nullptr) ExcludeClippedWindows(dc, w, wholeWindow);
   if (dc != nullptr) {
-    open_dc_nodes().Assign(open_dcs(), dc,
-                           OpenDC{w->hwnd, whole_window, limit_client ? *limit_client : RECT{}, limit_client != nullptr});
+    OpenDcNodes().Assign(OpenDcs(), dc,
+                           OpenDC{w->hwnd, wholeWindow, limit_client ? *limit_client : RECT{}, limit_client != nullptr});
   }
   return dc;
 }
 
 void CloseWindowDC(HDC dc) {
-  auto it = open_dcs().find(dc);
-  if (it == open_dcs().end()) return;
+  auto it = OpenDcs().find(dc);
+  if (it == OpenDcs().end()) return;
   Window* w = FindWindowRecord(it->second.hwnd);
   if (w != nullptr) {
     Window* top = TopLevelOf(w);
     POINT origin;
     RECT clip;
-    WindowDCGeometry(w, it->second.whole_window, &origin, &clip);
+    WindowDCGeometry(w, it->second.wholeWindow, &origin, &clip);
     if (top != nullptr && IsReallyVisible(w)) MarkDirty(top, clip);
   }
-  open_dc_nodes().Erase(open_dcs(), it);
+  OpenDcNodes().Erase(OpenDcs(), it);
   DeleteSurfaceDC(dc);
 }
 
@@ -118,39 +118,39 @@ bool IncludesChildren(const Window* w, UINT flags) {
 // Applies RedrawWindow's invalidate and validate flags to `w` for `rect` (client coordinates),
 // then to its children as the flags and its style say.
 void ApplyRedraw(Window* w, const RECT& rect, UINT flags, bool touches_frame) {
-  RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  RECT client{0, 0, Width(w->clientRect), Height(w->clientRect)};
   const RECT part = IntersectRects(rect, client);
   const bool in_client = !RectEmpty(part);
   if (flags & RDW_INVALIDATE) {
     if (in_client) AddArea(w->update, part);
-    if ((flags & RDW_ERASE) && in_client) w->erase_pending = true;
-    if ((flags & RDW_FRAME) && touches_frame) w->frame_pending = true;
-    if (flags & RDW_INTERNALPAINT) w->internal_paint = true;
+    if ((flags & RDW_ERASE) && in_client) w->erasePending = true;
+    if ((flags & RDW_FRAME) && touches_frame) w->framePending = true;
+    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
   } else if (flags & RDW_VALIDATE) {
     w->update.Subtract(rect);
-    if (w->update.empty() && (flags & RDW_NOERASE)) w->erase_pending = false;
-    if (flags & RDW_NOFRAME) w->frame_pending = false;
-    if (flags & RDW_NOINTERNALPAINT) w->internal_paint = false;
+    if (w->update.empty() && (flags & RDW_NOERASE)) w->erasePending = false;
+    if (flags & RDW_NOFRAME) w->framePending = false;
+    if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
   }
   if (!IncludesChildren(w, flags) || !in_client) return;
   for (Window* c : w->children) {
     if (!(c->style & WS_VISIBLE)) continue;
-    const RECT in_child = IntersectRects(part, c->window_rect);
+    const RECT in_child = IntersectRects(part, c->windowRect);
     if (RectEmpty(in_child)) continue;
-    RECT child_window = OffsetBack(in_child, c->window_rect.left, c->window_rect.top);
-    RECT child_client = OffsetBack(child_window, c->client_rect.left, c->client_rect.top);
-    const RECT client_part = IntersectRects(child_window, c->client_rect);
+    RECT child_window = OffsetBack(in_child, c->windowRect.left, c->windowRect.top);
+    RECT child_client = OffsetBack(child_window, c->clientRect.left, c->clientRect.top);
+    const RECT client_part = IntersectRects(child_window, c->clientRect);
     bool frame = !(!RectEmpty(client_part) && EqualRect(&client_part, &child_window));
     ApplyRedraw(c, child_client, flags, frame);
   }
 }
 
-bool NeedsPaint(const Window* w) { return !w->update.empty() || w->internal_paint; }
+bool NeedsPaint(const Window* w) { return !w->update.empty() || w->internalPaint; }
 
 HWND FindIn(Window* w, HWND filter, bool within) {
   if (!(w->style & WS_VISIBLE) || w->dead) return nullptr;
   bool inside = within || filter == nullptr || w->hwnd == filter;
-  if (inside && NeedsPaint(w) && !w->in_paint && !w->iconic) return w->hwnd;
+  if (inside && NeedsPaint(w) && !w->inPaint && !w->iconic) return w->hwnd;
   if (w->iconic) return nullptr;
   for (Window* c : w->children) {
     if (HWND h = FindIn(c, filter, inside)) return h;
@@ -160,17 +160,17 @@ HWND FindIn(Window* w, HWND filter, bool within) {
 
 void EraseOne(Window* w) {
   HWND hwnd = w->hwnd;
-  if (w->frame_pending) {
-    w->frame_pending = false;
+  if (w->framePending) {
+    w->framePending = false;
     SendToWindow(hwnd, WM_NCPAINT, 1, 0);
     if ((w = FindWindowRecord(hwnd)) == nullptr) return;
   }
-  if (w->erase_pending && !w->update.empty()) {
-    w->erase_pending = false;
+  if (w->erasePending && !w->update.empty()) {
+    w->erasePending = false;
     RECT box = w->update.Bounds();
     HDC dc = OpenWindowDC(w, false, &box);
     LRESULT erased = SendToWindow(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    if ((w = FindWindowRecord(hwnd)) != nullptr) w->erase_failed = erased == 0;
+    if ((w = FindWindowRecord(hwnd)) != nullptr) w->eraseFailed = erased == 0;
     CloseWindowDC(dc);
   }
 }
@@ -189,7 +189,7 @@ void PaintTree(HWND hwnd, bool children) {
   Window* w = FindWindowRecord(hwnd);
   if (w == nullptr || w->dead || !IsReallyVisible(w) || w->iconic) return;
   // The erase, if one is owed, happens inside the window's BeginPaint.
-  if (NeedsPaint(w) && !w->in_paint) DispatchPaint(hwnd);
+  if (NeedsPaint(w) && !w->inPaint) DispatchPaint(hwnd);
   if (!children || (w = FindWindowRecord(hwnd)) == nullptr) return;
   std::vector<HWND> kids;
   for (Window* c : w->children) kids.push_back(c->hwnd);
@@ -198,17 +198,17 @@ void PaintTree(HWND hwnd, bool children) {
 
 }  // namespace
 
-void WindowDCGeometry(const Window* w, bool whole_window, POINT* origin, RECT* clip) {
+void WindowDCGeometry(const Window* w, bool wholeWindow, POINT* origin, RECT* clip) {
   RECT in_top = RectInTopLevel(w);
-  RECT area = whole_window ? in_top : Offset(w->client_rect, in_top.left, in_top.top);
+  RECT area = wholeWindow ? in_top : Offset(w->clientRect, in_top.left, in_top.top);
   *origin = POINT{area.left, area.top};
   const Window* top = w;
   while (top->parent != nullptr && !IsTopLevel(top)) top = top->parent;
-  RECT visible{0, 0, top->surface_width, top->surface_height};
+  RECT visible{0, 0, top->surfaceWidth, top->surfaceHeight};
   visible = IntersectRects(visible, area);
   for (const Window* a = w->parent; a != nullptr && a != top->parent && a->parent != nullptr; a = a->parent) {
     RECT a_in_top = RectInTopLevel(a);
-    RECT a_client = Offset(a->client_rect, a_in_top.left, a_in_top.top);
+    RECT a_client = Offset(a->clientRect, a_in_top.left, a_in_top.top);
     visible = IntersectRects(visible, a_client);
   }
   *clip = visible;
@@ -225,12 +225,12 @@ HWND FindWindowNeedingPaint(HWND filter) {
 LRESULT DispatchPaint(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   if (w == nullptr) return 0;
-  w->paint_began = false;
+  w->paintBegan = false;
   LRESULT r = SendToWindow(hwnd, WM_PAINT, 0, 0);
-  if ((w = FindWindowRecord(hwnd)) != nullptr && !w->paint_began) {
+  if ((w = FindWindowRecord(hwnd)) != nullptr && !w->paintBegan) {
     w->update.clear();
-    w->internal_paint = false;
-    w->erase_pending = false;
+    w->internalPaint = false;
+    w->erasePending = false;
   }
   return r;
 }
@@ -240,17 +240,17 @@ void EraseNow(Window* w) {
 }
 
 void ExposeTopLevel(Window* top, const RECT& rect) {
-  RECT bounds{0, 0, top->surface_width, top->surface_height};
+  RECT bounds{0, 0, top->surfaceWidth, top->surfaceHeight};
   const RECT r = IntersectRects(rect, bounds);
   if (RectEmpty(r)) return;
   MarkDirty(top, r);
-  RECT client = OffsetBack(r, top->client_rect.left, top->client_rect.top);
+  RECT client = OffsetBack(r, top->clientRect.left, top->clientRect.top);
   RedrawWindow(top->hwnd, &client, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
 }
 
 void MarkDirty(Window* top, const RECT& rect) {
-  RECT bounds{0, 0, top->surface_width, top->surface_height};
+  RECT bounds{0, 0, top->surfaceWidth, top->surfaceHeight};
   AddArea(top->dirty, IntersectRects(rect, bounds));
 }
 
@@ -266,15 +266,15 @@ void PresentAllWindows() {
 
 void RetargetWindowDCs(Window* top) {
   if (top == nullptr) return;
-  for (auto& [dc, open] : open_dcs()) {
+  for (auto& [dc, open] : OpenDcs()) {
     Window* w = FindWindowRecord(open.hwnd);
     if (w == nullptr || TopLevelOf(w) != top) continue;
     POINT origin;
     RECT clip;
-    WindowDCGeometry(w, open.whole_window, &origin, &clip);
+    WindowDCGeometry(w, open.wholeWindow, &origin, &clip);
     if (open.limited) {
-      RECT limit = Offset(open.paint_clip, origin.x, origin.y);
-      if (open.whole_window) limit = Offset(limit, w->client_rect.left, w->client_rect.top);
+      RECT limit = Offset(open.paintClip, origin.x, origin.y);
+      if (open.wholeWindow) limit = Offset(limit, w->clientRect.left, w->clientRect.top);
       clip = IntersectRects(clip, limit);
     }
     RetargetSurfaceDC(dc, StoreOf(top), origin, clip);
@@ -283,11 +283,11 @@ void RetargetWindowDCs(Window* top) {
 
 void ForgetWindowDCs(Window* w) {
   std::vector<HDC> gone;
-  for (auto& [dc, open] : open_dcs()) {
+  for (auto& [dc, open] : OpenDcs()) {
     if (open.hwnd == w->hwnd) gone.push_back(dc);
   }
   for (HDC dc : gone) {
-    open_dcs().erase(dc);
+    OpenDcs().erase(dc);
     DeleteSurfaceDC(dc);
   }
 }
@@ -313,8 +313,8 @@ BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     return TRUE;
   }
   // A region is taken as the whole window: regions are not modelled beyond rectangles.
-  RECT area = rect != nullptr ? *rect : RECT{0, 0, Width(w->client_rect), Height(w->client_rect)};
-  RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  RECT area = rect != nullptr ? *rect : RECT{0, 0, Width(w->clientRect), Height(w->clientRect)};
+  RECT client{0, 0, Width(w->clientRect), Height(w->clientRect)};
   bool whole = rect == nullptr || rect->left < 0 || rect->top < 0 || rect->right > client.right ||
                rect->bottom > client.bottom;
   // A window that cannot be seen has nothing to repaint; showing it repaints it whole.
@@ -363,35 +363,35 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     return nullptr;
   }
   *ps = PAINTSTRUCT{};
-  if (w->frame_pending) {
-    w->frame_pending = false;
+  if (w->framePending) {
+    w->framePending = false;
     SendToWindow(hwnd, WM_NCPAINT, 1, 0);
     if ((w = FindWindowRecord(hwnd)) == nullptr) return nullptr;
   }
-  w->paint_began = true;
+  w->paintBegan = true;
   // A paint pass opened while another is open on the same window (a handler that begins
   // painting inside the erase its own BeginPaint caused) paints the same area.
-  RECT box = w->in_paint ? w->paint_rect : w->update.Bounds();
-  RECT client{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  RECT box = w->inPaint ? w->paintRect : w->update.Bounds();
+  RECT client{0, 0, Width(w->clientRect), Height(w->clientRect)};
   box = IntersectRects(box, client);
   ps->rcPaint = box;
   ps->hdc = OpenWindowDC(w, false, &box);
-  bool erase = w->erase_pending;
+  bool erase = w->erasePending;
   w->update.clear();
-  w->internal_paint = false;
-  w->erase_pending = false;
-  bool outer = !w->in_paint;
-  w->in_paint = true;
-  w->paint_rect = box;
-  ps->fErase = w->erase_failed ? TRUE : FALSE;
+  w->internalPaint = false;
+  w->erasePending = false;
+  bool outer = !w->inPaint;
+  w->inPaint = true;
+  w->paintRect = box;
+  ps->fErase = w->eraseFailed ? TRUE : FALSE;
   if (erase) {
     LRESULT erased = SendToWindow(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0);
     ps->fErase = erased == 0 ? TRUE : FALSE;
   }
   if ((w = FindWindowRecord(hwnd)) != nullptr) {
-    w->erase_failed = false;
-    w->paint_depth += 1;
-    if (outer) w->paint_depth = 1;
+    w->eraseFailed = false;
+    w->paintDepth += 1;
+    if (outer) w->paintDepth = 1;
   }
   return ps->hdc;
 }
@@ -400,9 +400,9 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (ps == nullptr) return FALSE;
   CloseWindowDC(ps->hdc);
   Window* w = FindWindowRecord(hwnd);
-  if (w != nullptr && --w->paint_depth <= 0) {
-    w->paint_depth = 0;
-    w->in_paint = false;
+  if (w != nullptr && --w->paintDepth <= 0) {
+    w->paintDepth = 0;
+    w->inPaint = false;
   }
   return TRUE;
 }
@@ -411,7 +411,7 @@ HDC WINAPI GetDC(HWND hwnd) {
   if (hwnd == nullptr) {
     PixelSurface screen{&g_screen_pixel, 1, 1, 1};
     HDC dc = CreateSurfaceDC(screen, POINT{0, 0}, RECT{0, 0, 0, 0});
-    if (dc != nullptr) screen_dcs().push_back(dc);
+    if (dc != nullptr) ScreenDcs().push_back(dc);
     return dc;
   }
   Window* w = FindWindowRecord(hwnd);
@@ -431,11 +431,11 @@ HDC WINAPI GetWindowDC(HWND hwnd) {
 
 int WINAPI ReleaseDC(HWND, HDC dc) {
   if (dc == nullptr) return 0;
-  if (open_dcs().count(dc) != 0) {
+  if (OpenDcs().count(dc) != 0) {
     CloseWindowDC(dc);
     return 1;
   }
-  auto& screens = screen_dcs();
+  auto& screens = ScreenDcs();
   auto it = std::find(screens.begin(), screens.end(), dc);
   if (it == screens.end()) return 0;  // not a DC that GetDC gave out
   screens.erase(it);
@@ -444,8 +444,8 @@ int WINAPI ReleaseDC(HWND, HDC dc) {
 }
 
 HWND WINAPI WindowFromDC(HDC dc) {
-  auto it = open_dcs().find(dc);
-  return it == open_dcs().end() ? nullptr : it->second.hwnd;
+  auto it = OpenDcs().find(dc);
+  return it == OpenDcs().end() ? nullptr : it->second.hwnd;
 }
 
 }  // extern "C"

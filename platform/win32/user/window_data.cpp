@@ -48,9 +48,9 @@ LONG_PTR GetLong(Window* w, int index) {
     case GWLP_HWNDPARENT:
       return reinterpret_cast<LONG_PTR>(IsTopLevel(w) ? w->owner : w->parent->hwnd);
     case GWLP_ID: return w->id;
-    case GWLP_USERDATA: return w->user_data;
+    case GWLP_USERDATA: return w->userData;
     case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->ex_style));
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
     default: SetLastError(ERROR_INVALID_INDEX); return 0;
   }
 }
@@ -62,7 +62,7 @@ LONG_PTR SetLong(Window* w, int index, LONG_PTR value) {
     case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
     case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
     case GWLP_ID: w->id = value; break;
-    case GWLP_USERDATA: w->user_data = value; break;
+    case GWLP_USERDATA: w->userData = value; break;
     case GWLP_HWNDPARENT:
       if (IsTopLevel(w)) w->owner = reinterpret_cast<HWND>(value);
       break;
@@ -71,7 +71,7 @@ LONG_PTR SetLong(Window* w, int index, LONG_PTR value) {
       STYLESTRUCT ss{static_cast<DWORD>(old), static_cast<DWORD>(value)};
       SendToWindow(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
       if ((w = FindWindowRecord(hwnd)) == nullptr) return old;
-      (index == GWL_STYLE ? w->style : w->ex_style) = ss.styleNew;
+      (index == GWL_STYLE ? w->style : w->exStyle) = ss.styleNew;
       SendToWindow(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
       break;
     }

@@ -19,12 +19,12 @@ namespace {
 int g_default_position_counter = 0;
 
 void NotifyParents(Window* child, UINT event) {
-  if (child->ex_style & WS_EX_NOPARENTNOTIFY) return;
+  if (child->exStyle & WS_EX_NOPARENTNOTIFY) return;
   WPARAM wp = MAKEWPARAM(event, static_cast<WORD>(child->id));
   LPARAM lp = reinterpret_cast<LPARAM>(child->hwnd);
   for (Window* p = child->parent; p != nullptr && p != DesktopWindowRecord(); p = p->parent) {
     HWND h = p->hwnd;
-    DWORD ex = p->ex_style;
+    DWORD ex = p->exStyle;
     bool top = IsTopLevel(p);
     SendToWindow(h, WM_PARENTNOTIFY, wp, lp);
     if (top || (ex & WS_EX_NOPARENTNOTIFY) || FindWindowRecord(h) == nullptr) break;
@@ -56,7 +56,7 @@ void FinishChildrenFirst(HWND hwnd) {
     if ((w = FindWindowRecord(hwnd)) == nullptr) return;
     if (!w->children.empty() && w->children.back()->hwnd == c) w->children.pop_back();
   }
-  if (GetUserHooks().window_destroying != nullptr) GetUserHooks().window_destroying(hwnd);
+  if (GetUserHooks().windowDestroying != nullptr) GetUserHooks().windowDestroying(hwnd);
   if ((w = FindWindowRecord(hwnd)) == nullptr) return;
   w->destroying = true;
   w->dead = true;  // from here on, messages sent to it answer 0
@@ -87,11 +87,11 @@ using namespace tallix::win32;
 
 extern "C" {
 
-HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR class_name, LPCSTR window_name, DWORD style,
                             int x, int y, int width, int height, HWND parent_hwnd, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
   // The system's own classes (button, static, dialog...) exist from the start.
-  if (GetUserHooks().register_system_classes != nullptr) GetUserHooks().register_system_classes();
+  if (GetUserHooks().registerSystemClasses != nullptr) GetUserHooks().registerSystemClasses();
   WindowClass* cls = FindWindowClass(class_name, instance);
   if (cls == nullptr) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -150,18 +150,18 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   w->cls = cls;
   w->proc = cls->wc.lpfnWndProc;
   w->style = style & ~static_cast<DWORD>(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
-  w->ex_style = ex_style;
+  w->exStyle = exStyle;
   w->parent = parent;
   w->owner = owner;
   w->instance = instance;
   w->id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
   w->extra.assign(static_cast<std::size_t>(cls->wc.cbWndExtra), 0);
-  w->icon_big = nullptr;
+  w->iconBig = nullptr;
   if (top_level) {
     auto& tops = parent->children;
     auto pos = tops.begin();
-    if (!(ex_style & WS_EX_TOPMOST)) {
-      while (pos != tops.end() && ((*pos)->ex_style & WS_EX_TOPMOST)) ++pos;
+    if (!(exStyle & WS_EX_TOPMOST)) {
+      while (pos != tops.end() && ((*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
     }
     tops.insert(pos, w);
   } else {
@@ -169,7 +169,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
   }
 
   CREATESTRUCTA cs{param, instance, menu, parent_hwnd, height, width, y, x,
-                   static_cast<LONG>(style), window_name, class_name, ex_style};
+                   static_cast<LONG>(style), window_name, class_name, exStyle};
   if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
     SIZE screen = CurrentDisplay().ScreenSize();
     MINMAXINFO mmi{};
@@ -184,7 +184,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
       cs.cy = std::clamp<int>(cs.cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
     }
   }
-  w->window_rect = RECT{cs.x, cs.y, SaturatingAdd(cs.x, cs.cx), SaturatingAdd(cs.y, cs.cy)};
+  w->windowRect = RECT{cs.x, cs.y, SaturatingAdd(cs.x, cs.cx), SaturatingAdd(cs.y, cs.cy)};
   if (top_level) GiveTopLevelItsStore(w);
 
   if (!SendToWindow(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
@@ -203,11 +203,11 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     return nullptr;
   }
   if ((w = FindWindowRecord(hwnd)) == nullptr || w->destroying) return nullptr;
-  SendToWindow(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->client_rect), Height(w->client_rect)));
+  SendToWindow(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->clientRect), Height(w->clientRect)));
   if ((w = FindWindowRecord(hwnd)) == nullptr) return nullptr;
   SendToWindow(hwnd, WM_MOVE, 0,
-               MAKELPARAM(static_cast<WORD>(w->window_rect.left + w->client_rect.left),
-                          static_cast<WORD>(w->window_rect.top + w->client_rect.top)));
+               MAKELPARAM(static_cast<WORD>(w->windowRect.left + w->clientRect.left),
+                          static_cast<WORD>(w->windowRect.top + w->clientRect.top)));
   if ((w = FindWindowRecord(hwnd)) == nullptr) return nullptr;
   if (!top_level) NotifyParents(w, WM_CREATE);
   if (FindWindowRecord(hwnd) == nullptr) return nullptr;

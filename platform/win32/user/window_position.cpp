@@ -24,7 +24,7 @@ bool g_moved_by_display = false;
 
 DisplayWindowKind KindOf(const Window* w) {
   if (w->cls != nullptr && w->cls->name == "#32768") return DisplayWindowKind::kPopupMenu;
-  bool floating = (w->ex_style & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE)) != 0;
+  bool floating = (w->exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE)) != 0;
   if ((w->style & WS_POPUP) && floating && (w->style & WS_CAPTION) != WS_CAPTION) {
     return DisplayWindowKind::kTooltip;
   }
@@ -32,16 +32,16 @@ DisplayWindowKind KindOf(const Window* w) {
 }
 
 void ResizeStore(Window* top) {
-  int w = std::clamp<int>(Width(top->window_rect), 0, kMaxSurfaceSide);
-  int h = std::clamp<int>(Height(top->window_rect), 0, kMaxSurfaceSide);
-  if (w == top->surface_width && h == top->surface_height) return;
+  int w = std::clamp<int>(Width(top->windowRect), 0, kMaxSurfaceSide);
+  int h = std::clamp<int>(Height(top->windowRect), 0, kMaxSurfaceSide);
+  if (w == top->surfaceWidth && h == top->surfaceHeight) return;
   // A new block rather than the old one cut down: a store that shrank keeps no memory it no
   // longer uses.
   const std::size_t count = std::max<std::size_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1);
   top->pixels.reset(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
   if (top->pixels == nullptr) throw std::bad_alloc();
-  top->surface_width = w;
-  top->surface_height = h;
+  top->surfaceWidth = w;
+  top->surfaceHeight = h;
   top->dirty.clear();
   RetargetWindowDCs(top);
 }
@@ -51,10 +51,10 @@ void MoveInZOrder(Window* w, HWND after) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), w));
   auto pos = siblings.begin();
   if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
-    if (after == HWND_TOPMOST) w->ex_style |= WS_EX_TOPMOST;
-    if (after == HWND_NOTOPMOST) w->ex_style &= ~static_cast<DWORD>(WS_EX_TOPMOST);
-    if (IsTopLevel(w) && !(w->ex_style & WS_EX_TOPMOST)) {
-      while (pos != siblings.end() && ((*pos)->ex_style & WS_EX_TOPMOST)) ++pos;
+    if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+    if (after == HWND_NOTOPMOST) w->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+    if (IsTopLevel(w) && !(w->exStyle & WS_EX_TOPMOST)) {
+      while (pos != siblings.end() && ((*pos)->exStyle & WS_EX_TOPMOST)) ++pos;
     }
   } else if (after == HWND_BOTTOM) {
     pos = siblings.end();
@@ -80,17 +80,17 @@ void ShowOnDisplay(Window* top, bool activate) {
     // Made from what the window is now: its kind, title and topmost state were settled
     // after creation (a tooltip learns it floats during WM_NCCREATE).
     DisplayWindowDesc desc;
-    desc.screen_rect = top->window_rect;
+    desc.screenRect = top->windowRect;
     desc.kind = KindOf(top);
     Window* owner = FindWindowRecord(top->owner);
     if (owner != nullptr && (owner = TopLevelOf(owner)) != nullptr) desc.owner = owner->display;
-    desc.title_utf8 = Cp936ToUtf8(top->text);
-    desc.topmost = (top->ex_style & WS_EX_TOPMOST) != 0;
+    desc.titleUtf8 = Cp936ToUtf8(top->text);
+    desc.topmost = (top->exStyle & WS_EX_TOPMOST) != 0;
     top->display = CurrentDisplay().Create(desc);
     if (top->display == kNoDisplayWindow) return;
     DisplayIcon pixels;
-    if (IconPixels(top->icon_big, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, true);
-    if (IconPixels(top->icon_small, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, false);
+    if (IconPixels(top->iconBig, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, true);
+    if (IconPixels(top->iconSmall, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, false);
   }
   CurrentDisplay().Show(top->display, true, activate);
 }
@@ -107,12 +107,12 @@ void MovedByDisplay(Window* top, POINT p) {
 }
 
 void CalcClientRectAtCreation(Window* w) {
-  RECT r = w->window_rect;
+  RECT r = w->windowRect;
   SendToWindow(w->hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
   if (FindWindowRecord(w->hwnd) == nullptr) return;
   r.right = std::max(r.left, r.right);
   r.bottom = std::max(r.top, r.bottom);
-  w->client_rect = OffsetBack(r, w->window_rect.left, w->window_rect.top);
+  w->clientRect = OffsetBack(r, w->windowRect.left, w->windowRect.top);
 }
 
 }  // namespace tallix::win32
@@ -131,12 +131,12 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
   if ((flags & SWP_HIDEWINDOW) && !(w->style & WS_VISIBLE)) flags &= ~SWP_HIDEWINDOW;
   WINDOWPOS pos{hwnd, after, x, y, std::max(cx, 0), std::max(cy, 0), flags};
   if (flags & SWP_NOMOVE) {
-    pos.x = w->window_rect.left;
-    pos.y = w->window_rect.top;
+    pos.x = w->windowRect.left;
+    pos.y = w->windowRect.top;
   }
   if (flags & SWP_NOSIZE) {
-    pos.cx = Width(w->window_rect);
-    pos.cy = Height(w->window_rect);
+    pos.cx = Width(w->windowRect);
+    pos.cy = Height(w->windowRect);
   }
   if (!(flags & SWP_NOSENDCHANGING)) {
     SendToWindow(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
@@ -144,14 +144,14 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     flags = pos.flags;
   }
 
-  RECT old_rect = w->window_rect;
-  RECT old_client = w->client_rect;
+  RECT old_rect = w->windowRect;
+  RECT old_client = w->clientRect;
   RECT new_rect{pos.x, pos.y, SaturatingAdd(pos.x, std::max(pos.cx, 0)), SaturatingAdd(pos.y, std::max(pos.cy, 0))};
   bool moved = new_rect.left != old_rect.left || new_rect.top != old_rect.top;
   bool sized = Width(new_rect) != Width(old_rect) || Height(new_rect) != Height(old_rect);
   bool was_visible = IsReallyVisible(w);
 
-  w->window_rect = new_rect;
+  w->windowRect = new_rect;
   if (sized || (flags & SWP_FRAMECHANGED)) {
     NCCALCSIZE_PARAMS params{};
     params.rgrc[0] = new_rect;
@@ -163,10 +163,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     RECT c = params.rgrc[0];
     c.right = std::max(c.left, c.right);
     c.bottom = std::max(c.top, c.bottom);
-    w->client_rect = OffsetBack(c, new_rect.left, new_rect.top);
+    w->clientRect = OffsetBack(c, new_rect.left, new_rect.top);
   }
-  bool client_moved = moved || old_client.left != w->client_rect.left || old_client.top != w->client_rect.top;
-  bool client_sized = Width(old_client) != Width(w->client_rect) || Height(old_client) != Height(w->client_rect);
+  bool client_moved = moved || old_client.left != w->clientRect.left || old_client.top != w->clientRect.top;
+  bool client_sized = Width(old_client) != Width(w->clientRect) || Height(old_client) != Height(w->clientRect);
 
   if (!(flags & SWP_NOZORDER) && w->parent != nullptr) MoveInZOrder(w, pos.hwndInsertAfter);
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
@@ -209,10 +209,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
   pos.flags = flags;
   if (!client_sized) pos.flags |= kSwpNoClientSize;
   if (!client_moved) pos.flags |= kSwpNoClientMove;
-  pos.x = w->window_rect.left;
-  pos.y = w->window_rect.top;
-  pos.cx = Width(w->window_rect);
-  pos.cy = Height(w->window_rect);
+  pos.x = w->windowRect.left;
+  pos.y = w->windowRect.top;
+  pos.cx = Width(w->windowRect);
+  pos.cy = Height(w->windowRect);
   SendToWindow(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 
   // Activation comes last, once the window has its face: what the activated window does at
@@ -282,7 +282,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     w->style &= ~static_cast<DWORD>(WS_MINIMIZE);
     if (IsTopLevel(w)) ShowOnDisplay(w, activate);
     SendToWindow(hwnd, WM_SIZE, SIZE_RESTORED,
-                 MAKELPARAM(Width(w->client_rect), Height(w->client_rect)));
+                 MAKELPARAM(Width(w->clientRect), Height(w->clientRect)));
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
   }
   if ((w = FindWindowRecord(hwnd)) == nullptr) return was_visible;
@@ -316,13 +316,13 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
     return FALSE;
   }
   if (w == DesktopWindowRecord()) return GetWindowRect(hwnd, rect);
-  *rect = RECT{0, 0, Width(w->client_rect), Height(w->client_rect)};
+  *rect = RECT{0, 0, Width(w->clientRect), Height(w->clientRect)};
   return TRUE;
 }
 
-BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD ex_style) {
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
   if (rect == nullptr) return FALSE;
-  FrameMetrics m = FrameMetricsFor(style, ex_style);
+  FrameMetrics m = FrameMetricsFor(style, exStyle);
   rect->left = SaturatingSub(rect->left, m.border);
   rect->right = SaturatingAdd(rect->right, m.border);
   rect->top = SaturatingSub(rect->top, m.border + m.caption);

@@ -11,10 +11,10 @@ namespace {
 
 struct Registry {
   std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> windows;
-  std::uintptr_t next_handle = 0x10020;
+  std::uintptr_t nextHandle = 0x10020;
   std::vector<std::unique_ptr<WindowClass>> classes;
-  ATOM next_atom = 0xC000;
-  std::vector<std::string> registered_messages;
+  ATOM nextAtom = 0xC000;
+  std::vector<std::string> registeredMessages;
   Window desktop;
 
   Registry() {
@@ -58,16 +58,16 @@ ATOM AddClass(const WNDCLASSEXA& wc, bool system) {
     return 0;
   }
   auto cls = std::make_unique<WindowClass>();
-  cls->atom = registry().next_atom++;
+  cls->atom = registry().nextAtom++;
   cls->name = wc.lpszClassName;
   cls->wc = wc;
   cls->wc.cbSize = sizeof(WNDCLASSEXA);
   if (wc.lpszMenuName != nullptr && !IS_INTRESOURCE(wc.lpszMenuName)) {
-    cls->menu_name = wc.lpszMenuName;
-    cls->wc.lpszMenuName = cls->menu_name.c_str();
+    cls->menuName = wc.lpszMenuName;
+    cls->wc.lpszMenuName = cls->menuName.c_str();
   }
   cls->wc.lpszClassName = cls->name.c_str();
-  cls->class_extra.assign(static_cast<std::size_t>(wc.cbClsExtra), 0);
+  cls->classExtra.assign(static_cast<std::size_t>(wc.cbClsExtra), 0);
   cls->system = system;
   ATOM atom = cls->atom;
   registry().classes.push_back(std::move(cls));
@@ -112,8 +112,8 @@ Window* TopLevelOf(Window* w) {
 Window* NewWindowRecord() {
   Registry& r = registry();
   auto w = std::make_unique<Window>();
-  w->hwnd = reinterpret_cast<HWND>(r.next_handle);
-  r.next_handle += 2;
+  w->hwnd = reinterpret_cast<HWND>(r.nextHandle);
+  r.nextHandle += 2;
   Window* raw = w.get();
   r.windows.emplace(reinterpret_cast<std::uintptr_t>(raw->hwnd), std::move(w));
   return raw;
@@ -136,14 +136,14 @@ WindowClass* FindWindowClass(LPCSTR name, HINSTANCE) {
 ATOM RegisterSystemClass(const WNDCLASSEXA& wc) { return AddClass(wc, true); }
 
 RECT ScreenRectOf(const Window* w) {
-  if (w->parent == nullptr || IsTopLevel(w)) return w->window_rect;
+  if (w->parent == nullptr || IsTopLevel(w)) return w->windowRect;
   POINT o = ClientOriginOnScreen(w->parent);
-  return Offset(w->window_rect, o.x, o.y);
+  return Offset(w->windowRect, o.x, o.y);
 }
 
 POINT ClientOriginOnScreen(const Window* w) {
   RECT r = ScreenRectOf(w);
-  return {SaturatingAdd(r.left, w->client_rect.left), SaturatingAdd(r.top, w->client_rect.top)};
+  return {SaturatingAdd(r.left, w->clientRect.left), SaturatingAdd(r.top, w->clientRect.top)};
 }
 
 RECT RectInTopLevel(const Window* w) {
@@ -254,12 +254,12 @@ ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) {
   }
   const WNDCLASSEXA& wc = w->cls->wc;
   if (index >= 0) {
-    if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->class_extra.size()) {
+    if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->classExtra.size()) {
       SetLastError(ERROR_INVALID_INDEX);
       return 0;
     }
     ULONG_PTR v;
-    std::memcpy(&v, w->cls->class_extra.data() + index, sizeof v);
+    std::memcpy(&v, w->cls->classExtra.data() + index, sizeof v);
     return v;
   }
   switch (index) {
@@ -287,8 +287,8 @@ ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   ULONG_PTR old = GetClassLongPtrA(hwnd, index);
   WNDCLASSEXA& wc = w->cls->wc;
   if (index >= 0) {
-    if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->class_extra.size()) return 0;
-    std::memcpy(w->cls->class_extra.data() + index, &value, sizeof value);
+    if (static_cast<std::size_t>(index) + sizeof(ULONG_PTR) > w->cls->classExtra.size()) return 0;
+    std::memcpy(w->cls->classExtra.data() + index, &value, sizeof value);
     return old;
   }
   switch (index) {
@@ -313,7 +313,7 @@ UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  auto& names = registry().registered_messages;
+  auto& names = registry().registeredMessages;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (EqualsNoCase(names[i], name)) return static_cast<UINT>(0xC000 + i);
   }

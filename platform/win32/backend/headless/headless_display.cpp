@@ -19,9 +19,9 @@ HeadlessDisplay& HeadlessDisplay::Instance() {
 void HeadlessDisplay::Reset() {
   events_.clear();
   idle_.clear();
-  stall_handler_ = nullptr;
-  stall_count_ = 0;
-  left_down_ = false;
+  stallHandler_ = nullptr;
+  stallCount_ = 0;
+  leftDown_ = false;
   screen_ = SIZE{1024, 768};
 }
 
@@ -36,7 +36,7 @@ void HeadlessDisplay::MoveMouse(int x, int y) {
 }
 
 void HeadlessDisplay::PressButton(MouseButton button) {
-  if (button == MouseButton::kLeft) left_down_ = true;
+  if (button == MouseButton::kLeft) leftDown_ = true;
   DisplayEvent e;
   e.type = DisplayEvent::Type::kMouseButton;
   e.point = pointer_;
@@ -46,7 +46,7 @@ void HeadlessDisplay::PressButton(MouseButton button) {
 }
 
 void HeadlessDisplay::ReleaseButton(MouseButton button) {
-  if (button == MouseButton::kLeft) left_down_ = false;
+  if (button == MouseButton::kLeft) leftDown_ = false;
   DisplayEvent e;
   e.type = DisplayEvent::Type::kMouseButton;
   e.point = pointer_;
@@ -65,14 +65,14 @@ void HeadlessDisplay::Wheel(int delta) {
   DisplayEvent e;
   e.type = DisplayEvent::Type::kMouseWheel;
   e.point = pointer_;
-  e.wheel_delta = delta;
+  e.wheelDelta = delta;
   events_.push_back(e);
 }
 
 void HeadlessDisplay::KeyDown(int vk) {
   DisplayEvent e;
   e.type = DisplayEvent::Type::kKey;
-  e.virtual_key = vk;
+  e.virtualKey = vk;
   e.down = true;
   events_.push_back(e);
 }
@@ -80,7 +80,7 @@ void HeadlessDisplay::KeyDown(int vk) {
 void HeadlessDisplay::KeyUp(int vk) {
   DisplayEvent e;
   e.type = DisplayEvent::Type::kKey;
-  e.virtual_key = vk;
+  e.virtualKey = vk;
   e.down = false;
   events_.push_back(e);
 }
@@ -114,8 +114,8 @@ HeadlessImage HeadlessDisplay::Pixels(DisplayWindowId window, const RECT& wanted
   HeadlessImage image;
   const DisplayedWindow* shown = Find(window);
   if (shown == nullptr || !shown->shown) return image;
-  const int store_width = Width(shown->desc.screen_rect);
-  const RECT bounds{0, 0, store_width, Height(shown->desc.screen_rect)};
+  const int store_width = Width(shown->desc.screenRect);
+  const RECT bounds{0, 0, store_width, Height(shown->desc.screenRect)};
   const RECT area = IntersectRects(wanted, bounds);
   image.width = Width(area);
   image.height = Height(area);
@@ -134,27 +134,27 @@ bool HeadlessDisplay::IsShown(DisplayWindowId window) const {
 
 RECT HeadlessDisplay::DisplayRect(DisplayWindowId window) const {
   const DisplayedWindow* w = Find(window);
-  return w == nullptr ? RECT{} : w->desc.screen_rect;
+  return w == nullptr ? RECT{} : w->desc.screenRect;
 }
 
 std::string HeadlessDisplay::Title(DisplayWindowId window) const {
   const DisplayedWindow* w = Find(window);
-  return w == nullptr ? std::string() : w->desc.title_utf8;
+  return w == nullptr ? std::string() : w->desc.titleUtf8;
 }
 
 const DisplayIcon* HeadlessDisplay::Icon(DisplayWindowId window, bool big) const {
   const DisplayedWindow* w = Find(window);
   if (w == nullptr) return nullptr;
-  const DisplayIcon& icon = big ? w->big_icon : w->small_icon;
+  const DisplayIcon& icon = big ? w->bigIcon : w->smallIcon;
   return icon.width > 0 ? &icon : nullptr;
 }
 
 DisplayWindowId HeadlessDisplay::Create(const DisplayWindowDesc& desc) {
-  DisplayWindowId id = next_id_++;
+  DisplayWindowId id = nextId_++;
   DisplayedWindow& w = windows_[id];
   w.desc = desc;
-  w.pixels.assign(static_cast<std::size_t>(std::max<LONG>(0, Width(desc.screen_rect))) *
-                      static_cast<std::size_t>(std::max<LONG>(0, Height(desc.screen_rect))),
+  w.pixels.assign(static_cast<std::size_t>(std::max<LONG>(0, Width(desc.screenRect))) *
+                      static_cast<std::size_t>(std::max<LONG>(0, Height(desc.screenRect))),
                   0);
   return id;
 }
@@ -176,28 +176,28 @@ void HeadlessDisplay::Move(DisplayWindowId id, const RECT& r) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   DisplayedWindow& w = it->second;
-  if (Width(r) != Width(w.desc.screen_rect) || Height(r) != Height(w.desc.screen_rect)) {
+  if (Width(r) != Width(w.desc.screenRect) || Height(r) != Height(w.desc.screenRect)) {
     w.pixels.assign(static_cast<std::size_t>(std::max<LONG>(0, Width(r))) * static_cast<std::size_t>(std::max<LONG>(0, Height(r))), 0);
   }
-  w.desc.screen_rect = r;
+  w.desc.screenRect = r;
 }
 
 void HeadlessDisplay::SetTitle(DisplayWindowId id, const std::string& title) {
   auto it = windows_.find(id);
-  if (it != windows_.end()) it->second.desc.title_utf8 = title;
+  if (it != windows_.end()) it->second.desc.titleUtf8 = title;
 }
 
 void HeadlessDisplay::SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool big) {
   auto it = windows_.find(id);
-  if (it != windows_.end()) (big ? it->second.big_icon : it->second.small_icon) = icon;
+  if (it != windows_.end()) (big ? it->second.bigIcon : it->second.smallIcon) = icon;
 }
 
 void HeadlessDisplay::Present(DisplayWindowId id, const PixelSurface& pixels, const RECT* rects, int count) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   DisplayedWindow& w = it->second;
-  int width = Width(w.desc.screen_rect), height = Height(w.desc.screen_rect);
-  ++present_count_;
+  int width = Width(w.desc.screenRect), height = Height(w.desc.screenRect);
+  ++presentCount_;
   for (int i = 0; i < count; ++i) {
     RECT bounds{0, 0, std::min(width, pixels.width), std::min(height, pixels.height)};
     const RECT r = IntersectRects(rects[i], bounds);
@@ -224,12 +224,12 @@ void HeadlessDisplay::WaitEvents(int timeout_ms) {
     return;
   }
   if (timeout_ms >= 0) {
-    now_ms_ += static_cast<std::uint32_t>(timeout_ms);
+    nowMs_ += static_cast<std::uint32_t>(timeout_ms);
     return;
   }
-  ++stall_count_;
-  if (stall_handler_) {
-    stall_handler_();
+  ++stallCount_;
+  if (stallHandler_) {
+    stallHandler_();
     return;
   }
   // Nothing can ever arrive: end the process with a failure rather than wait forever.
@@ -240,7 +240,7 @@ void HeadlessDisplay::WaitEvents(int timeout_ms) {
 bool HeadlessDisplay::QueryPointer(POINT* p, bool* left_down) {
   // The injected pointer as it will be once the queued events are taken.
   if (p != nullptr) *p = pointer_;
-  if (left_down != nullptr) *left_down = left_down_;
+  if (left_down != nullptr) *left_down = leftDown_;
   return true;
 }
 

@@ -84,18 +84,18 @@ std::optional<double> XftDpi(const char* resources) {
 }  // namespace
 
 int DesktopScaleFrom(const DesktopScaleSources& sources) {
-  for (std::optional<double> wanted : {FromText(sources.tallix_scale), FromText(sources.gdk_scale),
-                                       XftDpi(sources.x_resources)}) {
+  for (std::optional<double> wanted : {FromText(sources.tallixScale), FromText(sources.gdkScale),
+                                       XftDpi(sources.xResources)}) {
     if (std::optional<int> scale = WholeScale(wanted)) return *scale;
   }
   return 1;
 }
 
-DesktopScaleSources DesktopScaleSourcesOfEnvironment(const char* x_resources) {
+DesktopScaleSources DesktopScaleSourcesOfEnvironment(const char* xResources) {
   DesktopScaleSources sources;
-  sources.tallix_scale = std::getenv("TALLIX_SCALE");
-  sources.gdk_scale = std::getenv("GDK_SCALE");
-  sources.x_resources = x_resources;
+  sources.tallixScale = std::getenv("TALLIX_SCALE");
+  sources.gdkScale = std::getenv("GDK_SCALE");
+  sources.xResources = xResources;
   return sources;
 }
 

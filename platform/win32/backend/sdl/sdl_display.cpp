@@ -148,7 +148,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::TryOpen() {
   }
   if (g_previous_x_error_handler == nullptr) g_previous_x_error_handler = XSetErrorHandler(IgnoreVanishedWindows);
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
-  display->x_display_ = x;
+  display->xDisplay_ = x;
   display->scale_ = DesktopScaleFrom(DesktopScaleSourcesOfEnvironment(XResourceManagerString(x)));
   return display;
 }
@@ -156,7 +156,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::TryOpen() {
 SdlDisplay::~SdlDisplay() {
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
   for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
-  if (x_display_ != nullptr) XCloseDisplay(x_display_);
+  if (xDisplay_ != nullptr) XCloseDisplay(xDisplay_);
   // SDL's video stays up until the process ends: quitting it unloads the X libraries it
   // opened, and what they still hold would then look leaked.
 }
@@ -186,12 +186,12 @@ DisplayWindowId SdlDisplay::Create(const DisplayWindowDesc& desc) {
     case DisplayWindowKind::kNormal: if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP; break;
   }
   const int s = scale_;
-  int w = std::max<int>(1, desc.screen_rect.right - desc.screen_rect.left) * s;
-  int h = std::max<int>(1, desc.screen_rect.bottom - desc.screen_rect.top) * s;
+  int w = std::max<int>(1, desc.screenRect.right - desc.screenRect.left) * s;
+  int h = std::max<int>(1, desc.screenRect.bottom - desc.screenRect.top) * s;
   SDL_Window* sdl =
-      SDL_CreateWindow(desc.title_utf8.c_str(), desc.screen_rect.left * s, desc.screen_rect.top * s, w, h, flags);
+      SDL_CreateWindow(desc.titleUtf8.c_str(), desc.screenRect.left * s, desc.screenRect.top * s, w, h, flags);
   if (sdl == nullptr) return kNoDisplayWindow;
-  DisplayWindowId id = next_id_++;
+  DisplayWindowId id = nextId_++;
   windows_[id] = Window{sdl, desc, false};
   return id;
 }
@@ -201,11 +201,11 @@ void SdlDisplay::Destroy(DisplayWindowId id) {
   if (w == nullptr) return;
   SDL_DestroyWindow(w->sdl);
   windows_.erase(id);
-  if (keyboard_owner_ == id) keyboard_owner_ = kNoDisplayWindow;
+  if (keyboardOwner_ == id) keyboardOwner_ = kNoDisplayWindow;
 }
 
 void SdlDisplay::PlaceOnScreen(const Window& w) {
-  SDL_SetWindowPosition(w.sdl, w.desc.screen_rect.left * scale_, w.desc.screen_rect.top * scale_);
+  SDL_SetWindowPosition(w.sdl, w.desc.screenRect.left * scale_, w.desc.screenRect.top * scale_);
 }
 
 POINT SdlDisplay::ToPicture(const Window* w, int local_x, int local_y) const {
@@ -217,7 +217,7 @@ POINT SdlDisplay::ToPicture(const Window* w, int local_x, int local_y) const {
 }
 
 void SdlDisplay::RestoreFocusAfterPopup(const Window& popup) {
-  DisplayWindowId owner = popup.desc.owner != kNoDisplayWindow ? popup.desc.owner : keyboard_owner_;
+  DisplayWindowId owner = popup.desc.owner != kNoDisplayWindow ? popup.desc.owner : keyboardOwner_;
   Window* o = Find(owner);
   if (o == nullptr || !o->shown) return;
   SDL_SetWindowInputFocus(o->sdl);
@@ -234,21 +234,21 @@ void SdlDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
   // are therefore mapped and unmapped on the X server directly.
   const ::Window xw = passive ? X11WindowOf(w->sdl) : 0;
   if (!shown) {
-    if (xw != 0 && x_display_ != nullptr) {
-      XUnmapWindow(x_display_, xw);
-      XFlush(x_display_);
+    if (xw != 0 && xDisplay_ != nullptr) {
+      XUnmapWindow(xDisplay_, xw);
+      XFlush(xDisplay_);
     } else {
       SDL_HideWindow(w->sdl);
     }
-    if (keyboard_owner_ == id) keyboard_owner_ = kNoDisplayWindow;
+    if (keyboardOwner_ == id) keyboardOwner_ = kNoDisplayWindow;
     return;
   }
-  if (xw != 0 && x_display_ != nullptr) {
+  if (xw != 0 && xDisplay_ != nullptr) {
     PlaceOnScreen(*w);
-    XMapRaised(x_display_, xw);
+    XMapRaised(xDisplay_, xw);
     // SDL draws through its own connection: the map must be done before its next drawing
     // request arrives, or the server drops what is drawn into the still unmapped window.
-    XSync(x_display_, False);
+    XSync(xDisplay_, False);
     SDL_UpdateWindowSurface(w->sdl);
     return;
   }
@@ -261,17 +261,17 @@ void SdlDisplay::Show(DisplayWindowId id, bool shown, bool activate) {
   }
   SDL_RaiseWindow(w->sdl);
   SDL_SetWindowInputFocus(w->sdl);
-  keyboard_owner_ = id;
+  keyboardOwner_ = id;
 }
 
 void SdlDisplay::Move(DisplayWindowId id, const RECT& r) {
   Window* w = Find(id);
   if (w == nullptr) return;
   int width = std::max<int>(1, r.right - r.left), height = std::max<int>(1, r.bottom - r.top);
-  const bool resized = width != w->desc.screen_rect.right - w->desc.screen_rect.left ||
-                       height != w->desc.screen_rect.bottom - w->desc.screen_rect.top;
-  const bool moved = r.left != w->desc.screen_rect.left || r.top != w->desc.screen_rect.top;
-  w->desc.screen_rect = r;
+  const bool resized = width != w->desc.screenRect.right - w->desc.screenRect.left ||
+                       height != w->desc.screenRect.bottom - w->desc.screenRect.top;
+  const bool moved = r.left != w->desc.screenRect.left || r.top != w->desc.screenRect.top;
+  w->desc.screenRect = r;
   if (resized) SDL_SetWindowSize(w->sdl, width * scale_, height * scale_);
   if (moved) PlaceOnScreen(*w);
 }
@@ -283,7 +283,7 @@ void SdlDisplay::SetTitle(DisplayWindowId id, const std::string& title) {
 void SdlDisplay::SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool big) {
   Window* w = Find(id);
   if (w == nullptr || icon.width <= 0 || icon.height <= 0) return;
-  if (!big && w->desc.title_utf8.empty()) return;  // a small icon alone is not worth a window icon
+  if (!big && w->desc.titleUtf8.empty()) return;  // a small icon alone is not worth a window icon
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.argb.data()), icon.width,
                                                       icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (s == nullptr) return;
@@ -362,16 +362,16 @@ void SdlDisplay::PollEvents(std::vector<DisplayEvent>& out) {
       case SDL_MOUSEWHEEL: {
         d.type = DisplayEvent::Type::kMouseWheel;
         QueryPointer(&d.point, nullptr);
-        d.wheel_delta = e.wheel.y * WHEEL_DELTA;
+        d.wheelDelta = e.wheel.y * WHEEL_DELTA;
         out.push_back(d);
         break;
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         d.type = DisplayEvent::Type::kKey;
-        d.virtual_key = VirtualKeyOf(e.key.keysym);
+        d.virtualKey = VirtualKeyOf(e.key.keysym);
         d.down = e.type == SDL_KEYDOWN;
-        if (d.virtual_key != 0) out.push_back(d);
+        if (d.virtualKey != 0) out.push_back(d);
         break;
       case SDL_WINDOWEVENT: {
         d.window = IdOfSdl(e.window.windowID);
@@ -380,8 +380,8 @@ void SdlDisplay::PollEvents(std::vector<DisplayEvent>& out) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_EXPOSED:
             d.type = DisplayEvent::Type::kExpose;
-            d.rect = RECT{0, 0, w->desc.screen_rect.right - w->desc.screen_rect.left,
-                          w->desc.screen_rect.bottom - w->desc.screen_rect.top};
+            d.rect = RECT{0, 0, w->desc.screenRect.right - w->desc.screenRect.left,
+                          w->desc.screenRect.bottom - w->desc.screenRect.top};
             out.push_back(d);
             break;
           case SDL_WINDOWEVENT_CLOSE:
@@ -394,19 +394,19 @@ void SdlDisplay::PollEvents(std::vector<DisplayEvent>& out) {
               RestoreFocusAfterPopup(*w);
               break;
             }
-            if (d.window == keyboard_owner_) break;  // it had it already (a popup took it briefly)
-            keyboard_owner_ = d.window;
+            if (d.window == keyboardOwner_) break;  // it had it already (a popup took it briefly)
+            keyboardOwner_ = d.window;
             d.type = DisplayEvent::Type::kFocusIn;
             out.push_back(d);
             break;
           case SDL_WINDOWEVENT_MOVED:
             d.point = POINT{FloorDiv(e.window.data1, scale_), FloorDiv(e.window.data2, scale_)};
-            if (d.point.x == w->desc.screen_rect.left && d.point.y == w->desc.screen_rect.top) break;
+            if (d.point.x == w->desc.screenRect.left && d.point.y == w->desc.screenRect.top) break;
             d.type = DisplayEvent::Type::kWindowMoved;
             {
-              int width = w->desc.screen_rect.right - w->desc.screen_rect.left;
-              int height = w->desc.screen_rect.bottom - w->desc.screen_rect.top;
-              w->desc.screen_rect = RECT{d.point.x, d.point.y, d.point.x + width, d.point.y + height};
+              int width = w->desc.screenRect.right - w->desc.screenRect.left;
+              int height = w->desc.screenRect.bottom - w->desc.screenRect.top;
+              w->desc.screenRect = RECT{d.point.x, d.point.y, d.point.x + width, d.point.y + height};
             }
             out.push_back(d);
             break;
@@ -433,10 +433,10 @@ bool SdlDisplay::QueryPointer(POINT* p, bool* left_down) {
 }
 
 bool SdlDisplay::QueryDevicePointer(POINT* p, bool* left_down) {
-  ::Window root = DefaultRootWindow(x_display_), root_return, child_return;
+  ::Window root = DefaultRootWindow(xDisplay_), root_return, child_return;
   int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
   unsigned int mask = 0;
-  if (!XQueryPointer(x_display_, root, &root_return, &child_return, &root_x, &root_y, &win_x, &win_y, &mask)) {
+  if (!XQueryPointer(xDisplay_, root, &root_return, &child_return, &root_x, &root_y, &win_x, &win_y, &mask)) {
     return false;
   }
   if (p != nullptr) *p = POINT{root_x, root_y};
@@ -494,28 +494,28 @@ SIZE SdlDisplay::ScreenSize() {
 }
 
 bool SdlDisplay::WindowManagerRunning() {
-  if (has_window_manager_ >= 0) return has_window_manager_ == 1;
-  Atom check = XInternAtom(x_display_, "_NET_SUPPORTING_WM_CHECK", True);
-  has_window_manager_ = 0;
+  if (hasWindowManager_ >= 0) return hasWindowManager_ == 1;
+  Atom check = XInternAtom(xDisplay_, "_NET_SUPPORTING_WM_CHECK", True);
+  hasWindowManager_ = 0;
   if (check == None) return false;
   Atom type;
   int format;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(x_display_, DefaultRootWindow(x_display_), check, 0, 1, False, XA_WINDOW, &type, &format,
+  if (XGetWindowProperty(xDisplay_, DefaultRootWindow(xDisplay_), check, 0, 1, False, XA_WINDOW, &type, &format,
                          &items, &after, &data) == Success &&
       data != nullptr) {
-    has_window_manager_ = items > 0 ? 1 : 0;
+    hasWindowManager_ = items > 0 ? 1 : 0;
   }
   if (data != nullptr) XFree(data);
-  return has_window_manager_ == 1;
+  return hasWindowManager_ == 1;
 }
 
 bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
   Window* w = Find(id);
   if (w == nullptr || !WindowManagerRunning()) return false;
   ::Window xw = X11WindowOf(w->sdl);
-  Atom move_resize = XInternAtom(x_display_, "_NET_WM_MOVERESIZE", False);
+  Atom move_resize = XInternAtom(xDisplay_, "_NET_WM_MOVERESIZE", False);
   if (xw == 0 || move_resize == None) return false;
   POINT p{};  // the window manager speaks in device pixels
   QueryDevicePointer(&p, nullptr);
@@ -538,7 +538,7 @@ bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
   ev.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
   ev.xclient.data.l[3] = Button1;
   ev.xclient.data.l[4] = 1;  // a normal application
-  XSendEvent(x_display_, DefaultRootWindow(x_display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSendEvent(xDisplay_, DefaultRootWindow(xDisplay_), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
   // The release of the button goes to the window manager, and SDL, which saw the press, would
   // then take the next press for a repeat and drop it: the first click after a move would be
   // lost. SDL is told of a release now.
@@ -546,9 +546,9 @@ bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
   SDL_GetWindowPosition(w->sdl, &wx, &wy);
   XEvent release{};
   release.xbutton.type = ButtonRelease;
-  release.xbutton.display = x_display_;
+  release.xbutton.display = xDisplay_;
   release.xbutton.window = xw;
-  release.xbutton.root = DefaultRootWindow(x_display_);
+  release.xbutton.root = DefaultRootWindow(xDisplay_);
   release.xbutton.time = CurrentTime;
   release.xbutton.x = p.x - wx;
   release.xbutton.y = p.y - wy;
@@ -557,8 +557,8 @@ bool SdlDisplay::BeginSystemMove(DisplayWindowId id) {
   release.xbutton.state = Button1Mask;
   release.xbutton.button = Button1;
   release.xbutton.same_screen = True;
-  XSendEvent(x_display_, xw, False, ButtonReleaseMask, &release);
-  XFlush(x_display_);
+  XSendEvent(xDisplay_, xw, False, ButtonReleaseMask, &release);
+  XFlush(xDisplay_);
   return true;
 }
 

@@ -21,10 +21,10 @@ constexpr DisplayWindowId kNoDisplayWindow = 0;
 enum class DisplayWindowKind { kNormal, kTooltip, kPopupMenu };
 
 struct DisplayWindowDesc {
-  RECT screen_rect{};           // outer rectangle, screen coordinates
+  RECT screenRect{};           // outer rectangle, screen coordinates
   DisplayWindowKind kind = DisplayWindowKind::kNormal;
   DisplayWindowId owner = kNoDisplayWindow;
-  std::string title_utf8;
+  std::string titleUtf8;
   bool topmost = false;
 };
 
@@ -53,8 +53,8 @@ struct DisplayEvent {
   enum class Type {
     kMouseMove,     // point
     kMouseButton,   // point, button, down
-    kMouseWheel,    // point, wheel_delta (multiples of WHEEL_DELTA)
-    kKey,           // virtual_key, down, (scan code and repeat are not modelled)
+    kMouseWheel,    // point, wheelDelta (multiples of WHEEL_DELTA)
+    kKey,           // virtualKey, down, (scan code and repeat are not modelled)
     kExpose,        // window, rect (window coordinates): pixels lost, repaint them
     kCloseRequest,  // window: the user asked the display to close it
     kFocusIn,       // window: the display gave this window the keyboard
@@ -67,8 +67,8 @@ struct DisplayEvent {
   RECT rect{};
   MouseButton button = MouseButton::kLeft;
   bool down = false;
-  int virtual_key = 0;
-  int wheel_delta = 0;
+  int virtualKey = 0;
+  int wheelDelta = 0;
 };
 
 // Icon pixels as 0xAARRGGBB, rows packed.
@@ -86,8 +86,8 @@ class DisplayBackend {
   virtual void Destroy(DisplayWindowId id) = 0;
   // `activate` false: show without taking the keyboard focus (popups, SW_SHOWNOACTIVATE).
   virtual void Show(DisplayWindowId id, bool shown, bool activate) = 0;
-  virtual void Move(DisplayWindowId id, const RECT& screen_rect) = 0;
-  virtual void SetTitle(DisplayWindowId id, const std::string& title_utf8) = 0;
+  virtual void Move(DisplayWindowId id, const RECT& screenRect) = 0;
+  virtual void SetTitle(DisplayWindowId id, const std::string& titleUtf8) = 0;
   virtual void SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool big) = 0;
   // Copies `rects` (window coordinates) of the window's pixels to the display.
   virtual void Present(DisplayWindowId id, const PixelSurface& pixels, const RECT* rects,

@@ -15,7 +15,7 @@ namespace tallix::win32 {
 // A type or name: a 16-bit ordinal, or a string kept in upper case (resource names are
 // matched without regard to case, and the compilers store them upper-cased anyway).
 struct ResourceId {
-  bool is_ordinal = true;
+  bool isOrdinal = true;
   uint16_t ordinal = 0;
   std::u16string name;
 

@@ -19,7 +19,7 @@ struct OpenFailure {
 struct ShellHooks {
   // Shows `text` in a box titled `caption` (both code page 936), owned by no window, and
   // returns once it is closed.
-  void (*show_error)(const char* text, const char* caption) = nullptr;
+  void (*showError)(const char* text, const char* caption) = nullptr;
 };
 
 ShellHooks& GetShellHooks();

@@ -13,9 +13,9 @@ struct FrameMetrics {
   int caption = 0;  // height of the caption bar below the top border, 0 for none
 };
 
-FrameMetrics FrameMetricsFor(DWORD style, DWORD ex_style);
+FrameMetrics FrameMetricsFor(DWORD style, DWORD exStyle);
 // The client rectangle for a window rectangle, both in the same coordinates.
-RECT ClientRectFor(const RECT& window_rect, DWORD style, DWORD ex_style);
+RECT ClientRectFor(const RECT& windowRect, DWORD style, DWORD exStyle);
 
 // DefWindowProc's work for these messages.
 LRESULT DefaultNcHitTest(Window* w, POINT screen_point);

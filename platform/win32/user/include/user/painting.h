@@ -30,6 +30,6 @@ void RetargetWindowDCs(Window* top);
 void ForgetWindowDCs(Window* w);
 // Where a window's client area (or whole window) lies in its top-level's pixels, and what of
 // it is visible through its ancestors' client areas.
-void WindowDCGeometry(const Window* w, bool whole_window, POINT* origin, RECT* clip);
+void WindowDCGeometry(const Window* w, bool wholeWindow, POINT* origin, RECT* clip);
 
 }  // namespace tallix::win32

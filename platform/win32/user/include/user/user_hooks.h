@@ -11,16 +11,16 @@ namespace tallix::win32 {
 struct UserHooks {
   // Registers the system's own window classes ("Button", "Static", the dialog and menu
   // classes...) if that has not happened yet. Called before a class is looked up by name.
-  void (*register_system_classes)() = nullptr;
+  void (*registerSystemClasses)() = nullptr;
 
   // Opens `hwnd`'s system menu (Alt+Space, SC_KEYMENU with ' ', SC_MOUSEMENU from a click on
   // the caption's icon) at `screen_point`, runs it to completion and sends the chosen command
   // to `hwnd` as WM_SYSCOMMAND. `hwnd` is a top-level window.
-  void (*track_system_menu)(HWND hwnd, POINT screen_point) = nullptr;
+  void (*trackSystemMenu)(HWND hwnd, POINT screen_point) = nullptr;
 
   // Called for every window just before WM_NCDESTROY reaches it, so per-window state kept
   // elsewhere (a system menu copy, dialog manager data) can be released.
-  void (*window_destroying)(HWND hwnd) = nullptr;
+  void (*windowDestroying)(HWND hwnd) = nullptr;
 };
 
 UserHooks& GetUserHooks();

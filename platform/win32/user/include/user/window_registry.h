@@ -19,9 +19,9 @@ namespace tallix::win32 {
 struct WindowClass {
   ATOM atom = 0;
   std::string name;  // as registered; looked up without regard to ASCII case
-  std::string menu_name;
+  std::string menuName;
   WNDCLASSEXA wc{};  // lpszClassName/lpszMenuName point into the strings above
-  std::vector<unsigned char> class_extra;
+  std::vector<unsigned char> classExtra;
   bool system = false;  // registered by the platform (buttons, dialogs), shared by all modules
 };
 
@@ -30,37 +30,37 @@ struct Window {
   WindowClass* cls = nullptr;
   WNDPROC proc = nullptr;
   DWORD style = 0;
-  DWORD ex_style = 0;
+  DWORD exStyle = 0;
   Window* parent = nullptr;  // the desktop for top-level windows; null only for the desktop
   HWND owner = nullptr;
   std::vector<Window*> children;  // z-order: front first
   HINSTANCE instance = nullptr;
   LONG_PTR id = 0;  // a child's control ID (hMenu at creation)
-  LONG_PTR user_data = 0;
+  LONG_PTR userData = 0;
   std::vector<unsigned char> extra;
   std::map<std::string, HANDLE> props;
   std::string text;
 
-  RECT window_rect{};  // in the parent's client coordinates (screen for top-level windows)
-  RECT client_rect{};  // in window coordinates (origin at the window's top-left corner)
+  RECT windowRect{};  // in the parent's client coordinates (screen for top-level windows)
+  RECT clientRect{};  // in window coordinates (origin at the window's top-left corner)
 
   bool created = false;     // WM_NCCREATE answered; destruction sends WM_DESTROY
   bool destroying = false;  // DestroyWindow is under way (WM_DESTROY sent or being sent)
   bool dead = false;        // WM_NCDESTROY sent: nothing more is delivered
   bool iconic = false;
-  HICON icon_big = nullptr;
-  HICON icon_small = nullptr;
+  HICON iconBig = nullptr;
+  HICON iconSmall = nullptr;
 
   // Painting state, in client coordinates.
   Region update;
-  bool erase_pending = false;
-  bool frame_pending = false;  // WM_NCPAINT owed
-  bool internal_paint = false;
-  bool in_paint = false;      // between BeginPaint and EndPaint
-  int paint_depth = 0;
-  RECT paint_rect{};          // the area of the open paint pass
-  bool paint_began = false;   // BeginPaint was called while WM_PAINT was being handled
-  bool erase_failed = false;  // WM_ERASEBKGND answered 0: the next paint pass must erase
+  bool erasePending = false;
+  bool framePending = false;  // WM_NCPAINT owed
+  bool internalPaint = false;
+  bool inPaint = false;      // between BeginPaint and EndPaint
+  int paintDepth = 0;
+  RECT paintRect{};          // the area of the open paint pass
+  bool paintBegan = false;   // BeginPaint was called while WM_PAINT was being handled
+  bool eraseFailed = false;  // WM_ERASEBKGND answered 0: the next paint pass must erase
 
   // Top-level windows: the pixels of the whole window, the display's window, and what changed.
   // The pixels are black until drawn; they come from calloc, for which the system hands over
@@ -71,10 +71,10 @@ struct Window {
   };
   DisplayWindowId display = kNoDisplayWindow;
   std::unique_ptr<std::uint32_t[], FreeDeleter> pixels;
-  int surface_width = 0;
-  int surface_height = 0;
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
   Region dirty;  // window coordinates, not yet presented
-  HWND last_focus = nullptr;  // the child that had the focus when the window was deactivated
+  HWND lastFocus = nullptr;  // the child that had the focus when the window was deactivated
 };
 
 // Largest number of windows alive at once, as Windows' default per-process quota.

@@ -43,30 +43,30 @@ class HeadlessDisplay final : public DisplayBackend {
   void ReleaseButton(MouseButton button = MouseButton::kLeft);
   void Click(int x, int y, MouseButton button = MouseButton::kLeft);  // move, press, release
   void Wheel(int delta);
-  void KeyDown(int virtual_key);
-  void KeyUp(int virtual_key);
-  void PressKey(int virtual_key);  // down then up
+  void KeyDown(int virtualKey);
+  void KeyUp(int virtualKey);
+  void PressKey(int virtualKey);  // down then up
   // The display lost `rect` (window coordinates) of a window, as when another window uncovered
   // it; the window layer repaints it.
   void Expose(DisplayWindowId window, const RECT& rect);
   void RequestClose(DisplayWindowId window);
   POINT pointer() const { return pointer_; }
-  PointerShape pointer_shape() const { return pointer_shape_; }
+  PointerShape CurrentPointerShape() const { return pointerShape_; }
 
   // Virtual time. Timers, double-click times and tooltip delays all follow it.
-  void AdvanceClock(std::uint32_t ms) { now_ms_ += ms; }
+  void AdvanceClock(std::uint32_t ms) { nowMs_ += ms; }
 
   // Runs `callback` the next time a message loop waits for input with nothing to do; callbacks
   // run one per wait, in order. When a loop waits with no callback left it jumps the clock to
   // its next timer; when there is no timer either the loop would wait forever, so the display
   // reports a stall (see SetStallHandler) instead of hanging.
   void WhenIdle(std::function<void()> callback) { idle_.push_back(std::move(callback)); }
-  std::size_t pending_idle_callbacks() const { return idle_.size(); }
+  std::size_t PendingIdleCallbacks() const { return idle_.size(); }
   // Called on a stall; the default prints a message and ends the process with EXIT_FAILURE
   // (a program without a display has nothing to wait for). A handler may post
   // a message (or inject input) to let the loop go on.
-  void SetStallHandler(std::function<void()> handler) { stall_handler_ = std::move(handler); }
-  int stall_count() const { return stall_count_; }
+  void SetStallHandler(std::function<void()> handler) { stallHandler_ = std::move(handler); }
+  int StallCount() const { return stallCount_; }
 
   // Pixels of `area` (window coordinates, clipped to the window) as last presented to this
   // display. Empty for a hidden or unknown window.
@@ -78,15 +78,15 @@ class HeadlessDisplay final : public DisplayBackend {
   std::string Title(DisplayWindowId window) const;
   const DisplayIcon* Icon(DisplayWindowId window, bool big) const;
   DisplayWindowId KeyboardFocus() const { return focus_; }  // kNoDisplayWindow when none
-  std::size_t window_count() const { return windows_.size(); }
-  std::size_t present_count() const { return present_count_; }
+  std::size_t WindowCount() const { return windows_.size(); }
+  std::size_t PresentCount() const { return presentCount_; }
 
   // --- DisplayBackend -------------------------------------------------------------------
   DisplayWindowId Create(const DisplayWindowDesc& desc) override;
   void Destroy(DisplayWindowId id) override;
   void Show(DisplayWindowId id, bool shown, bool activate) override;
-  void Move(DisplayWindowId id, const RECT& screen_rect) override;
-  void SetTitle(DisplayWindowId id, const std::string& title_utf8) override;
+  void Move(DisplayWindowId id, const RECT& screenRect) override;
+  void SetTitle(DisplayWindowId id, const std::string& titleUtf8) override;
   void SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool big) override;
   void Present(DisplayWindowId id, const PixelSurface& pixels, const RECT* rects,
                int count) override;
@@ -94,34 +94,34 @@ class HeadlessDisplay final : public DisplayBackend {
   void WaitEvents(int timeout_ms) override;
   bool QueryPointer(POINT* screen_point, bool* left_button_down) override;
   void Capture(DisplayWindowId, bool) override {}
-  void SetPointerShape(PointerShape shape) override { pointer_shape_ = shape; }
+  void SetPointerShape(PointerShape shape) override { pointerShape_ = shape; }
   void WarpPointer(POINT screen_point) override;
-  std::uint32_t NowMs() override { return now_ms_; }
+  std::uint32_t NowMs() override { return nowMs_; }
   SIZE ScreenSize() override { return screen_; }
 
  private:
   struct DisplayedWindow {
     DisplayWindowDesc desc;
     bool shown = false;
-    std::vector<std::uint32_t> pixels;  // width x height of desc.screen_rect
-    DisplayIcon big_icon, small_icon;
+    std::vector<std::uint32_t> pixels;  // width x height of desc.screenRect
+    DisplayIcon bigIcon, smallIcon;
   };
   HeadlessDisplay() = default;
   const DisplayedWindow* Find(DisplayWindowId window) const;
 
   std::map<DisplayWindowId, DisplayedWindow> windows_;
-  DisplayWindowId next_id_ = 1;
+  DisplayWindowId nextId_ = 1;
   DisplayWindowId focus_ = kNoDisplayWindow;
   std::deque<DisplayEvent> events_;
   std::deque<std::function<void()>> idle_;
-  std::function<void()> stall_handler_;
-  int stall_count_ = 0;
+  std::function<void()> stallHandler_;
+  int stallCount_ = 0;
   POINT pointer_{};
-  PointerShape pointer_shape_ = PointerShape::kArrow;
-  bool left_down_ = false;
-  std::uint32_t now_ms_ = 1000;
+  PointerShape pointerShape_ = PointerShape::kArrow;
+  bool leftDown_ = false;
+  std::uint32_t nowMs_ = 1000;
   SIZE screen_{1024, 768};
-  std::size_t present_count_ = 0;
+  std::size_t presentCount_ = 0;
 };
 
 }  // namespace tallix::win32

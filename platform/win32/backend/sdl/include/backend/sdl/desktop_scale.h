@@ -12,9 +12,9 @@ constexpr int kMaxDesktopScale = 8;
 // Where the scale can come from, each null when absent; the first that holds a usable number
 // wins, in this order.
 struct DesktopScaleSources {
-  const char* tallix_scale = nullptr;  // TALLIX_SCALE: the user's or a test's own choice
-  const char* gdk_scale = nullptr;     // GDK_SCALE: the desktop's window scale for toolkits
-  const char* x_resources = nullptr;   // the X server's resource text; its Xft.dpi / 96
+  const char* tallixScale = nullptr;  // TALLIX_SCALE: the user's or a test's own choice
+  const char* gdkScale = nullptr;     // GDK_SCALE: the desktop's window scale for toolkits
+  const char* xResources = nullptr;   // the X server's resource text; its Xft.dpi / 96
 };
 
 // The scale the sources ask for: a positive number, rounded to the nearest whole number, at
@@ -24,6 +24,6 @@ int DesktopScaleFrom(const DesktopScaleSources& sources);
 
 // The sources of this process: its environment, and the resource text given (from the
 // display's root window).
-DesktopScaleSources DesktopScaleSourcesOfEnvironment(const char* x_resources);
+DesktopScaleSources DesktopScaleSourcesOfEnvironment(const char* xResources);
 
 }  // namespace tallix::win32

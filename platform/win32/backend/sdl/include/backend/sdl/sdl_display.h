@@ -27,8 +27,8 @@ class SdlDisplay final : public DisplayBackend {
   DisplayWindowId Create(const DisplayWindowDesc& desc) override;
   void Destroy(DisplayWindowId id) override;
   void Show(DisplayWindowId id, bool shown, bool activate) override;
-  void Move(DisplayWindowId id, const RECT& screen_rect) override;
-  void SetTitle(DisplayWindowId id, const std::string& title_utf8) override;
+  void Move(DisplayWindowId id, const RECT& screenRect) override;
+  void SetTitle(DisplayWindowId id, const std::string& titleUtf8) override;
   void SetIcon(DisplayWindowId id, const DisplayIcon& icon, bool big) override;
   void Present(DisplayWindowId id, const PixelSurface& pixels, const RECT* rects, int count) override;
   void PollEvents(std::vector<DisplayEvent>& out) override;
@@ -65,11 +65,11 @@ class SdlDisplay final : public DisplayBackend {
   void PlaceOnScreen(const Window& w);
 
   std::map<DisplayWindowId, Window> windows_;
-  DisplayWindowId next_id_ = 1;
-  DisplayWindowId keyboard_owner_ = kNoDisplayWindow;  // the normal window that has the keyboard
-  _XDisplay* x_display_ = nullptr;
+  DisplayWindowId nextId_ = 1;
+  DisplayWindowId keyboardOwner_ = kNoDisplayWindow;  // the normal window that has the keyboard
+  _XDisplay* xDisplay_ = nullptr;
   std::map<PointerShape, SDL_Cursor*> cursors_;
-  int has_window_manager_ = -1;  // unknown until asked
+  int hasWindowManager_ = -1;  // unknown until asked
   int scale_ = 1;
 };
 
