@@ -154,10 +154,20 @@ int WINAPI GetWindowTextLengthA(HWND hwnd) {
   return static_cast<int>(SendToWindow(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
+// An atom-style name (a number in the low word) and a string name share one map; the atom
+// gets a '#' form no string name produced by the application would collide with by accident.
+// Built with append, not "#" + to_string(...): GCC 12 at -O2 reports a false -Wrestrict there.
+static std::string PropertyKey(LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return name;
+  std::string key(1, '#');
+  key.append(std::to_string(reinterpret_cast<ULONG_PTR>(name)));
+  return key;
+}
+
 BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   Window* w = Live(hwnd);
   if (w == nullptr || name == nullptr) return FALSE;
-  std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+  const std::string key = PropertyKey(name);
   w->props[key] = data;
   return TRUE;
 }
@@ -165,7 +175,7 @@ BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
 HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
   Window* w = Live(hwnd);
   if (w == nullptr || name == nullptr) return nullptr;
-  std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+  const std::string key = PropertyKey(name);
   auto it = w->props.find(key);
   return it == w->props.end() ? nullptr : it->second;
 }
@@ -173,7 +183,7 @@ HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
 HANDLE WINAPI RemovePropA(HWND hwnd, LPCSTR name) {
   Window* w = Live(hwnd);
   if (w == nullptr || name == nullptr) return nullptr;
-  std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+  const std::string key = PropertyKey(name);
   auto it = w->props.find(key);
   if (it == w->props.end()) return nullptr;
   HANDLE h = it->second;
