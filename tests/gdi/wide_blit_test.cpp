@@ -97,21 +97,21 @@ constexpr Formats kFormats[] = {
 constexpr DWORD kRops[] = {SRCCOPY, SRCAND,    SRCPAINT, SRCINVERT, SRCERASE, NOTSRCCOPY,
                            MERGECOPY, PATINVERT, 0xB8074A, 0xE20746, 0x960000, 0x1E0000};
 
-// Runs a check with the loops this processor uses and, where those are the eight-pixel ones,
-// again with the four-pixel baseline.
+// Runs a check with each width of loops this processor has: sixteen pixels (AVX-512), eight
+// (AVX2) and the four-pixel baseline, as far as it goes.
 template <typename Check>
 void WithEveryRowWidth(Check check) {
-  const bool wide = win32::HasWideRows();
-  {
-    SCOPED_TRACE(wide ? "eight-pixel rows" : "four-pixel rows");
-    check();
-  }
-  if (wide) {
-    struct Baseline {
-      Baseline() { win32::UseBaselineRowsOnly(true); }
-      ~Baseline() { win32::UseBaselineRowsOnly(false); }
-    } baseline;
-    SCOPED_TRACE("four-pixel rows");
+  const int widest = win32::RowLanes();
+  struct Limit {
+    explicit Limit(int lanes) { win32::LimitRowLanes(lanes); }
+    ~Limit() { win32::LimitRowLanes(0); }
+  };
+  for (int lanes : {16, 8, 4}) {
+    if (lanes > widest) continue;
+    Limit limit(lanes);
+    char trace[40];
+    std::snprintf(trace, sizeof trace, "%d-pixel rows", lanes);
+    SCOPED_TRACE(trace);
     check();
   }
 }

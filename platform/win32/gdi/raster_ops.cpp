@@ -7,12 +7,6 @@
 namespace tallix::win32 {
 namespace {
 
-// Four pixels as one value. gcc and clang put this type in the processor's vector registers
-// (SSE2, which every x86-64 has, or NEON) and apply & | ^ ~ to all four lanes at once, so the
-// row loops are vectorised at any optimisation level, not only when the auto-vectoriser
-// happens to agree.
-typedef uint32_t Quad __attribute__((vector_size(16)));
-
 #define ROP3_ROW(code) &RopRowImpl<code, Quad>
 constexpr std::array<RopRowFunction, 256> kRop3Rows = {
 #include "rop3_table.inc"
@@ -21,50 +15,70 @@ constexpr std::array<RopRowFunction, 256> kRop3Rows = {
 
 constexpr MonoRowTable<Quad> kRop3MonoRows;
 
-bool g_baselineOnly = false;
+int g_laneLimit = 0;  // 0: none
 
-// Eight pixels at a time pay off when the rows are already in the caches (a button's face,
-// say), where four-pixel moves take twice the instructions that the memory could keep up
-// with. The choice is the processor's feature, asked once.
-bool UseAvx2() {
-#if defined(TALLIX_GDI_AVX2)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && !g_baselineOnly;
+// Wider vectors pay off when the rows are already in the caches (a button's face, say), where
+// narrower moves take more instructions than the memory could keep up with. The choice is the
+// processor's features, asked once.
+int OfferedLanes() {
+#if defined(TALLIX_GDI_WIDE_ROWS)
+  static const int lanes = __builtin_cpu_supports("avx512f") ? 16 : __builtin_cpu_supports("avx2") ? 8 : 4;
+  return lanes;
 #else
-  return false;
+  return 4;
 #endif
 }
 
 }  // namespace
 
-#if !defined(TALLIX_GDI_AVX2)
-// Without the eight-pixel compilation there is nothing to pick.
+#if !defined(TALLIX_GDI_WIDE_ROWS)
+// Without the wide compilations there is nothing to pick.
 namespace avx2 {
 RopRowFunction RopRow(uint8_t) { return nullptr; }
 RopMonoRowFunction RopMonoRow(uint8_t) { return nullptr; }
 void CopyPixelRow(uint32_t*, const uint32_t*, int) {}
 }  // namespace avx2
+namespace avx512 {
+RopRowFunction RopRow(uint8_t) { return nullptr; }
+RopMonoRowFunction RopMonoRow(uint8_t) { return nullptr; }
+void CopyPixelRow(uint32_t*, const uint32_t*, int) {}
+}  // namespace avx512
 #endif
 
-bool HasWideRows() { return UseAvx2(); }
-void UseBaselineRowsOnly(bool baselineOnly) { g_baselineOnly = baselineOnly; }
+int RowLanes() {
+  const int offered = OfferedLanes();
+  return g_laneLimit > 0 && g_laneLimit < offered ? g_laneLimit : offered;
+}
+void LimitRowLanes(int lanes) { g_laneLimit = lanes; }
 
+// The widest form of a code that the processor runs; a width without one falls to the next.
 RopRowFunction RopRow(uint8_t rop) {
-  if (UseAvx2()) {
+  const int lanes = RowLanes();
+  if (lanes >= 16) {
+    if (RopRowFunction wide = avx512::RopRow(rop)) return wide;
+  }
+  if (lanes >= 8) {
     if (RopRowFunction wide = avx2::RopRow(rop)) return wide;
   }
   return kRop3Rows[rop];
 }
 
 RopMonoRowFunction RopMonoRow(uint8_t rop) {
-  if (UseAvx2()) {
+  const int lanes = RowLanes();
+  if (lanes >= 16) {
+    if (RopMonoRowFunction wide = avx512::RopMonoRow(rop)) return wide;
+  }
+  if (lanes >= 8) {
     if (RopMonoRowFunction wide = avx2::RopMonoRow(rop)) return wide;
   }
   return kRop3MonoRows.rows[rop];
 }
 
 void CopyPixelRow(uint32_t* d, const uint32_t* s, int n) {
-  if (UseAvx2()) {
+  const int lanes = RowLanes();
+  if (lanes >= 16) {
+    avx512::CopyPixelRow(d, s, n);
+  } else if (lanes >= 8) {
     avx2::CopyPixelRow(d, s, n);
   } else {
     CopyRowImpl<Quad>(d, s, n);

@@ -1,5 +1,6 @@
 // Ternary raster operations on rows of pixels. The loops themselves are in row_kernels.h;
-// processors with AVX2 run the common codes eight pixels at a time (raster_ops_avx2.cpp).
+// processors with AVX2 run the common codes eight pixels at a time (raster_ops_avx2.cpp), and
+// those with AVX-512 sixteen (raster_ops_avx512.cpp).
 #pragma once
 
 #include <cstdint>
@@ -31,16 +32,22 @@ constexpr bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
 constexpr bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
 constexpr bool RopUsesDestination(uint8_t rop) { return ((rop >> 1) ^ rop) & 0x55; }
 
-// Whether the eight-pixel loops are in use; tests can turn them off to check the baseline
-// loops on any processor. Row functions already handed out stay as they are.
-bool HasWideRows();
-void UseBaselineRowsOnly(bool baselineOnly);
+// The pixels a vector of the widest loops in use holds: 4, 8 (AVX2) or 16 (AVX-512). Tests
+// can hold the loops to a narrower width, to check each width the processor has; 0 lifts the
+// limit. Row functions already handed out stay as they are.
+int RowLanes();
+void LimitRowLanes(int lanes);
 
-// What raster_ops_avx2.cpp provides: null where it has no eight-pixel form of a code.
+// What the wide compilations provide: null where they have no form of a code.
 namespace avx2 {
 RopRowFunction RopRow(uint8_t rop);
 RopMonoRowFunction RopMonoRow(uint8_t rop);
 void CopyPixelRow(uint32_t* d, const uint32_t* s, int n);
 }  // namespace avx2
+namespace avx512 {
+RopRowFunction RopRow(uint8_t rop);
+RopMonoRowFunction RopMonoRow(uint8_t rop);
+void CopyPixelRow(uint32_t* d, const uint32_t* s, int n);
+}  // namespace avx512
 
 }  // namespace tallix::win32

@@ -1,9 +1,9 @@
 // The loops that every blit spends its time in, written once over a vector of pixels V and
-// compiled twice: with four pixels (SSE2, which every x86-64 has; NEON elsewhere) in
-// raster_ops.cpp, and with eight (AVX2) in raster_ops_avx2.cpp, which the processors that
-// have it use for the codes it provides. Everything here has internal linkage, so that the
-// two compilations never stand in for each other at link time; that is also why this file
-// uses no library templates.
+// compiled three times: with four pixels (SSE2, which every x86-64 has; NEON elsewhere) in
+// raster_ops.cpp, with eight (AVX2) in raster_ops_avx2.cpp and with sixteen (AVX-512) in
+// raster_ops_avx512.cpp; a processor uses the widest it has for the codes that width
+// provides. Everything here has internal linkage, so that the compilations never stand in
+// for each other at link time; that is also why this file uses no library templates.
 #pragma once
 
 #include "gdi/raster_ops.h"
@@ -24,6 +24,27 @@ namespace tallix::win32 {
 namespace {
 
 constexpr uint32_t kRowRgbMask = 0x00FFFFFF;
+
+// Four, eight and sixteen pixels as one value. gcc and clang put these types in the
+// processor's vector registers (SSE2, which every x86-64 has, or NEON; AVX2; AVX-512) and
+// apply & | ^ ~ to all lanes at once, so the row loops are vectorised at any optimisation
+// level, not only when the auto-vectoriser happens to agree. Each compilation uses only the
+// ones its processor option allows.
+typedef uint32_t Quad __attribute__((vector_size(16)));
+typedef uint32_t Octet __attribute__((vector_size(32)));
+typedef uint32_t Sixteen __attribute__((vector_size(64)));
+
+// The vector of half as many lanes, for the end of a row; none below four.
+template <typename V>
+struct HalfVector;
+template <>
+struct HalfVector<Sixteen> {
+  using type = Octet;
+};
+template <>
+struct HalfVector<Octet> {
+  using type = Quad;
+};
 
 template <typename V>
 constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(uint32_t));
@@ -150,6 +171,13 @@ void RopRowImpl(uint32_t* __restrict d, const uint32_t* __restrict s, const uint
       if constexpr (usesP) pv = LoadLanes<V>(p + i);
       StoreLanes(d + i, Rop3<R>(pv, sv, LoadLanes<V>(d + i)) & mask);
     }
+    // What is left of a wide vector's row goes in narrower ones: a button's row of 200 pixels
+    // leaves eight after sixteen-pixel vectors, which one by one would cost as much as the rest.
+    if constexpr (k > 4) {
+      using Half = typename HalfVector<V>::type;
+      if (i < n) RopRowImpl<R, Half>(d + i, usesS ? s + i : s, usesP ? p + i : p, n - i);
+      return;
+    }
     for (; i < n; ++i) {
       uint32_t sv = 0, pv = 0;
       if constexpr (usesS) sv = s[i];
@@ -160,12 +188,15 @@ void RopRowImpl(uint32_t* __restrict d, const uint32_t* __restrict s, const uint
 }
 
 // The same with a monochrome source: bit x + i of `bits`, whose eight values for every byte
-// are table[byte][0..7] (so one bit's value is table[byte][bit position]).
+// are table[byte][0..7] (so one bit's value is table[byte][bit position]). A byte's eight
+// values make one vector of up to eight pixels: wider ones, put together from two table
+// rows, cost more than they gain.
 template <unsigned R, typename V>
 void RopMonoRowImpl(uint32_t* __restrict d, const uint8_t* bits, int x, const uint32_t (*table)[8],
                     const uint32_t* __restrict p, int n) {
   constexpr bool usesP = ((R >> 4) ^ R) & 0x0F;
   constexpr int k = kLanes<V>;
+  static_assert(k <= 8, "a vector of the source holds one byte's pixels at most");
   auto single = [&](int i) {
     const int at = x + i;
     uint32_t pv = 0;
@@ -198,5 +229,26 @@ struct MonoRowTable {
   }
 };
 
+// The named codes' rows of one vector width; null for the others, which the narrower
+// widths provide.
+template <typename V>
+struct NamedRowTable {
+  RopRowFunction rows[256] = {};
+  constexpr NamedRowTable() {
+#define TALLIX_NAMED_ROW(code) rows[code] = &RopRowImpl<code, V>;
+    TALLIX_NAMED_ROP3_CODES(TALLIX_NAMED_ROW)
+#undef TALLIX_NAMED_ROW
+  }
+};
+
 }  // namespace
 }  // namespace tallix::win32
+
+// The entry points of a wide compilation (raster_ops_avx2.cpp, raster_ops_avx512.cpp) for rows
+// over the vector type V, in the namespace it is opened in; each defines its RopMonoRow.
+#define TALLIX_WIDE_ROW_ENTRY_POINTS(V)                                                     \
+  namespace {                                                                               \
+  constexpr NamedRowTable<V> kRows;                                                         \
+  }                                                                                         \
+  RopRowFunction RopRow(uint8_t rop) { return kRows.rows[rop]; }                            \
+  void CopyPixelRow(uint32_t* d, const uint32_t* s, int n) { CopyRowImpl<V>(d, s, n); }
