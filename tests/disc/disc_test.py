@@ -329,6 +329,39 @@ class ChrootTest(unittest.TestCase):
                 self.assertEqual(bad[:5], [], f"{len(bad)} tooltip pixels differ from this machine's")
                 launcher.kill()
 
+    def test_finds_a_font_that_only_the_desktops_font_configuration_lists(self):
+        # Some systems keep their fonts outside the usual folders and list them in fontconfig's
+        # own configuration: the launcher reads that configuration when the usual folders have
+        # no font for its texts. Here the disc carries no font, and the desktop's only one is
+        # in a folder that only /etc/fonts/fonts.conf names.
+        host_disc = Launcher(self.disc)
+        self.launchers.append(host_disc)
+        host_disc.wait_for_window()
+        host_tip = self.tooltip_pixels(host_disc, PROGRAM)
+        host_disc.kill()
+
+        disc_fonts = os.path.join(self.disc.dir, "fonts")
+        self.assertTrue(os.path.isdir(disc_fonts), "the disc build was made without --cjk-font")
+        folder = os.path.join(self.root.path, "opt", "desktop-fonts")
+        config = os.path.join(self.root.path, "etc", "fonts")
+        try:
+            shutil.copytree(disc_fonts, folder)
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "fonts.conf"), "w") as f:
+                f.write('<?xml version="1.0"?>\n<fontconfig><dir>/opt/desktop-fonts</dir>'
+                        '<cachedir>/tmp/fontconfig-cache</cachedir></fontconfig>\n')
+            shutil.rmtree(disc_fonts)
+            launcher = self.start(["/disc/tallix"])
+            self.assert_face(launcher)
+            width, height, rows = self.tooltip_pixels(launcher, PROGRAM)
+            self.assertEqual((width, height), host_tip[:2], "the tooltip's size")
+            bad = [(x, y) for y in range(height) for x in range(width)
+                   if rows[y][x] != host_tip[2][y][x]]
+            self.assertEqual(bad[:5], [], f"{len(bad)} tooltip pixels differ from this machine's")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+            shutil.rmtree(config, ignore_errors=True)
+
 
 if __name__ == "__main__":
     if not DISC_DIR or not os.path.exists(disc_binary()):

@@ -56,45 +56,62 @@ bool CoversChinese(const FcPattern* face) {
          FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangEqual;
 }
 
-// The face for a family: fontconfig's answer when it can show Chinese ("宋体" and "System" are
-// not installed here and fall back to a CJK face). When no installed font can, the fonts that
-// came with the program join in; and a face that can show the text wins over one that merely
-// bears the family's name.
+// The face for a family in one configuration: fontconfig's answer when it can show Chinese
+// ("宋体" and "System" are not installed here and fall back to a CJK face); a face that can
+// show the text wins over one that merely bears the family's name.
+FcPattern* MatchCovering(FcConfig* config, const std::string& familyUtf8, bool bold, bool italic) {
+  FcPattern* found = MatchFace(config, familyUtf8, bold, italic);
+  if (CoversChinese(found) || familyUtf8.empty()) return found;
+  FcPattern* anyFamily = MatchFace(config, "", bold, italic);
+  if (CoversChinese(anyFamily)) {
+    if (found != nullptr) FcPatternDestroy(found);
+    return anyFamily;
+  }
+  if (anyFamily != nullptr) FcPatternDestroy(anyFamily);
+  return found;
+}
+
+// Keeps in `found` the better of it and `other`: the first that can show Chinese.
+void PreferCovering(FcPattern*& found, FcPattern* other) {
+  if (other == nullptr) return;
+  if (found == nullptr || (!CoversChinese(found) && CoversChinese(other))) {
+    if (found != nullptr) FcPatternDestroy(found);
+    found = other;
+  } else {
+    FcPatternDestroy(other);
+  }
+}
+
+// The face for a family: from the usual font folders; when none there can show Chinese, from
+// the desktop's configuration; when neither can, from the fonts that came with the program.
 Match FindFont(const std::string& familyUtf8, bool bold, bool italic) {
   static std::map<std::tuple<std::string, bool, bool>, Match> cache;
   auto key = std::make_tuple(familyUtf8, bold, italic);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   Match match;
-  if (FcConfig* config = FontConfiguration()) {
-    FcPattern* found = MatchFace(config, familyUtf8, bold, italic);
-    if (!CoversChinese(found) && AddProgramFonts()) {
-      if (found != nullptr) FcPatternDestroy(found);
-      found = MatchFace(config, familyUtf8, bold, italic);
-    }
-    if (!CoversChinese(found) && !familyUtf8.empty()) {
-      FcPattern* anyFamily = MatchFace(config, "", bold, italic);
-      if (CoversChinese(anyFamily)) {
-        if (found != nullptr) FcPatternDestroy(found);
-        found = anyFamily;
-      } else if (anyFamily != nullptr) {
-        FcPatternDestroy(anyFamily);
-      }
-    }
-    if (found) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
-        match.file = reinterpret_cast<const char*>(file);
-      FcPatternGetInteger(found, FC_INDEX, 0, &match.index);
-      int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-      FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-      FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-      // fontconfig reports the weight asked for and sets "embolden" when the face lacks it.
-      FcBool embolden = FcFalse;
-      FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
-      match.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
-      match.italic = slant != FC_SLANT_ROMAN;
-      FcPatternDestroy(found);
-    }
+  FcPattern* found = nullptr;
+  if (FcConfig* usual = UsualFoldersConfiguration()) found = MatchCovering(usual, familyUtf8, bold, italic);
+  if (!CoversChinese(found)) {
+    if (FcConfig* desktop = DesktopConfiguration())
+      PreferCovering(found, MatchCovering(desktop, familyUtf8, bold, italic));
+  }
+  if (!CoversChinese(found) && AddProgramFonts())
+    PreferCovering(found, MatchCovering(UsualFoldersConfiguration(), familyUtf8, bold, italic));
+  if (found) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
+      match.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &match.index);
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
+    // Under the desktop's rules fontconfig reports the weight asked for and sets "embolden"
+    // when the face lacks it; under ours it reports the face's own weight.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+    match.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
+    match.italic = slant != FC_SLANT_ROMAN;
+    FcPatternDestroy(found);
   }
   cache.emplace(key, match);
   return match;

@@ -7,45 +7,42 @@
 namespace tallix::win32 {
 namespace {
 
-// What fontconfig does without a configuration file, minus its complaint on every start: the
-// usual font folders of the system and the user, and a cache in the user's cache folder (a
-// disc's own fonts are scanned once, not on every start).
-constexpr const char kMinimalConfiguration[] = R"(<?xml version="1.0"?>
+// The folders fontconfig's own configuration lists on common systems, and the caches it keeps
+// for them: the system's (read only) and the user's, where a folder no cache covers yet (a
+// disc's own fonts) is scanned once, not on every start.
+constexpr const char kUsualFolders[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
   <dir prefix="xdg">fonts</dir>
   <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir>/usr/lib/fontconfig/cache</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
 </fontconfig>
 )";
 
-FcConfig* MinimalConfiguration() {
+FcConfig* StartUsualFolders() {
   FcConfig* config = FcConfigCreate();
   if (config == nullptr) return nullptr;
-  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kMinimalConfiguration),
-                                      FcTrue) ||
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kUsualFolders), FcTrue) ||
       !FcConfigBuildFonts(config)) {
     FcConfigDestroy(config);
     return nullptr;
   }
+  // Current, so that fontconfig calls that name no configuration never load the desktop's
+  // on their own (nor complain where the system has none).
+  FcConfigSetCurrent(config);
   return config;
 }
 
-FcConfig* StartFontconfig() {
+FcConfig* StartDesktopConfiguration() {
   FcChar8* systemFile = FcConfigFilename(nullptr);
-  if (systemFile != nullptr) {
-    FcStrFree(systemFile);
-    return FcInit() ? FcConfigGetCurrent() : nullptr;
-  }
-  FcConfig* config = MinimalConfiguration();
-  // Current, so that lookups that name no configuration do not load fontconfig's own default
-  // (which would complain about the missing file).
-  if (config != nullptr && !FcConfigSetCurrent(config)) {
-    FcConfigDestroy(config);
-    return nullptr;
-  }
+  if (systemFile == nullptr) return nullptr;
+  FcStrFree(systemFile);
+  // Loaded as a configuration of its own, so that ours stays the current one.
+  FcConfig* config = FcInitLoadConfigAndFonts();
   return config;
 }
 
@@ -56,8 +53,13 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-FcConfig* FontConfiguration() {
-  static FcConfig* const config = StartFontconfig();
+FcConfig* UsualFoldersConfiguration() {
+  static FcConfig* const config = StartUsualFolders();
+  return config;
+}
+
+FcConfig* DesktopConfiguration() {
+  static FcConfig* const config = StartDesktopConfiguration();
   return config;
 }
 
@@ -70,7 +72,7 @@ std::string ProgramFontsFolder() {
 
 bool AddProgramFonts() {
   static const bool added = [] {
-    FcConfig* config = FontConfiguration();
+    FcConfig* config = UsualFoldersConfiguration();
     const std::string folder = ProgramFontsFolder();
     if (config == nullptr || !IsFolder(folder)) return false;
     if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()))) return false;

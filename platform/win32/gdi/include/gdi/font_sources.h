@@ -1,7 +1,11 @@
-// Where fonts come from: fontconfig's configuration of the system, or a small one of our own
-// where the system has none (the launcher runs from a disc on systems without fontconfig),
-// and the `fonts` folder beside the program, which a disc may carry for systems that have no
-// font for its texts.
+// Where fonts come from. First a small fontconfig configuration of our own: the usual font
+// folders of the system and the user, read through the caches fontconfig keeps for them.
+// Reading the desktop's own configuration costs some thirty million instructions of XML
+// (most of a start-up), and its rules are about the desktop's own families, none of which
+// the Windows names this platform asks for are; so the desktop's configuration is read only
+// when the usual folders have no font for the texts (fonts kept elsewhere, as some systems
+// do). Last, the `fonts` folder beside the program, which a disc may carry for systems that
+// have no font for its texts.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -10,11 +14,15 @@
 
 namespace tallix::win32 {
 
-// The configuration every lookup uses, set up on first use; null when fontconfig cannot start.
-FcConfig* FontConfiguration();
+// Our own configuration, set up on first use; null when fontconfig cannot start.
+FcConfig* UsualFoldersConfiguration();
 
-// Adds the fonts in the `fonts` folder beside the program to the configuration, once. True
-// when that folder added at least one font (now or before).
+// The desktop's configuration (its fonts.conf), set up on first use; null when the system has
+// none or it cannot be read.
+FcConfig* DesktopConfiguration();
+
+// Adds the fonts in the `fonts` folder beside the program to our own configuration, once.
+// True when that folder added at least one font (now or before).
 bool AddProgramFonts();
 
 // The folder that AddProgramFonts reads.
