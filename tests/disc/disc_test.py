@@ -10,7 +10,8 @@
   there under chroot against this test's X display. The face must show, and a tooltip's
   Chinese text must be drawn with the font from the disc's fonts/ folder, exactly as the same
   launcher draws it on this machine, where that font is installed. Started directly, and
-  through autorun.sh from a disc that kept no execute bits.
+  through autorun.sh from a disc that kept no execute bits. And, with no font on the disc,
+  the same text from a font that only the system's fontconfig configuration names.
 
 Environment: TALLIX_DISC_DIR (the disc build's output, made with --cjk-font), DISPLAY (for
 the chroot tests), TALLIX_DISC_TEST_ROOT (where the Debian root is kept). The chroot tests
@@ -47,7 +48,7 @@ X_CLIENT_LIBRARIES = {"libX11.so.6", "libxcb.so.1", "libXau.so.6", "libXdmcp.so.
 NEWEST_GLIBC = (2, 35)
 # A display that answers is back well before this; without one the launcher must not wait.
 AT_ONCE_SECONDS = 5
-INFO_BACKGROUND = (255, 255, 225)
+TOOLTIP_FACE = (255, 255, 255)  # the themed tooltip's face
 
 
 def disc_binary():
@@ -303,15 +304,27 @@ class ChrootTest(unittest.TestCase):
         xs.mouse_move(2, 2)
         return g.width, g.height, rows
 
-    def test_runs_where_none_of_its_libraries_and_no_font_is_installed(self):
-        # The same tooltip, drawn by the same launcher on this machine, where the font that
-        # the disc carries is installed: the reference for the text's pixels.
+    def host_tooltip(self):
+        """The tooltip of the program button as the same launcher draws it on this machine,
+        where the font that the disc carries is installed: the reference for the text's pixels."""
         host_disc = Launcher(self.disc)
         self.launchers.append(host_disc)
         host_disc.wait_for_window()
-        host_tip = self.tooltip_pixels(host_disc, PROGRAM)
+        tip = self.tooltip_pixels(host_disc, PROGRAM)
         host_disc.kill()
+        return tip
 
+    def assert_same_tooltip(self, launcher, host_tip):
+        width, height, rows = self.tooltip_pixels(launcher, PROGRAM)
+        ink = sum(1 for row in rows[2:-2] for p in row[2:-2] if p != TOOLTIP_FACE)
+        self.assertGreater(ink, 40, "the tooltip shows no text")
+        self.assertEqual((width, height), host_tip[:2], "the tooltip's size")
+        bad = [(x, y) for y in range(height) for x in range(width)
+               if rows[y][x] != host_tip[2][y][x]]
+        self.assertEqual(bad[:5], [], f"{len(bad)} tooltip pixels differ from this machine's")
+
+    def test_runs_where_none_of_its_libraries_and_no_font_is_installed(self):
+        host_tip = self.host_tooltip()
         cases = [
             ("started directly", ["/disc/tallix"], True),
             ("through autorun.sh, from a disc without execute bits", ["sh", "/disc/autorun.sh"], False),
@@ -320,13 +333,7 @@ class ChrootTest(unittest.TestCase):
             with self.subTest(what):
                 launcher = self.start(command, execute_bits)
                 self.assert_face(launcher)
-                width, height, rows = self.tooltip_pixels(launcher, PROGRAM)
-                ink = sum(1 for row in rows[2:-2] for p in row[2:-2] if p != INFO_BACKGROUND)
-                self.assertGreater(ink, 40, "the tooltip shows no text")
-                self.assertEqual((width, height), host_tip[:2], "the tooltip's size")
-                bad = [(x, y) for y in range(height) for x in range(width)
-                       if rows[y][x] != host_tip[2][y][x]]
-                self.assertEqual(bad[:5], [], f"{len(bad)} tooltip pixels differ from this machine's")
+                self.assert_same_tooltip(launcher, host_tip)
                 launcher.kill()
 
     def test_finds_a_font_that_only_the_desktops_font_configuration_lists(self):
@@ -334,11 +341,7 @@ class ChrootTest(unittest.TestCase):
         # own configuration: the launcher reads that configuration when the usual folders have
         # no font for its texts. Here the disc carries no font, and the desktop's only one is
         # in a folder that only /etc/fonts/fonts.conf names.
-        host_disc = Launcher(self.disc)
-        self.launchers.append(host_disc)
-        host_disc.wait_for_window()
-        host_tip = self.tooltip_pixels(host_disc, PROGRAM)
-        host_disc.kill()
+        host_tip = self.host_tooltip()
 
         disc_fonts = os.path.join(self.disc.dir, "fonts")
         self.assertTrue(os.path.isdir(disc_fonts), "the disc build was made without --cjk-font")
@@ -353,11 +356,7 @@ class ChrootTest(unittest.TestCase):
             shutil.rmtree(disc_fonts)
             launcher = self.start(["/disc/tallix"])
             self.assert_face(launcher)
-            width, height, rows = self.tooltip_pixels(launcher, PROGRAM)
-            self.assertEqual((width, height), host_tip[:2], "the tooltip's size")
-            bad = [(x, y) for y in range(height) for x in range(width)
-                   if rows[y][x] != host_tip[2][y][x]]
-            self.assertEqual(bad[:5], [], f"{len(bad)} tooltip pixels differ from this machine's")
+            self.assert_same_tooltip(launcher, host_tip)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
             shutil.rmtree(config, ignore_errors=True)
