@@ -29,17 +29,34 @@ void Unlist(PixelStore* store, uint64_t hash) {
   }
 }
 
-// 64-bit multiply-and-rotate hash over the words, two at a time.
+// One step of the hash's lanes: 64-bit multiply and fold.
+inline uint64_t MixLane(uint64_t lane, const uint32_t* twoWords) {
+  uint64_t pair;
+  std::memcpy(&pair, twoWords, sizeof pair);
+  lane = (lane ^ pair) * 0xFF51AFD7ED558CCDull;
+  lane ^= lane >> 32;
+  // Kept in a general register: vectorised, the 64-bit multiplications would each take
+  // three of SSE2's narrower ones and run slower than these.
+  __asm__("" : "+r"(lane));
+  return lane;
+}
+
+// 64-bit multiply-and-fold hash over the words: four independent lanes of two words each, so
+// that the multiplications overlap instead of waiting on one another (a picture of a full
+// screen is eight megabytes, hashed as it loads), folded together at the end.
 uint64_t HashWords(const uint32_t* words, std::size_t count) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ count;
+  uint64_t a = 0x9E3779B97F4A7C15ull ^ count, b = 0xC2B2AE3D27D4EB4Full, c = 0x165667B19E3779F9ull,
+           d = 0x27D4EB2F165667C5ull;
   std::size_t i = 0;
-  for (; i + 2 <= count; i += 2) {
-    uint64_t pair;
-    std::memcpy(&pair, words + i, sizeof pair);
-    h = (h ^ pair) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
+  for (; i + 8 <= count; i += 8) {
+    a = MixLane(a, words + i);
+    b = MixLane(b, words + i + 2);
+    c = MixLane(c, words + i + 4);
+    d = MixLane(d, words + i + 6);
   }
-  if (i < count) h = (h ^ words[i]) * 0xC4CEB9FE1A85EC53ull;
+  uint64_t h = a;
+  for (uint64_t lane : {b, c, d}) h = (h ^ lane) * 0xFF51AFD7ED558CCDull, h ^= h >> 32;
+  for (; i < count; ++i) h = (h ^ words[i]) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
 
