@@ -208,10 +208,18 @@ struct Decoder {
           }
           break;
         case 24: {
-          // Blue, green, red in that order are the low three bytes of a little-endian word:
-          // one load and a mask a pixel. The last pixel of a row is read byte by byte, so that
-          // nothing past the row (the end of the file, for the last) is touched.
+          // Blue, green, red in that order are the low three bytes of a little-endian word.
+          // Four pixels are three whole words, taken apart with shifts; then one load and a
+          // mask a pixel. The last pixel of a row is read byte by byte, so that nothing past
+          // the row (the end of the file, for the last) is touched.
           int x = 0;
+          for (; x + 4 <= h.width; x += 4) {
+            const uint32_t a = U32(src + 3 * x), b = U32(src + 3 * x + 4), c = U32(src + 3 * x + 8);
+            dst[x] = a & 0xFFFFFF;
+            dst[x + 1] = (a >> 24) | ((b & 0xFFFF) << 8);
+            dst[x + 2] = (b >> 16) | ((c & 0xFF) << 16);
+            dst[x + 3] = c >> 8;
+          }
           for (; x + 1 < h.width; ++x) dst[x] = U32(src + 3 * x) & 0xFFFFFF;
           for (; x < h.width; ++x)
             dst[x] = (uint32_t(src[3 * x + 2]) << 16) | (uint32_t(src[3 * x + 1]) << 8) | src[3 * x];
