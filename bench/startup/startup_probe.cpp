@@ -153,7 +153,7 @@ PrivateXServer::PrivateXServer() {
   for (int n = 130; n < 170 && display_ == nullptr; ++n) {
     // A display in use is left to Xvfb to refuse (it ends at once and the next number is
     // tried): lock files of servers that were killed stay behind and would use up the range.
-    name_ = ":" + std::to_string(n);
+    name_ = std::string(1, ':').append(std::to_string(n));  // not ":" + ...: a false -Wrestrict in gcc 12
     server_ = Spawn({"/usr/bin/Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
     for (int i = 0; i < 100 && display_ == nullptr; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -40,11 +40,11 @@ struct Rect {
 };
 
 Phrase Corners(const Rect& r) {
-  return Same("(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
-              std::to_string(r.bottom) + ")");
+  return Same(Concat("(", std::to_string(r.left), ", ", std::to_string(r.top), ")-(", std::to_string(r.right), ", ",
+                     std::to_string(r.bottom), ")"));
 }
-Phrase Size(int w, int h) { return Same(std::to_string(w) + " x " + std::to_string(h)); }
-Phrase Point(int x, int y) { return Same("(" + std::to_string(x) + ", " + std::to_string(y) + ")"); }
+Phrase Size(int w, int h) { return Same(Concat(std::to_string(w), " x ", std::to_string(h))); }
+Phrase Point(int x, int y) { return Same(Concat("(", std::to_string(x), ", ", std::to_string(y), ")")); }
 
 // A finding's text and, when there is one, what to do about it.
 Phrase WithFix(const Phrase& text, const Phrase& fix) {

@@ -75,7 +75,7 @@ bool IsNumberKey(const std::string& name) {
          SameProfileName(name, kButtonX) || SameProfileName(name, kButtonY);
 }
 
-Phrase SectionName(const std::string& name) { return Same("[" + Cp936ToUtf8(name) + "]"); }
+Phrase SectionName(const std::string& name) { return Same(Concat("[", Cp936ToUtf8(name), "]")); }
 
 // What a section the launcher never reads was perhaps meant to be.
 std::string MeantSection(const std::string& name) {
@@ -186,7 +186,8 @@ void CheckNumber(CheckContext& context, const ConfigEntry& entry) {
 std::string ButtonSection(int number) { return "Button" + std::to_string(number); }
 
 Phrase Quoted(const std::string& cp936) {
-  return Phrase{"\"" + Cp936ToUtf8(cp936) + "\"", "“" + Cp936ToUtf8(cp936) + "”"};
+  const std::string text = Cp936ToUtf8(cp936);
+  return Phrase{Concat("\"", text, "\""), Concat("“", text, "”")};
 }
 
 void CheckSectionsAndKeys(CheckContext& context) {

@@ -19,6 +19,15 @@ struct Phrase {
 Phrase Same(std::string utf8);
 Phrase Same(long long number);
 
+// The pieces one after the other. Built by appending: gcc 12 at -O3 reports a false
+// overlapping copy for "literal" + std::string.
+template <typename... Pieces>
+std::string Concat(const Pieces&... pieces) {
+  std::string text;
+  (text.append(pieces), ...);
+  return text;
+}
+
 // Fills {0} to {9} in each language's pattern with that language's text of the arguments.
 Phrase Compose(const Phrase& pattern, std::initializer_list<Phrase> arguments);
 
