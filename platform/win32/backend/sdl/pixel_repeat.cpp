@@ -6,9 +6,13 @@
 namespace tallix::win32 {
 namespace {
 
-// One source row into one target row. Factor 2, the common one, gets a loop of its own that
-// the compiler can widen.
+// One source row into one target row. Factor 1, every screen that is not high-DPI, is a plain
+// copy; factor 2, the common high-DPI one, gets a loop of its own that the compiler can widen.
 void RepeatRow(const std::uint32_t* from, int count, int scale, std::uint32_t* to) {
+  if (scale == 1) {
+    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    return;
+  }
   if (scale == 2) {
     for (int x = 0; x < count; ++x) {
       const std::uint32_t p = from[x];
