@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 
 namespace tallix::win32 {
@@ -17,6 +18,10 @@ class FileDescriptor {
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
   int get() const { return fd_; }
 
  private:
@@ -48,35 +53,67 @@ std::optional<FileVersion> RegularFileVersion(const std::string& nativePath) {
   return FileVersion::Of(info);
 }
 
-std::optional<RegularFileContent> ReadRegularFile(const std::string& nativePath, std::size_t maxBytes) {
+namespace {
+
+// The open regular file at `nativePath`, with what fstat says of it; the descriptor is
+// negative when there is none. The name is looked at before it is opened and the open file
+// checked again, so a name swapped for a pipe in between is still refused.
+struct OpenedFile {
+  FileDescriptor file{-1};
+  struct stat info {};
+};
+
+bool OpenRegular(const std::string& nativePath, OpenedFile& opened) {
   const std::optional<FileVersion> named = RegularFileVersion(nativePath);
-  if (!named) return std::nullopt;
+  if (!named) return false;
   // Non-blocking: should the name now be a pipe, the open returns at once and the check
   // below refuses it. Reading a regular file is not affected.
-  FileDescriptor file(open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  struct stat info;
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  if (info.st_dev != named->device || info.st_ino != named->inode) return std::nullopt;
-  if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > maxBytes) return std::nullopt;
+  opened.file = FileDescriptor(open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  return opened.file.get() >= 0 && fstat(opened.file.get(), &opened.info) == 0 && S_ISREG(opened.info.st_mode) &&
+         opened.info.st_dev == named->device && opened.info.st_ino == named->inode && opened.info.st_size >= 0;
+}
 
-  RegularFileContent content;
-  content.version = FileVersion::Of(info);
-  try {
-    content.bytes.resize(static_cast<std::size_t>(info.st_size));
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;  // too big for the memory there is: unreadable like any other
-  }
+// Fills `bytes` from the file's current position; how many bytes came.
+std::size_t ReadInto(int file, std::string& bytes) {
   std::size_t got = 0;
-  while (got < content.bytes.size()) {
-    const ssize_t n = read(file.get(), content.bytes.data() + got, content.bytes.size() - got);
+  while (got < bytes.size()) {
+    const ssize_t n = read(file, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
+  return got;
+}
+
+}  // namespace
+
+std::optional<RegularFileContent> ReadRegularFile(const std::string& nativePath, std::size_t maxBytes) {
+  OpenedFile opened;
+  if (!OpenRegular(nativePath, opened)) return std::nullopt;
+  if (static_cast<std::size_t>(opened.info.st_size) > maxBytes) return std::nullopt;
+
+  RegularFileContent content;
+  content.version = FileVersion::Of(opened.info);
+  try {
+    content.bytes.resize(static_cast<std::size_t>(opened.info.st_size));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // too big for the memory there is: unreadable like any other
+  }
   // A file that shrank or grew while it was read is in no state worth answering from.
   char extra;
-  if (got != content.bytes.size() || read(file.get(), &extra, 1) != 0) return std::nullopt;
+  if (ReadInto(opened.file.get(), content.bytes) != content.bytes.size() || read(opened.file.get(), &extra, 1) != 0)
+    return std::nullopt;
   return content;
+}
+
+std::optional<RegularFileContent> ReadRegularFileHead(const std::string& nativePath, std::size_t limit) {
+  OpenedFile opened;
+  if (!OpenRegular(nativePath, opened)) return std::nullopt;
+  RegularFileContent head;
+  head.version = FileVersion::Of(opened.info);
+  head.bytes.resize(std::min(limit, static_cast<std::size_t>(opened.info.st_size)));
+  head.bytes.resize(ReadInto(opened.file.get(), head.bytes));
+  return head;
 }
 
 }  // namespace tallix::win32

@@ -17,26 +17,10 @@
 #include "backend/headless/headless_display.h"
 #include "host.h"
 #include "kernel/path_mapping.h"
+#include "kernel/regular_file.h"
 #include "shell/script_interpreter.h"
 
 namespace tallix::check::host {
-namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::string DiscFolder(const std::string& argument) {
   char resolved[PATH_MAX];
@@ -50,23 +34,12 @@ std::string DiscFolder(const std::string& argument) {
 std::string ArgumentText(const std::string& argument) { return argument; }
 
 std::optional<FileHead> ReadFileHead(const std::string& windowsPath, std::size_t limit) {
-  const std::string native = win32::MapWindowsPathToNative(windowsPath);
-  // Not blocking: a pipe named as a file must not hold the check up; only files are read.
-  FileDescriptor file(open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat info;
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  FileHead head;
-  head.size = static_cast<std::uint64_t>(info.st_size);
-  head.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, head.size)));
-  std::size_t got = 0;
-  while (got < head.bytes.size()) {
-    const ssize_t n = read(file.get(), head.bytes.data() + got, head.bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  head.bytes.resize(got);
-  return head;
+  // Only regular files are read, and never waited on: a pipe named as a file must not hold the
+  // check up.
+  std::optional<win32::RegularFileContent> read =
+      win32::ReadRegularFileHead(win32::MapWindowsPathToNative(windowsPath), limit);
+  if (!read) return std::nullopt;
+  return FileHead{std::move(read->bytes), static_cast<std::uint64_t>(read->version.size)};
 }
 
 std::string SpellingOnDisc(const std::string& windowsPath) {

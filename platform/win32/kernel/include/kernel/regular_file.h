@@ -40,4 +40,8 @@ struct RegularFileContent {
 // swapped for a pipe in between is still refused, and never waited on.
 std::optional<RegularFileContent> ReadRegularFile(const std::string& nativePath, std::size_t maxBytes);
 
+// At most `limit` bytes from the start of the regular file at `nativePath`, with its version
+// (its whole size among it); nullopt on the same terms as ReadRegularFile, whatever its size.
+std::optional<RegularFileContent> ReadRegularFileHead(const std::string& nativePath, std::size_t limit);
+
 }  // namespace tallix::win32
