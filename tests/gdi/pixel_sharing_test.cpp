@@ -4,6 +4,7 @@
 #include "gdi_test_support.h"
 
 #include "gdi/bitmap.h"
+#include "gdi/picture_cache.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -43,6 +44,9 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 class PixelSharing : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Counted holders are bitmaps only: the cache of loaded files (a file settled for long
+    // enough is kept) would be one more.
+    win32::SharedPictureCache().SetByteBudget(0);
     dir_ = std::filesystem::temp_directory_path() /
            ("tallix-sharing-" + std::to_string(::getpid()) + "-" + CurrentTestStem());
     std::filesystem::create_directories(dir_);
@@ -50,7 +54,10 @@ class PixelSharing : public ::testing::Test {
     Bytes file = Picture();
     std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    win32::SharedPictureCache().SetByteBudget(win32::kSharedPictureCacheBytes);
+  }
 
   HBITMAP Load() const {
     return static_cast<HBITMAP>(LoadImageA(nullptr, path_.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));

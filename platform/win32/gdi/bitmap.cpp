@@ -18,6 +18,14 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::unique_
       stride_(StrideFor(width, bitsPerPixel)),
       pixels_(std::make_shared<PixelStore>(std::move(storage), BitmapStorageWords(width, height, bitsPerPixel))) {}
 
+BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::shared_ptr<PixelStore> shared)
+    : GdiObject(GdiKind::Bitmap),
+      width_(width),
+      height_(height),
+      bpp_(bitsPerPixel),
+      stride_(StrideFor(width, bitsPerPixel)),
+      pixels_(std::move(shared)) {}
+
 uint32_t BitmapObject::Get(int x, int y) const {
   const uint8_t* row = bits() + std::size_t(stride_) * y;
   if (bpp_ == 1) return (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFFu : 0u;

@@ -3,10 +3,13 @@
 #include "gdi/bitmap.h"
 #include "gdi/dib_decoder.h"
 #include "gdi/icon.h"
+#include "gdi/picture_cache.h"
 
 #include "kernel/path_mapping.h"
 #include "kernel/regular_file.h"
 #include "gdi/icon_resources.h"
+
+#include <time.h>
 
 #include <cstring>
 #include <optional>
@@ -18,13 +21,12 @@ namespace {
 // No picture this platform shows comes near this; anything larger is not read at all.
 constexpr std::size_t kMaxImageFileBytes = std::size_t{512} << 20;
 
-// The file's bytes; nullopt for anything but a regular file of a sensible size (a named pipe
-// or a device is never opened, so it cannot make the caller wait).
-std::optional<std::string> ReadImageFile(const char* windowsPath) {
-  if (!windowsPath) return std::nullopt;
-  std::optional<RegularFileContent> file = ReadRegularFile(MapWindowsPathToNative(windowsPath), kMaxImageFileBytes);
+// The file's bytes and version; nullopt for anything but a regular file of a sensible size (a
+// named pipe or a device is never opened, so it cannot make the caller wait).
+std::optional<RegularFileContent> ReadImageFile(const std::string& nativePath) {
+  std::optional<RegularFileContent> file = ReadRegularFile(nativePath, kMaxImageFileBytes);
   if (!file || file->bytes.empty()) return std::nullopt;
-  return std::move(file->bytes);
+  return file;
 }
 
 // A device-dependent bitmap from decoded pixels: monochrome for a black-and-white file or when
@@ -52,25 +54,50 @@ HBITMAP MakeBitmap(DecodedImage& image, int cx, int cy, UINT flags) {
   return handle;
 }
 
-HANDLE LoadBitmapImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
-  std::optional<DecodedImage> image;
-  if (flags & LR_LOADFROMFILE) {
-    auto file = ReadImageFile(name);
-    if (!file) return nullptr;
-    image = DecodeBmpFile(reinterpret_cast<const uint8_t*>(file->data()), file->size());
-  } else {
-    HRSRC info = FindResourceA(reinterpret_cast<HMODULE>(instance), name, RT_BITMAP);
-    HGLOBAL data = info ? LoadResource(reinterpret_cast<HMODULE>(instance), info) : nullptr;
-    auto* bytes = static_cast<const uint8_t*>(data ? LockResource(data) : nullptr);
-    if (!bytes) return nullptr;
-    image = DecodePackedDib(bytes, SizeofResource(reinterpret_cast<HMODULE>(instance), info));
-  }
-  if (!image) return nullptr;
-  HBITMAP bitmap = MakeBitmap(*image, cx, cy, flags);
-  // The same picture is often loaded many times over (a disc may give every button the same
-  // pair): the copies share one set of pixels until one of them is drawn into.
+// The same picture is often loaded many times over (a disc may give every button the same
+// pair): the copies share one set of pixels until one of them is drawn into.
+HBITMAP ShareLoaded(HBITMAP bitmap) {
   if (auto* object = LookupGdi<BitmapObject>(bitmap)) object->SharePixels();
   return bitmap;
+}
+
+HBITMAP LoadBitmapFile(LPCSTR windowsPath, int cx, int cy, UINT flags) {
+  if (!windowsPath) return nullptr;
+  const std::string nativePath = MapWindowsPathToNative(windowsPath);
+  const std::optional<FileVersion> version = RegularFileVersion(nativePath);
+  if (!version) return nullptr;
+  const PictureCache::Request request{cx, cy, (flags & LR_MONOCHROME) != 0};
+  PictureCache& cache = SharedPictureCache();
+  if (std::optional<PictureCache::Picture> kept = cache.Find(*version, request)) {
+    return static_cast<HBITMAP>(RegisterGdiObject(
+        std::make_unique<BitmapObject>(kept->width, kept->height, kept->bitsPerPixel, std::move(kept->pixels))));
+  }
+
+  timespec readStart{};
+  clock_gettime(CLOCK_REALTIME, &readStart);
+  std::optional<RegularFileContent> file = ReadImageFile(nativePath);
+  if (!file) return nullptr;
+  std::optional<DecodedImage> image =
+      DecodeBmpFile(reinterpret_cast<const uint8_t*>(file->bytes.data()), file->bytes.size());
+  if (!image) return nullptr;
+  HBITMAP bitmap = ShareLoaded(MakeBitmap(*image, cx, cy, flags));
+  if (auto* object = LookupGdi<BitmapObject>(bitmap)) {
+    cache.Keep(file->version, readStart, request,
+               {object->width(), object->height(), object->bitsPerPixel(), object->pixelStore()});
+  }
+  return bitmap;
+}
+
+HANDLE LoadBitmapImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
+  if (flags & LR_LOADFROMFILE) return LoadBitmapFile(name, cx, cy, flags);
+  HRSRC info = FindResourceA(reinterpret_cast<HMODULE>(instance), name, RT_BITMAP);
+  HGLOBAL data = info ? LoadResource(reinterpret_cast<HMODULE>(instance), info) : nullptr;
+  auto* bytes = static_cast<const uint8_t*>(data ? LockResource(data) : nullptr);
+  if (!bytes) return nullptr;
+  std::optional<DecodedImage> image =
+      DecodePackedDib(bytes, SizeofResource(reinterpret_cast<HMODULE>(instance), info));
+  if (!image) return nullptr;
+  return ShareLoaded(MakeBitmap(*image, cx, cy, flags));
 }
 
 HANDLE LoadIconImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
@@ -80,9 +107,10 @@ HANDLE LoadIconImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy,
   }
   if (!(flags & LR_LOADFROMFILE))
     return CreateIconFromResources(reinterpret_cast<HMODULE>(instance), name, type == IMAGE_ICON, cx, cy);
-  auto file = ReadImageFile(name);
+  if (!name) return nullptr;
+  auto file = ReadImageFile(MapWindowsPathToNative(name));
   if (!file) return nullptr;
-  auto image = DecodeIcoFile(reinterpret_cast<const uint8_t*>(file->data()), file->size(), cx, cy);
+  auto image = DecodeIcoFile(reinterpret_cast<const uint8_t*>(file->bytes.data()), file->bytes.size(), cx, cy);
   if (!image) return nullptr;
   return NewIcon(*image, cx, cy, type == IMAGE_ICON, POINT{0, 0});
 }

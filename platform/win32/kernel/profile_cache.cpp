@@ -5,26 +5,6 @@
 #include "kernel/profile_text.h"
 
 namespace tallix::win32 {
-namespace {
-
-bool Before(const timespec& a, const timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-timespec Minus(timespec t, const timespec& d) {
-  t.tv_sec -= d.tv_sec;
-  t.tv_nsec -= d.tv_nsec;
-  if (t.tv_nsec < 0) {
-    t.tv_nsec += 1000000000L;
-    --t.tv_sec;
-  }
-  return t;
-}
-
-// Two seconds is FAT's step; a little more covers a file stamped just before the read began.
-constexpr timespec kSharedSettle{3, 0};
-
-}  // namespace
 
 std::shared_ptr<const ProfileIndex> ProfileCache::Load(const std::string& nativePath) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -45,13 +25,12 @@ std::shared_ptr<const ProfileIndex> ProfileCache::Load(const std::string& native
   }
   path_ = nativePath;
   version_ = content->version;
-  const timespec quietSince = Minus(readStart, settle_);
-  trusted_ = Before(version_.modified, quietSince) && Before(version_.changed, quietSince);
+  trusted_ = version_.SettledBy(readStart, settle_);
   return index_;
 }
 
 ProfileCache& SharedProfileCache() {
-  static ProfileCache cache(kSharedSettle);
+  static ProfileCache cache(kFileTimeSettle);
   return cache;
 }
 

@@ -30,6 +30,20 @@ class FileDescriptor {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+timespec Minus(timespec t, const timespec& d) {
+  t.tv_sec -= d.tv_sec;
+  t.tv_nsec -= d.tv_nsec;
+  if (t.tv_nsec < 0) {
+    t.tv_nsec += 1000000000L;
+    --t.tv_sec;
+  }
+  return t;
+}
+
 }  // namespace
 
 FileVersion FileVersion::Of(const struct stat& info) {
@@ -45,6 +59,11 @@ FileVersion FileVersion::Of(const struct stat& info) {
 bool FileVersion::operator==(const FileVersion& other) const {
   return device == other.device && inode == other.inode && size == other.size &&
          SameTime(modified, other.modified) && SameTime(changed, other.changed);
+}
+
+bool FileVersion::SettledBy(const timespec& readStart, const timespec& settle) const {
+  const timespec quietSince = Minus(readStart, settle);
+  return Before(modified, quietSince) && Before(changed, quietSince);
 }
 
 std::optional<FileVersion> RegularFileVersion(const std::string& nativePath) {

@@ -24,6 +24,8 @@ class BitmapObject final : public GdiObject {
   BitmapObject(int width, int height, int bitsPerPixel);
   // Adopts rows already laid out with StrideFor(width, bitsPerPixel), word-aligned.
   BitmapObject(int width, int height, int bitsPerPixel, std::unique_ptr<uint32_t[]> storage);
+  // Shares pixels that another holder laid out the same way (copied before it is drawn into).
+  BitmapObject(int width, int height, int bitsPerPixel, std::shared_ptr<PixelStore> shared);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -40,8 +42,9 @@ class BitmapObject final : public GdiObject {
 
   // The pixels will not change for a while: share them with bitmaps whose pixels are equal.
   void SharePixels() { pixels_.Share(); }
-  // Bitmaps sharing this one's pixels, itself included.
+  // Holders of this one's pixels, itself included.
   long pixelHolders() const { return pixels_.holders(); }
+  const std::shared_ptr<PixelStore>& pixelStore() const { return pixels_.store(); }
   // Once no DC draws into the bitmap any more, whatever was drawn has settled.
   void LastSelectionReleased() override { SharePixels(); }
 

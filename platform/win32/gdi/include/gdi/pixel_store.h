@@ -47,8 +47,9 @@ class PixelStoreRef {
   // Trades the words for an equal store that other bitmaps already share, if there is one,
   // and offers them for sharing otherwise.
   void Share();
-  // Bitmaps holding these very words, this one included (for tests).
+  // Holders of these very words, this one included: bitmaps, and the picture cache.
   long holders() const { return store_.use_count(); }
+  const std::shared_ptr<PixelStore>& store() const { return store_; }
 
  private:
   std::shared_ptr<PixelStore> store_;

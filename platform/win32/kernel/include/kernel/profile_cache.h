@@ -17,10 +17,8 @@ namespace tallix::win32 {
 
 class ProfileCache {
  public:
-  // A file's times come from a clock that advances in steps (a few milliseconds; two seconds
-  // on FAT), so a file changed twice within one step keeps its times and perhaps its size. A
-  // copy read less than `settle` after the file's last change is therefore not trusted: the
-  // next lookup reads the file again, until it has been quiet that long.
+  // A copy read less than `settle` after the file's last change is not trusted: the next
+  // lookup reads the file again, until it has been quiet that long (FileVersion::SettledBy).
   explicit ProfileCache(timespec settle) : settle_(settle) {}
 
   // The parsed file at `nativePath` as it is now; null when it is no regular file or cannot

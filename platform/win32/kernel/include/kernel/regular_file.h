@@ -5,6 +5,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstddef>
 #include <optional>
@@ -23,7 +24,16 @@ struct FileVersion {
 
   static FileVersion Of(const struct stat& info);
   bool operator==(const FileVersion& other) const;
+
+  // A file's times come from a clock that advances in steps (a few milliseconds; two seconds
+  // on FAT), so a file changed twice within one step keeps its times and perhaps its size. A
+  // copy read at `readStart` can stand for this version only if the file had been quiet for
+  // `settle` by then; a copy read sooner must be read again next time.
+  bool SettledBy(const timespec& readStart, const timespec& settle) const;
 };
+
+// Two seconds is FAT's step; a little more covers a file stamped just before the read began.
+inline constexpr timespec kFileTimeSettle{3, 0};
 
 // The version of the regular file at `nativePath`; nullopt when there is none (missing, a
 // folder, a pipe, a device, no permission to look).
