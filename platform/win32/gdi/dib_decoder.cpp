@@ -3,6 +3,7 @@
 // not add up (sizes, offsets, palette, RLE runs) is refused as a whole: a half-decoded picture
 // is never returned.
 #include "gdi/dib_decoder.h"
+#include "kernel/fresh_pages.h"
 
 #include <algorithm>
 #include <bit>
@@ -177,7 +178,10 @@ struct Decoder {
   bool Allocate() {
     out.width = h.width;
     out.height = h.height;
-    out.pixels.reset(new (std::nothrow) uint32_t[std::size_t(h.width) * h.height]);
+    const std::size_t count = std::size_t(h.width) * h.height;
+    out.pixels.reset(new (std::nothrow) uint32_t[count]);
+    // Every pixel is written: the pages are taken at once rather than faulted in one by one.
+    TakeFreshPages(out.pixels.get(), count * sizeof(uint32_t));
     return out.pixels != nullptr;
   }
 

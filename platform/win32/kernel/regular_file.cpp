@@ -1,5 +1,7 @@
 #include "kernel/regular_file.h"
 
+#include "kernel/fresh_pages.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -114,7 +116,10 @@ std::optional<RegularFileContent> ReadRegularFile(const std::string& nativePath,
   RegularFileContent content;
   content.version = FileVersion::Of(opened.info);
   try {
-    content.bytes.resize(static_cast<std::size_t>(opened.info.st_size));
+    const std::size_t size = static_cast<std::size_t>(opened.info.st_size);
+    content.bytes.reserve(size);
+    TakeFreshPages(content.bytes.data(), size);  // all of it is written, by the read
+    content.bytes.resize(size);
   } catch (const std::bad_alloc&) {
     return std::nullopt;  // too big for the memory there is: unreadable like any other
   }

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "kernel/codepage.h"
+#include "kernel/fresh_pages.h"
 #include "user/focus.h"
 #include "user/input.h"
 #include "user/message_queue.h"
@@ -42,6 +43,7 @@ void ResizeStore(Window* top) {
   if (top->pixels == nullptr) throw std::bad_alloc();
   top->surfaceWidth = w;
   top->surfaceHeight = h;
+  top->storeShown = false;
   top->dirty.clear();
   RetargetWindowDCs(top);
 }
@@ -91,6 +93,11 @@ void ShowOnDisplay(Window* top, bool activate) {
     DisplayIcon pixels;
     if (IconPixels(top->iconBig, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, true);
     if (IconPixels(top->iconSmall, &pixels)) CurrentDisplay().SetIcon(top->display, pixels, false);
+  }
+  if (!top->storeShown) {
+    // The first paint after showing draws the whole store, so its pages are taken at once.
+    TakeFreshPages(top->pixels.get(), std::size_t(top->surfaceWidth) * top->surfaceHeight * sizeof(std::uint32_t));
+    top->storeShown = true;
   }
   CurrentDisplay().Show(top->display, true, activate);
 }

@@ -6,6 +6,8 @@
 // given straight back, and the focus events this causes are never reported.
 #include "backend/sdl/sdl_display.h"
 
+#include "kernel/fresh_pages.h"
+
 #include "backend/sdl/desktop_scale.h"
 #include "backend/sdl/pixel_repeat.h"
 
@@ -296,6 +298,11 @@ void SdlDisplay::Present(DisplayWindowId id, const PixelSurface& pixels, const R
   if (w == nullptr || pixels.pixels == nullptr || count <= 0) return;
   SDL_Surface* target = SDL_GetWindowSurface(w->sdl);
   if (target == nullptr) return;
+  if (target->pixels != w->preparedPixels && !SDL_MUSTLOCK(target)) {
+    // A new screen surface is about to be written whole (its first present fills it).
+    TakeFreshPages(target->pixels, static_cast<std::size_t>(target->pitch) * target->h);
+    w->preparedPixels = target->pixels;
+  }
   const int s = scale_;
   std::vector<SDL_Rect> done;
   if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {

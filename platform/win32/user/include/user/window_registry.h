@@ -73,6 +73,7 @@ struct Window {
   std::unique_ptr<std::uint32_t[], FreeDeleter> pixels;
   int surfaceWidth = 0;
   int surfaceHeight = 0;
+  bool storeShown = false;  // shown since the store was made (its pages then taken at once)
   Region dirty;  // window coordinates, not yet presented
   HWND lastFocus = nullptr;  // the child that had the focus when the window was deactivated
 };

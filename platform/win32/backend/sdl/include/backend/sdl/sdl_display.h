@@ -51,6 +51,7 @@ class SdlDisplay final : public DisplayBackend {
     SDL_Window* sdl = nullptr;
     DisplayWindowDesc desc;
     bool shown = false;
+    const void* preparedPixels = nullptr;  // the screen surface whose pages were taken at once
   };
   SdlDisplay() = default;
   static std::unique_ptr<SdlDisplay> TryOpen();
