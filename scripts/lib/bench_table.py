@@ -37,7 +37,7 @@ def operation_name(benchmark):
     return name.replace("_", " ")
 
 
-def run(executable, pattern, repetitions):
+def run(executable, pattern, repetitions, env=None):
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
         path = out.name
     try:
@@ -45,17 +45,20 @@ def run(executable, pattern, repetitions):
                    "--benchmark_out_format=json", f"--benchmark_out={path}"]
         if pattern:
             command.append(f"--benchmark_filter={pattern}")
-        finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                  env=None if env is None else {**os.environ, **env})
         if finished.returncode != 0:
             sys.stderr.write(finished.stderr)
             raise SystemExit(f"{os.path.basename(executable)} failed")
         with open(path) as f:
-            return json.load(f)
+            text = f.read()
+        # A benchmark program none of whose benchmarks the filter names writes nothing.
+        return json.loads(text) if text.strip() else {}
     finally:
         os.unlink(path)
 
 
-def rows_of(report):
+def rows_of(report, suffix=""):
     """(operation, unit, time, floor, ratio, goal) medians per benchmark, in report order."""
     runs = {}
     for b in report.get("benchmarks", []):
@@ -68,7 +71,7 @@ def rows_of(report):
     rows = []
     for name, reps in runs.items():
         if any("error" in r for r in reps):
-            rows.append((operation_name(name), "", None, None, None, None, reps[0]["error"]))
+            rows.append((operation_name(name) + suffix, "", None, None, None, None, reps[0]["error"]))
             continue
         keys = reps[0].keys()
         # The floor's counter names the unit; the operation's is the other counter in it.
@@ -81,10 +84,10 @@ def rows_of(report):
         def median(key):
             return statistics.median(r[key] for r in reps)
 
-        rows.append((operation_name(name), unit, median(time_key), median(f"floor_{unit}"),
+        rows.append((operation_name(name) + suffix, unit, median(time_key), median(f"floor_{unit}"),
                      median(ratio_key), median("goal") if "goal" in keys else None, None))
         if "allocations" in keys:
-            rows.append((operation_name(name) + " allocations", "", median("allocations"), None,
+            rows.append((operation_name(name) + suffix + " allocations", "", median("allocations"), None,
                          None, 0.0, None))
     return rows
 
@@ -95,9 +98,15 @@ def main():
     repetitions = int(os.environ.get("TALLIX_BENCH_REPETITIONS", "5"))
     with open(os.path.join(build, "benchmarks.txt")) as f:
         executables = [line.strip() for line in f if line.strip()]
+    # The launcher as it ships on a disc (statically linked, scripts/disc-build) starts up
+    # differently from the development build: its start-up rows are measured for both.
+    disc_launcher = os.environ.get("TALLIX_BENCH_DISC_LAUNCHER")
     rows = []
     for executable in executables:
         rows += rows_of(run(executable, pattern, repetitions))
+        if disc_launcher and os.path.basename(executable) == "startup_benchmark":
+            rows += rows_of(run(executable, pattern, repetitions, {"TALLIX_STARTUP_LAUNCHER": disc_launcher}),
+                            " (disc build)")
 
     print(f"processor: {processor_model()} ({os.cpu_count()} logical processors)")
     print(f"medians of {repetitions} runs; ratios are to floors measured in the same run\n")
