@@ -240,6 +240,16 @@ struct SourceSnapshot {
   }
 };
 
+// The pixels the thread's last transfer drew into, and which way it went.
+struct RowOrder {
+  const uint8_t* bits = nullptr;
+  bool upward = false;
+};
+RowOrder& LastRowOrder() {
+  thread_local RowOrder order;
+  return order;
+}
+
 void NormalizeExtent(int& origin, int& extent) {
   if (extent < 0) {
     origin = SaturatingAdd(origin, SaturatingAdd(extent, 1));
@@ -276,20 +286,28 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
   // nearest cache when the raster operation reads them.
   const bool direct = !t.usesSource || (!t.src.monochrome() && !t.dst.monochrome());
   const int stretch = direct ? std::max(SaturatingSub(area.right, area.left), 1) : kConvertedStretch;
+  // Rows go in the opposite direction from the last transfer into the same pixels, so that
+  // they start where that one ended, among rows still in the cache: a button's face is three
+  // transfers onto the same rows, each larger than the nearest cache. The order is never seen:
+  // a source sharing the destination's pixels was copied above.
+  RowOrder& order = LastRowOrder();
+  const bool upward = order.bits == t.dst.bits && !order.upward;
+  order = {t.dst.bits, upward};
   for (const RECT& clip : dst.ClipRects()) {
     RECT r = IntersectRects(area, clip);
     if (RectEmpty(r)) continue;
     int n = r.right - r.left;
+    const int first = upward ? r.bottom - 1 : r.top, step = upward ? -1 : 1;
     if (direct && !t.dst.monochrome() && !t.usesPattern) {
       // Colour rows straight into colour rows, the common case: nothing to do between rows
       // but step to the next pair.
-      for (int row = r.top; row < r.bottom; ++row) {
+      for (int row = first, left = r.bottom - r.top; left > 0; row += step, --left) {
         const uint32_t* s = t.usesSource ? t.src.row32(row + offY) + r.left + offX : nullptr;
         t.row(t.dst.row32(row) + r.left, s, nullptr, n);
       }
       continue;
     }
-    for (int row = r.top; row < r.bottom; ++row) {
+    for (int row = first, left = r.bottom - r.top; left > 0; row += step, --left) {
       if (matchAndPack) {
         PackMatchingRow(t.dst.row8(row), r.left, n, t.src.row32(row + offY) + r.left + offX, t.srcBkPixel);
         continue;
