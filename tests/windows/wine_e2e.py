@@ -307,7 +307,7 @@ class WineLauncherTest(unittest.TestCase):
             "pressed": le.expected_face(BUTTONS, {}, pressed=le.PROGRAM),
         }
 
-        def capture(run):
+        def capture(run, press_again=False):
             pixels, covered = {}, {}
             try:
                 for name, act in states:
@@ -325,7 +325,20 @@ class WineLauncherTest(unittest.TestCase):
                     try:
                         xs.wait_until(settled, 5, interval=0.1, what=name)
                     except xs.Timeout:
-                        pass
+                        # Under Wine a press now and then does not show on the button within
+                        # the wait (seen once in many runs: a grey outline where the pressed
+                        # picture belonged, as Wine draws a window being moved, so the press
+                        # went to the dialog). Released and pressed once more, it is the
+                        # button's; the Linux build gets no second press.
+                        if press_again and name == "pressed":
+                            xs.mouse_up()
+                            xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))
+                            time.sleep(0.5)
+                            xs.mouse_down()
+                            try:
+                                xs.wait_until(settled, 5, interval=0.1, what=name)
+                            except xs.Timeout:
+                                pass
                     pixels[name] = client_pixels(shots[-1], run.client_origin())
                     covered[name] = covering_rects(run)
                     shots[-1].save_png(os.path.join(
@@ -336,7 +349,7 @@ class WineLauncherTest(unittest.TestCase):
                 xs.mouse_move(2, 2)
             return pixels, covered
 
-        windows, windows_covered = capture(self.start_shown())
+        windows, windows_covered = capture(self.start_shown(), press_again=True)
         wine_wait(self.prefix)
         linux_run = le.Launcher(disc)
         self.runs.append(linux_run)
