@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include "floor_report.h"
+#include "gdi/picture_cache.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -158,9 +161,20 @@ struct TempBmp {
   ~TempBmp() { std::remove(path.c_str()); }
 };
 
-void BM_LoadImage_1920x1080x24(benchmark::State& state) {
+// Loading a full-screen picture against reading its file. `decode`: with nothing kept, so each
+// load reads and decodes; otherwise the file is unchanged and settled (written more than the
+// settling time ago), as a disc's background is at every erase, and a load finds it kept.
+void LoadImageAgainstReading(benchmark::State& state, bool decode) {
   static TempBmp file;
   const std::string& path = file.path;
+  tallix::win32::PictureCache& kept = tallix::win32::SharedPictureCache();
+  kept.SetByteBudget(decode ? 0 : tallix::win32::kSharedPictureCacheBytes);
+  if (!decode) {
+    // Kept only once the file has settled: wait for that, if it was written a moment ago.
+    const auto changed = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(path));
+    std::this_thread::sleep_until(changed + std::chrono::seconds(tallix::win32::kFileTimeSettle.tv_sec + 1));
+    DeleteObject(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  }
   auto load = [&] {
     HANDLE h = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
     if (!h) std::abort();
@@ -186,7 +200,11 @@ void BM_LoadImage_1920x1080x24(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   };
   MeasureAgainstFloor(state, load, readFile, 2.0);
+  kept.SetByteBudget(tallix::win32::kSharedPictureCacheBytes);
 }
+
+void BM_LoadImage_1920x1080x24(benchmark::State& state) { LoadImageAgainstReading(state, true); }
+void BM_LoadImage_1920x1080x24_Unchanged(benchmark::State& state) { LoadImageAgainstReading(state, false); }
 
 BENCHMARK(BM_BitBlt_SRCCOPY)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBlt_SRCAND)->Unit(benchmark::kMicrosecond);
@@ -196,5 +214,6 @@ BENCHMARK(BM_BitBlt_MonoToColour_SRCAND)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchBlt_1to1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StretchBlt_2to1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadImage_1920x1080x24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadImage_1920x1080x24_Unchanged)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
