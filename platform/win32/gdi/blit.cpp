@@ -106,7 +106,9 @@ struct Transfer {
   bool usesPattern = false;
   uint8_t rop = 0;
   RopRowFunction row = nullptr;
+  RopRectFunction rect = nullptr;  // null for codes with a pattern
   RopMonoRowFunction monoRow = nullptr;  // set when it can take a monochrome source as it is
+  RopMonoRectFunction monoRect = nullptr;  // the same without a pattern
   Pattern pattern;
   uint32_t textPixel = 0;   // destination DC's text colour
   uint32_t bkPixel = kWhite;  // destination DC's background colour
@@ -202,6 +204,7 @@ bool Prepare(Transfer& t, DcObject& dst, DcObject* src, DWORD rop, HBRUSH brush,
              const COLORREF* solid = nullptr) {
   t.rop = static_cast<uint8_t>(rop >> 16);
   t.row = RopRow(t.rop);
+  t.rect = RopRect(t.rop);
   t.usesSource = RopUsesSource(t.rop);
   t.usesPattern = RopUsesPattern(t.rop);
   t.dst = dst.canvas();
@@ -223,6 +226,7 @@ bool Prepare(Transfer& t, DcObject& dst, DcObject* src, DWORD rop, HBRUSH brush,
     if (t.src.monochrome() && !t.dst.monochrome()) {
       t.sourceBits = MonoExpander(t.textPixel, t.bkPixel);
       t.monoRow = RopMonoRow(t.rop);
+      t.monoRect = RopMonoRect(t.rop);
     }
   }
   return true;
@@ -298,16 +302,21 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
     if (RectEmpty(r)) continue;
     int n = r.right - r.left;
     const int first = upward ? r.bottom - 1 : r.top, step = upward ? -1 : 1;
-    if (direct && !t.dst.monochrome() && !t.usesPattern) {
-      // Colour rows straight into colour rows, the common case: nothing to do between rows
-      // but step to the next pair.
-      for (int row = first, left = r.bottom - r.top; left > 0; row += step, --left) {
-        const uint32_t* s = t.usesSource ? t.src.row32(row + offY) + r.left + offX : nullptr;
-        t.row(t.dst.row32(row) + r.left, s, nullptr, n);
-      }
+    const int rows = r.bottom - r.top;
+    if (direct && !t.dst.monochrome() && !t.usesPattern && t.rect != nullptr) {
+      // Colour rows straight into colour rows, the common case: one call for all of them.
+      const std::ptrdiff_t sStride = t.usesSource ? std::ptrdiff_t{t.src.strideBytes / 4} * step : 0;
+      const uint32_t* s = t.usesSource ? t.src.row32(first + offY) + r.left + offX : nullptr;
+      t.rect(t.dst.row32(first) + r.left, std::ptrdiff_t{t.dst.strideBytes / 4} * step, s, sStride, n, rows);
       continue;
     }
-    for (int row = first, left = r.bottom - r.top; left > 0; row += step, --left) {
+    if (t.monoRect != nullptr) {
+      // A monochrome source into colour rows (a mask), likewise.
+      t.monoRect(t.dst.row32(first) + r.left, std::ptrdiff_t{t.dst.strideBytes / 4} * step, t.src.row8(first + offY),
+                 std::ptrdiff_t{t.src.strideBytes} * step, r.left + offX, t.sourceBits.Table(), n, rows);
+      continue;
+    }
+    for (int row = first, left = rows; left > 0; row += step, --left) {
       if (matchAndPack) {
         PackMatchingRow(t.dst.row8(row), r.left, n, t.src.row32(row + offY) + r.left + offX, t.srcBkPixel);
         continue;

@@ -12,6 +12,11 @@ constexpr std::array<RopRowFunction, 256> kRop3Rows = {
 #include "rop3_table.inc"
 };
 #undef ROP3_ROW
+#define ROP3_ROW(code) RectOrNull<code, Quad>()
+constexpr std::array<RopRectFunction, 256> kRop3Rects = {
+#include "rop3_table.inc"
+};
+#undef ROP3_ROW
 
 constexpr MonoRowTable<Quad> kRop3MonoRows;
 
@@ -36,11 +41,15 @@ int OfferedLanes() {
 namespace avx2 {
 RopRowFunction RopRow(uint8_t) { return nullptr; }
 RopMonoRowFunction RopMonoRow(uint8_t) { return nullptr; }
+RopRectFunction RopRect(uint8_t) { return nullptr; }
+RopMonoRectFunction RopMonoRect(uint8_t) { return nullptr; }
 void CopyPixelRow(uint32_t*, const uint32_t*, int) {}
 }  // namespace avx2
 namespace avx512 {
 RopRowFunction RopRow(uint8_t) { return nullptr; }
 RopMonoRowFunction RopMonoRow(uint8_t) { return nullptr; }
+RopRectFunction RopRect(uint8_t) { return nullptr; }
+RopMonoRectFunction RopMonoRect(uint8_t) { return nullptr; }
 void CopyPixelRow(uint32_t*, const uint32_t*, int) {}
 }  // namespace avx512
 #endif
@@ -72,6 +81,29 @@ RopMonoRowFunction RopMonoRow(uint8_t rop) {
     if (RopMonoRowFunction wide = avx2::RopMonoRow(rop)) return wide;
   }
   return kRop3MonoRows.rows[rop];
+}
+
+// The rectangle forms, chosen as the rows are (a width without a form falls to the next).
+RopRectFunction RopRect(uint8_t rop) {
+  const int lanes = RowLanes();
+  if (lanes >= 16) {
+    if (RopRectFunction wide = avx512::RopRect(rop)) return wide;
+  }
+  if (lanes >= 8) {
+    if (RopRectFunction wide = avx2::RopRect(rop)) return wide;
+  }
+  return kRop3Rects[rop];
+}
+
+RopMonoRectFunction RopMonoRect(uint8_t rop) {
+  const int lanes = RowLanes();
+  if (lanes >= 16) {
+    if (RopMonoRectFunction wide = avx512::RopMonoRect(rop)) return wide;
+  }
+  if (lanes >= 8) {
+    if (RopMonoRectFunction wide = avx2::RopMonoRect(rop)) return wide;
+  }
+  return kRop3MonoRows.rects[rop];
 }
 
 void CopyPixelRow(uint32_t* d, const uint32_t* s, int n) {

@@ -10,5 +10,6 @@ namespace {
 constexpr MonoRowTable<Octet> kMonoRows;
 }  // namespace
 RopMonoRowFunction RopMonoRow(uint8_t rop) { return kMonoRows.rows[rop]; }
+RopMonoRectFunction RopMonoRect(uint8_t rop) { return kMonoRows.rects[rop]; }
 
 }  // namespace tallix::win32::avx2

@@ -48,8 +48,11 @@ void RopMonoRow16(uint32_t* __restrict d, const uint8_t* bits, int x, const uint
 
 struct MonoRows16 {
   RopMonoRowFunction rows[256] = {};
+  RopMonoRectFunction rects[256] = {};
   constexpr MonoRows16() {
-#define TALLIX_MONO_ROW16(code) rows[code] = &RopMonoRow16<code>;
+#define TALLIX_MONO_ROW16(code)          \
+  rows[code] = &RopMonoRow16<code>; \
+  rects[code] = MonoRectOrNull<code, &RopMonoRow16<code>>();
     TALLIX_MONO_SOURCE_ROP3_CODES(TALLIX_MONO_ROW16)
 #undef TALLIX_MONO_ROW16
   }
@@ -59,5 +62,6 @@ constexpr MonoRows16 kMonoRows;
 }  // namespace
 
 RopMonoRowFunction RopMonoRow(uint8_t rop) { return kMonoRows.rows[rop]; }
+RopMonoRectFunction RopMonoRect(uint8_t rop) { return kMonoRows.rects[rop]; }
 
 }  // namespace tallix::win32::avx512

@@ -3,6 +3,7 @@
 // those with AVX-512 sixteen (raster_ops_avx512.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tallix::win32 {
@@ -19,6 +20,16 @@ RopRowFunction RopRow(uint8_t rop);
 using RopMonoRowFunction = void (*)(uint32_t* d, const uint8_t* bits, int x, const uint32_t (*table)[8],
                                     const uint32_t* p, int n);
 RopMonoRowFunction RopMonoRow(uint8_t rop);
+
+// The same over `rows` rows, each `dStride` and `sStride` pixels after the one before (negative
+// to go up), with no pattern: a blit's rows with no call between them. Null for the codes
+// that use a pattern.
+using RopRectFunction = void (*)(uint32_t* d, std::ptrdiff_t dStride, const uint32_t* s, std::ptrdiff_t sStride,
+                                 int n, int rows);
+RopRectFunction RopRect(uint8_t rop);
+using RopMonoRectFunction = void (*)(uint32_t* d, std::ptrdiff_t dStride, const uint8_t* bits,
+                                     std::ptrdiff_t bitsStride, int x, const uint32_t (*table)[8], int n, int rows);
+RopMonoRectFunction RopMonoRect(uint8_t rop);
 
 // Copies n pixels; the rows must not overlap. Blits copy rows through this rather than
 // memcpy (row_kernels.h says why).
@@ -42,11 +53,15 @@ void LimitRowLanes(int lanes);
 namespace avx2 {
 RopRowFunction RopRow(uint8_t rop);
 RopMonoRowFunction RopMonoRow(uint8_t rop);
+RopRectFunction RopRect(uint8_t rop);
+RopMonoRectFunction RopMonoRect(uint8_t rop);
 void CopyPixelRow(uint32_t* d, const uint32_t* s, int n);
 }  // namespace avx2
 namespace avx512 {
 RopRowFunction RopRow(uint8_t rop);
 RopMonoRowFunction RopMonoRow(uint8_t rop);
+RopRectFunction RopRect(uint8_t rop);
+RopMonoRectFunction RopMonoRect(uint8_t rop);
 void CopyPixelRow(uint32_t* d, const uint32_t* s, int n);
 }  // namespace avx512
 

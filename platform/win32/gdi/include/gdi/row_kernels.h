@@ -218,24 +218,61 @@ void RopMonoRowImpl(uint32_t* __restrict d, const uint8_t* bits, int x, const ui
   for (; i < n; ++i) single(i);
 }
 
-// The monochrome-source rows of one vector width, null for the other codes.
+// A blit's rows one after another, the row's loop compiled into the loop over the rows, so
+// that nothing is reloaded or called between them (the rows of a button are short enough for
+// that to matter). Only for codes without a pattern, whose rows need nothing else.
+template <unsigned R, typename V>
+void RopRectImpl(uint32_t* d, std::ptrdiff_t dStride, const uint32_t* s, std::ptrdiff_t sStride, int n, int rows) {
+  for (; rows > 0; --rows, d += dStride, s += sStride) RopRowImpl<R, V>(d, s, nullptr, n);
+}
+template <RopMonoRowFunction Row>
+void RopMonoRectImpl(uint32_t* d, std::ptrdiff_t dStride, const uint8_t* bits, std::ptrdiff_t bitsStride, int x,
+                     const uint32_t (*table)[8], int n, int rows) {
+  for (; rows > 0; --rows, d += dStride, bits += bitsStride) Row(d, bits, x, table, nullptr, n);
+}
+
+template <unsigned R, typename V>
+constexpr RopRectFunction RectOrNull() {
+  if constexpr (RopUsesPattern(R)) {
+    return nullptr;
+  } else {
+    return &RopRectImpl<R, V>;
+  }
+}
+template <unsigned R, RopMonoRowFunction Row>
+constexpr RopMonoRectFunction MonoRectOrNull() {
+  if constexpr (RopUsesPattern(R)) {
+    return nullptr;
+  } else {
+    return &RopMonoRectImpl<Row>;
+  }
+}
+
+// The monochrome-source rows of one vector width, and their rectangles; null for the other
+// codes.
 template <typename V>
 struct MonoRowTable {
   RopMonoRowFunction rows[256] = {};
+  RopMonoRectFunction rects[256] = {};
   constexpr MonoRowTable() {
-#define TALLIX_MONO_ROW(code) rows[code] = &RopMonoRowImpl<code, V>;
+#define TALLIX_MONO_ROW(code)                  \
+  rows[code] = &RopMonoRowImpl<code, V>; \
+  rects[code] = MonoRectOrNull<code, &RopMonoRowImpl<code, V>>();
     TALLIX_MONO_SOURCE_ROP3_CODES(TALLIX_MONO_ROW)
 #undef TALLIX_MONO_ROW
   }
 };
 
-// The named codes' rows of one vector width; null for the others, which the narrower
-// widths provide.
+// The named codes' rows and rectangles of one vector width; null for the others, which the
+// narrower widths provide.
 template <typename V>
 struct NamedRowTable {
   RopRowFunction rows[256] = {};
+  RopRectFunction rects[256] = {};
   constexpr NamedRowTable() {
-#define TALLIX_NAMED_ROW(code) rows[code] = &RopRowImpl<code, V>;
+#define TALLIX_NAMED_ROW(code)             \
+  rows[code] = &RopRowImpl<code, V>; \
+  rects[code] = RectOrNull<code, V>();
     TALLIX_NAMED_ROP3_CODES(TALLIX_NAMED_ROW)
 #undef TALLIX_NAMED_ROW
   }
@@ -251,4 +288,5 @@ struct NamedRowTable {
   constexpr NamedRowTable<V> kRows;                                                         \
   }                                                                                         \
   RopRowFunction RopRow(uint8_t rop) { return kRows.rows[rop]; }                            \
+  RopRectFunction RopRect(uint8_t rop) { return kRows.rects[rop]; }                         \
   void CopyPixelRow(uint32_t* d, const uint32_t* s, int n) { CopyRowImpl<V>(d, s, n); }
