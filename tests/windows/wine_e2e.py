@@ -326,10 +326,11 @@ class WineLauncherTest(unittest.TestCase):
                         xs.wait_until(settled, 5, interval=0.1, what=name)
                     except xs.Timeout:
                         # Under Wine a press now and then does not show on the button within
-                        # the wait (seen once in many runs: a grey outline where the pressed
-                        # picture belonged, as Wine draws a window being moved, so the press
-                        # went to the dialog). Released and pressed once more, it is the
-                        # button's; the Linux build gets no second press.
+                        # the wait (seen once in many runs: grey pixels where the pressed
+                        # picture belonged, most likely the frame Wine draws around a window
+                        # being moved, the press having gone to the dialog). Released and
+                        # pressed once more, it is the button's; the Linux build gets no
+                        # second press.
                         if press_again and name == "pressed":
                             xs.mouse_up()
                             xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))
