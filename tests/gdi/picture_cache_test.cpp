@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
-#include "pixel_assert.h"
+#include "scratch_directory.h"
 
 namespace tallix::test {
 namespace {
@@ -36,20 +35,13 @@ PictureCache::Picture Pixels(std::size_t words, uint32_t value) {
 
 class PictureCacheTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tallix-picture-cache-" + std::to_string(::getpid()) + "-" + CurrentTestStem());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
+  // Writes `name` in the scratch folder and returns the file's version as written.
   FileVersion Write(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    return *win32::RegularFileVersion(path);
+    scratch_.Write(name, bytes);
+    return *win32::RegularFileVersion(scratch_.NativePath(name));
   }
 
-  std::filesystem::path dir_;
+  win32::testing::ScratchDirectory scratch_;
 };
 
 TEST_F(PictureCacheTest, AKeptPictureServesOnlyTheSameFileAskedForTheSameWay) {
@@ -74,8 +66,8 @@ TEST_F(PictureCacheTest, AKeptPictureServesOnlyTheSameFileAskedForTheSameWay) {
       {"replaced by another file",
        [](PictureCacheTest& t, const FileVersion&) {
          t.Write("b.bmp", "BMpppppp");
-         std::filesystem::rename(t.dir_ / "b.bmp", t.dir_ / "a.bmp");
-         return *win32::RegularFileVersion((t.dir_ / "a.bmp").string());
+         std::filesystem::rename(t.scratch_.NativePath("b.bmp"), t.scratch_.NativePath("a.bmp"));
+         return *win32::RegularFileVersion(t.scratch_.NativePath("a.bmp"));
        },
        plain, false},
   };

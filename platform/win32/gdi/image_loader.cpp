@@ -55,10 +55,12 @@ HBITMAP MakeBitmap(DecodedImage& image, int cx, int cy, UINT flags) {
 }
 
 // The same picture is often loaded many times over (a disc may give every button the same
-// pair): the copies share one set of pixels until one of them is drawn into.
-HBITMAP ShareLoaded(HBITMAP bitmap) {
-  if (auto* object = LookupGdi<BitmapObject>(bitmap)) object->SharePixels();
-  return bitmap;
+// pair): the copies share one set of pixels until one of them is drawn into. The bitmap's
+// object; null for no bitmap.
+BitmapObject* ShareLoaded(HBITMAP bitmap) {
+  auto* object = LookupGdi<BitmapObject>(bitmap);
+  if (object != nullptr) object->SharePixels();
+  return object;
 }
 
 HBITMAP LoadBitmapFile(LPCSTR windowsPath, int cx, int cy, UINT flags) {
@@ -80,8 +82,8 @@ HBITMAP LoadBitmapFile(LPCSTR windowsPath, int cx, int cy, UINT flags) {
   std::optional<DecodedImage> image =
       DecodeBmpFile(reinterpret_cast<const uint8_t*>(file->bytes.data()), file->bytes.size());
   if (!image) return nullptr;
-  HBITMAP bitmap = ShareLoaded(MakeBitmap(*image, cx, cy, flags));
-  if (auto* object = LookupGdi<BitmapObject>(bitmap)) {
+  HBITMAP bitmap = MakeBitmap(*image, cx, cy, flags);
+  if (const BitmapObject* object = ShareLoaded(bitmap)) {
     cache.Keep(file->version, readStart, request,
                {object->width(), object->height(), object->bitsPerPixel(), object->pixelStore()});
   }
@@ -97,7 +99,9 @@ HANDLE LoadBitmapImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT fla
   std::optional<DecodedImage> image =
       DecodePackedDib(bytes, SizeofResource(reinterpret_cast<HMODULE>(instance), info));
   if (!image) return nullptr;
-  return ShareLoaded(MakeBitmap(*image, cx, cy, flags));
+  HBITMAP bitmap = MakeBitmap(*image, cx, cy, flags);
+  ShareLoaded(bitmap);
+  return bitmap;
 }
 
 HANDLE LoadIconImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {

@@ -60,50 +60,30 @@ int RowLanes() {
 }
 void LimitRowLanes(int lanes) { g_laneLimit = lanes; }
 
+namespace {
+
 // The widest form of a code that the processor runs; a width without one falls to the next.
-RopRowFunction RopRow(uint8_t rop) {
+template <typename Form>
+Form Widest(uint8_t rop, Form (*avx512Form)(uint8_t), Form (*avx2Form)(uint8_t), Form baseline) {
   const int lanes = RowLanes();
   if (lanes >= 16) {
-    if (RopRowFunction wide = avx512::RopRow(rop)) return wide;
+    if (Form wide = avx512Form(rop)) return wide;
   }
   if (lanes >= 8) {
-    if (RopRowFunction wide = avx2::RopRow(rop)) return wide;
+    if (Form wide = avx2Form(rop)) return wide;
   }
-  return kRop3Rows[rop];
+  return baseline;
 }
 
+}  // namespace
+
+RopRowFunction RopRow(uint8_t rop) { return Widest(rop, avx512::RopRow, avx2::RopRow, kRop3Rows[rop]); }
 RopMonoRowFunction RopMonoRow(uint8_t rop) {
-  const int lanes = RowLanes();
-  if (lanes >= 16) {
-    if (RopMonoRowFunction wide = avx512::RopMonoRow(rop)) return wide;
-  }
-  if (lanes >= 8) {
-    if (RopMonoRowFunction wide = avx2::RopMonoRow(rop)) return wide;
-  }
-  return kRop3MonoRows.rows[rop];
+  return Widest(rop, avx512::RopMonoRow, avx2::RopMonoRow, kRop3MonoRows.rows[rop]);
 }
-
-// The rectangle forms, chosen as the rows are (a width without a form falls to the next).
-RopRectFunction RopRect(uint8_t rop) {
-  const int lanes = RowLanes();
-  if (lanes >= 16) {
-    if (RopRectFunction wide = avx512::RopRect(rop)) return wide;
-  }
-  if (lanes >= 8) {
-    if (RopRectFunction wide = avx2::RopRect(rop)) return wide;
-  }
-  return kRop3Rects[rop];
-}
-
+RopRectFunction RopRect(uint8_t rop) { return Widest(rop, avx512::RopRect, avx2::RopRect, kRop3Rects[rop]); }
 RopMonoRectFunction RopMonoRect(uint8_t rop) {
-  const int lanes = RowLanes();
-  if (lanes >= 16) {
-    if (RopMonoRectFunction wide = avx512::RopMonoRect(rop)) return wide;
-  }
-  if (lanes >= 8) {
-    if (RopMonoRectFunction wide = avx2::RopMonoRect(rop)) return wide;
-  }
-  return kRop3MonoRows.rects[rop];
+  return Widest(rop, avx512::RopMonoRect, avx2::RopMonoRect, kRop3MonoRows.rects[rop]);
 }
 
 void CopyPixelRow(uint32_t* d, const uint32_t* s, int n) {
