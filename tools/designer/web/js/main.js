@@ -1,0 +1,142 @@
+// Starts the page: the model, its views, the toolbar and the keys.
+
+import { Design } from './design.js';
+import { Face } from './face.js';
+import { FindingList } from './findings.js';
+import { ItemList } from './items.js';
+import { installKeys } from './keyboard.js';
+import { Panel } from './panel.js';
+
+const $ = (id) => document.getElementById(id);
+
+const design = new Design();
+const face = new Face(design, $('face'));
+const panel = new Panel(design, $('inspector'), $('inspector-title'));
+new ItemList(design, $('items'));
+new FindingList(design, $('findings'), $('findings-count'));
+
+// ---- messages ---------------------------------------------------------------------------------
+
+const banner = {
+  show(text, action = null) {
+    $('banner-text').textContent = text;
+    const button = $('banner-action');
+    button.hidden = !action;
+    button.textContent = action ? action.label : '';
+    button.onclick = action ? action.run : null;
+    $('banner').hidden = false;
+    $('banner').classList.toggle('conflict', Boolean(action));
+  },
+  hide() {
+    $('banner').hidden = true;
+  },
+};
+$('banner-close').addEventListener('click', () => banner.hide());
+
+function status(text) {
+  $('status').textContent = text;
+}
+
+function clock() {
+  return new Date().toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', second: '2-digit' });
+}
+
+design.addEventListener('problem', (e) => banner.show(e.detail.message));
+design.addEventListener('conflict', () => banner.show(
+  'Config.ini changed on disk since it was opened, so it was not saved. Reload it to continue from what is on disk (changes made here since the last save are dropped).',
+  { label: 'Reload from disk', run: () => design.reload() },
+));
+design.addEventListener('saved', () => {
+  banner.hide();
+  status(`Saved Config.ini at ${clock()}.`);
+});
+design.addEventListener('reloaded', () => {
+  banner.hide();
+  status(`Reloaded Config.ini from disk at ${clock()}.`);
+  panel.loadFiles();
+});
+design.addEventListener('field-error', (e) => {
+  if (e.detail.message) status(`Not changed: ${e.detail.message}`);
+});
+
+// ---- toolbar ----------------------------------------------------------------------------------
+
+function toggleHover() {
+  $('hover-toggle').checked = !$('hover-toggle').checked;
+  design.setShowHover($('hover-toggle').checked);
+}
+
+$('undo').addEventListener('click', () => design.undo());
+$('redo').addEventListener('click', () => design.redo());
+$('add').addEventListener('click', () => design.add());
+$('delete').addEventListener('click', () => design.remove());
+$('save').addEventListener('click', () => design.save());
+$('hover-toggle').addEventListener('change', () => design.setShowHover($('hover-toggle').checked));
+
+function renderChrome() {
+  const state = design.state;
+  if (!state) return;
+  const dirty = design.dirty;
+  $('disc-name').textContent = state.disc ? `${state.disc} · Config.ini (${encodingName(state.encoding)})` : '';
+  $('unsaved').hidden = !state.dirty;
+  $('undo').disabled = !state.canUndo;
+  $('redo').disabled = !state.canRedo;
+  $('delete').disabled = !Design.isButton(design.selection);
+  $('add').title = Design.isButton(design.selection)
+    ? 'Add a button: a copy of the selected one' : 'Add a button';
+  document.title = `${state.dirty ? '• ' : ''}${state.disc || 'Disc'} — Tallix Designer`;
+  // For the page's tests: the revision shown and whether requests are on their way.
+  document.body.dataset.revision = String(state.revision);
+  document.body.dataset.busy = String(design.busy || design.queue.length > 0);
+  document.body.classList.toggle('dirty', dirty);
+}
+
+function encodingName(encoding) {
+  return { cp936: 'code page 936', utf8: 'UTF-8', utf16le: 'UTF-16 LE', utf16be: 'UTF-16 BE' }[encoding] || encoding || '';
+}
+
+design.addEventListener('state', renderChrome);
+design.addEventListener('selection', renderChrome);
+design.addEventListener('pending', renderChrome);
+
+// ---- leaving, coming back ---------------------------------------------------------------------
+
+window.addEventListener('beforeunload', (e) => {
+  if (!design.dirty) return;
+  e.preventDefault();
+  e.returnValue = '';
+});
+
+let lastRefresh = 0;
+window.addEventListener('focus', () => {
+  // Coming back from a file manager or an editor: the disc's pictures may be different now.
+  if (Date.now() - lastRefresh < 1000) return;
+  lastRefresh = Date.now();
+  design.refresh();
+  panel.loadFiles();
+});
+document.addEventListener('focusin', (e) => {
+  if (e.target.tagName === 'SELECT' && Date.now() - lastRefresh > 3000) {
+    lastRefresh = Date.now();
+    panel.loadFiles();
+  }
+});
+
+installKeys(design, { toggleHover });
+
+async function start() {
+  status('Opening the disc…');
+  try {
+    await design.load();
+    await panel.loadFiles();
+    design.select('main');
+    status('Ready. Select a button on the face or in the list.');
+  } catch (error) {
+    banner.show(error.message);
+    status('');
+  }
+  document.body.dataset.ready = 'true';
+  face.render();
+}
+
+start();
