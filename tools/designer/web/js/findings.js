@@ -43,6 +43,8 @@ export class FindingList {
       row.dataset.index = String(index);
       row.className = `finding ${finding.severity === 'error' ? 'error' : 'warning'}`;
       if (finding.item) {
+        row.dataset.item = finding.item;
+        if (finding.field) row.dataset.field = finding.field;
         row.tabIndex = 0;
         row.classList.add('actionable');
         row.title = 'Select what this is about';

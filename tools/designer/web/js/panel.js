@@ -83,7 +83,9 @@ class BoundInput {
   commit() {
     if (this.composing) return;
     const text = this.input.value;
-    if (text === this.committed) return;
+    // A refused value is sent again rather than taken as done: saving must not pass it by.
+    const refused = this.panel.design.fieldErrors.has(fieldKey(this.item, this.field));
+    if (text === this.committed && !refused) return;
     const parsed = this.parse(text);
     if (parsed.error) {
       this.panel.showError(this.item, this.field, parsed.error);
