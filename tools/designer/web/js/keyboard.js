@@ -37,8 +37,7 @@ export function installKeys(design, { toggleHover }) {
       design.moveBy(design.selection, arrow[0] * step, arrow[1] * step, heldMerge);
       return;
     }
-    if ((e.key === 'Delete' || e.key === 'Backspace') && Design.isButton(design.selection)) {
-      if (e.target.closest && e.target.closest('button')) return;
+    if (e.key === 'Delete' && Design.isButton(design.selection)) {
       e.preventDefault();
       design.remove();
       return;
