@@ -21,6 +21,8 @@ export class Design extends EventTarget {
   constructor() {
     super();
     this.state = null;
+    this.buttonsByItem = new Map();
+    this.itemsWithFindings = new Set();
     this.selection = 'main';
     this.showHover = false;
     this.fieldErrors = new Map();
@@ -58,7 +60,7 @@ export class Design extends EventTarget {
     if (!s) return null;
     if (item === 'main') return s.main;
     if (item === 'exit') return s.exit;
-    return s.buttons.find((b) => b.item === item) || null;
+    return this.buttonsByItem.get(item) || null;
   }
 
   static isButton(item) {
@@ -283,6 +285,9 @@ export class Design extends EventTarget {
 
   take(state, reason) {
     this.state = state;
+    // Looked up for every outline at every answer: a disc may have a thousand buttons.
+    this.buttonsByItem = new Map(state.buttons.map((b) => [b.item, b]));
+    this.itemsWithFindings = new Set(state.findings.map((f) => f.item).filter(Boolean));
     if (!this.has(this.selection)) this.selection = 'main';
     this.emit('state', { reason });
   }

@@ -66,8 +66,9 @@ export class Face {
 
   syncOutlines() {
     const wanted = this.design.items().filter(Design.movable);
+    const kept = new Set(wanted);
     for (const [item, el] of this.outlines) {
-      if (!wanted.includes(item)) {
+      if (!kept.has(item)) {
         el.remove();
         this.outlines.delete(item);
       }
@@ -85,7 +86,7 @@ export class Face {
       el.classList.toggle('exit', item === 'exit');
       el.classList.toggle('selected', item === this.design.selection);
       el.classList.toggle('empty', !(data.width > 0 && data.height > 0));
-      el.classList.toggle('has-finding', this.design.state.findings.some((f) => f.item === item));
+      el.classList.toggle('has-finding', this.design.itemsWithFindings.has(item));
       el.dataset.label = item === 'exit' ? 'Exit' : `Button ${data.number}`;
       el.title = data.tooltip || el.dataset.label;
     }
@@ -113,32 +114,45 @@ export class Face {
     const design = this.design;
     const state = design.state;
     const item = design.selection;
-    const wantHover = design.showHover && Design.movable(item) && Boolean(state.face.image);
+    // While dragging, the outline is what the author watches; the lit face follows when the
+    // item is put down.
+    const wantHover = design.showHover && Design.movable(item) && Boolean(state.face.image) && !design.dragging;
     this.root.classList.toggle('hovering', wantHover);
+    this.placeTip();
     if (!wantHover) {
       this.hoverKey = null;
+      this.hoverItem = null;
       this.setImage(state.face.image);
-      this.placeTip();
       return;
     }
     const key = `${state.revision}:${item}`;
     if (key === this.hoverKey) {
       this.setImage(this.hoverImage || state.face.image);
-      this.placeTip();
       return;
     }
     this.hoverKey = key;
-    this.hoverImage = null;
-    this.setImage(state.face.image);
-    this.placeTip();
+    // The same item's last lit picture stays until the new one comes: no flicker while it moves.
+    if (this.hoverItem !== item) this.hoverImage = null;
+    this.hoverItem = item;
+    this.setImage(this.hoverImage || state.face.image);
+    // One request at a time: a held arrow key makes a new revision at every repeat, and only
+    // the last one's picture is worth drawing.
+    if (this.hoverAsking) return;
+    this.hoverAsking = true;
     try {
       const answer = await api.hover(item);
-      // Only the answer for what is asked now is shown; the author may have moved on.
-      if (this.hoverKey !== key) return;
-      this.hoverImage = answer.image;
-      this.setImage(answer.image);
+      if (this.hoverKey === key) {
+        this.hoverImage = answer.image;
+        this.setImage(answer.image);
+      }
     } catch (error) {
       if (this.hoverKey === key) design.problem(error);
+    } finally {
+      this.hoverAsking = false;
+    }
+    if (this.hoverKey !== key && this.hoverKey !== null) {
+      this.hoverKey = null;
+      this.showPicture();
     }
   }
 
@@ -221,5 +235,6 @@ export class Face {
     if (this.root.hasPointerCapture(e.pointerId)) this.root.releasePointerCapture(e.pointerId);
     this.root.classList.remove('dragging');
     this.design.endDrag();
+    this.render();
   }
 }

@@ -25,7 +25,7 @@ export class ItemList {
   render() {
     const design = this.design;
     const items = design.items();
-    const flagged = new Set(design.state.findings.map((f) => f.item).filter(Boolean));
+    const flagged = design.itemsWithFindings;
     const described = items.map((item) => ({ item, ...this.describe(item), flagged: flagged.has(item) }));
     const signature = JSON.stringify(described);
     if (signature !== this.signature) {

@@ -92,7 +92,13 @@ function renderChrome() {
 }
 
 function encodingName(encoding) {
-  return { cp936: 'code page 936', utf8: 'UTF-8', utf16le: 'UTF-16 LE', utf16be: 'UTF-16 BE' }[encoding] || encoding || '';
+  const names = {
+    cp936: 'code page 936',
+    'utf-8-bom': 'UTF-8 with byte-order mark',
+    'utf-16le-bom': 'UTF-16 LE with byte-order mark',
+    'utf-16be-bom': 'UTF-16 BE with byte-order mark',
+  };
+  return names[encoding] || encoding || '';
 }
 
 design.addEventListener('state', renderChrome);
