@@ -165,18 +165,13 @@ class DesignerPageTest(unittest.TestCase):
         self.designer = Designer(self.designer_binary, self.disc.dir)
         self.addCleanup(self.designer.stop)
         self.browser = start_browser(os.path.join(self.scratch, "profile"))
-        self.addCleanup(self.quit_browser)
+        self.addCleanup(self.browser.quit)
         self.browser.get(self.designer.address)
         self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true'"),
                       "the page to open the disc")
         self.assertEqual(self.visible_problem(), "", "the page opened with a problem shown")
         self.launchers = []
         self.addCleanup(self.kill_launchers)
-
-    def quit_browser(self):
-        # Unsaved changes would hold the page with the leave warning.
-        self.browser.execute_script("window.onbeforeunload = null;")
-        self.browser.quit()
 
     def kill_launchers(self):
         for launcher in self.launchers:

@@ -32,7 +32,6 @@ export class Design extends EventTarget {
     this.dragging = null;
     this.queue = [];
     this.busy = false;
-    this.refusals = 0;
     this.idleWaiters = [];
   }
 
@@ -168,11 +167,12 @@ export class Design extends EventTarget {
     return this.change({ op: 'redo' });
   }
 
-  // Saving comes after every change made before it. A value refused on the way means the file
-  // would not hold what the author typed, so it is not written then.
+  // Saving comes after every change made before it. While a field still shows a value that was
+  // not applied (refused, or no number), the file would not hold what the page shows: it is
+  // not written then.
   save() {
     this.emit('before-save');
-    return this.enqueue({ kind: 'save', refusalMark: this.refusals });
+    return this.enqueue({ kind: 'save' });
   }
 
   reload() {
@@ -241,8 +241,10 @@ export class Design extends EventTarget {
       return true;
     }
     if (entry.kind === 'save') {
-      if (this.refusals !== entry.refusalMark) {
-        this.emit('problem', { message: 'Not saved: a value was refused. Correct the field marked in red, then save again.' });
+      if (this.fieldErrors.size) {
+        this.emit('problem', {
+          message: 'Not saved: a field marked in red holds a value that was not applied. Correct it (or press Escape in it to put its value back), then save again.',
+        });
         return false;
       }
       const state = await api.save();
@@ -261,7 +263,6 @@ export class Design extends EventTarget {
   failed(entry, error) {
     if (!(error instanceof ApiError)) throw error;
     if (entry.kind === 'change' && error.status === 422) {
-      this.refusals += 1;
       const item = error.body.item || entry.body.item;
       const field = error.body.field || entry.body.field;
       // A refused move leaves the item where the server has it.

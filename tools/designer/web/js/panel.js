@@ -38,7 +38,9 @@ function element(tag, props = {}, children = []) {
   return el;
 }
 
-// One input bound to one field of one item.
+// One input bound to one field of one item. `server` is the value the server has; `committed`
+// the text last handed on (it differs from `server` while a change is on its way, or after the
+// server refused it).
 class BoundInput {
   constructor(panel, item, field, input, { parse = (v) => ({ value: v }) } = {}) {
     this.panel = panel;
@@ -46,6 +48,7 @@ class BoundInput {
     this.field = field;
     this.input = input;
     this.parse = parse;
+    this.server = '';
     this.committed = '';
     this.composing = false;
     input.dataset.field = field;
@@ -57,13 +60,19 @@ class BoundInput {
       if (e.key === 'Enter') {
         e.preventDefault();
         this.commit();
-      } else if (e.key === 'Escape' && input.value !== this.committed) {
+      } else if (e.key === 'Escape' && (input.value !== this.server || this.refused)) {
+        // Back to what the file holds, the refusal forgotten.
         e.preventDefault();
         e.stopPropagation();
-        input.value = this.committed;
+        this.committed = this.server;
+        input.value = this.server;
         this.panel.showError(this.item, this.field, null);
       }
     });
+  }
+
+  get refused() {
+    return this.panel.design.fieldErrors.has(fieldKey(this.item, this.field));
   }
 
   get editing() {
@@ -74,8 +83,9 @@ class BoundInput {
     // A picker's value depends on its list of files; the panel sets it with the list.
     if (this.input.tagName === 'SELECT') return;
     const text = value === undefined || value === null ? '' : String(value);
+    this.server = text;
     // What the author is typing, or a value the server refused, stays until they are done with it.
-    if (this.editing || this.panel.design.fieldErrors.has(fieldKey(this.item, this.field))) return;
+    if (this.editing || this.refused) return;
     this.committed = text;
     if (this.input.value !== text) this.input.value = text;
   }
@@ -84,8 +94,7 @@ class BoundInput {
     if (this.composing) return;
     const text = this.input.value;
     // A refused value is sent again rather than taken as done: saving must not pass it by.
-    const refused = this.panel.design.fieldErrors.has(fieldKey(this.item, this.field));
-    if (text === this.committed && !refused) return;
+    if (text === this.committed && !this.refused) return;
     const parsed = this.parse(text);
     if (parsed.error) {
       this.panel.showError(this.item, this.field, parsed.error);
