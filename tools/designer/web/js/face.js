@@ -23,7 +23,7 @@ export class Face {
     this.drag = null;
 
     design.addEventListener('state', () => this.render());
-    design.addEventListener('selection', () => this.render());
+    design.addEventListener('selection', () => this.showSelection());
     design.addEventListener('positions', () => this.placeAll());
     design.addEventListener('hover', () => this.render());
 
@@ -46,6 +46,18 @@ export class Face {
     this.missing.hidden = Boolean(state.face.image);
     this.syncOutlines();
     this.placeAll();
+    this.showSelection();
+  }
+
+  // Only the outlines whose selection changed are touched: a disc may have a thousand.
+  showSelection() {
+    if (!this.design.state) return;
+    const selected = this.design.selection;
+    if (this.selectedOutline && this.selectedOutline.dataset.item !== selected) {
+      this.selectedOutline.classList.remove('selected');
+    }
+    this.selectedOutline = this.outlines.get(selected) || null;
+    if (this.selectedOutline) this.selectedOutline.classList.add('selected');
     this.showPicture();
   }
 
@@ -84,7 +96,6 @@ export class Face {
       }
       const data = this.design.itemData(item);
       el.classList.toggle('exit', item === 'exit');
-      el.classList.toggle('selected', item === this.design.selection);
       el.classList.toggle('empty', !(data.width > 0 && data.height > 0));
       el.classList.toggle('has-finding', this.design.itemsWithFindings.has(item));
       el.dataset.label = item === 'exit' ? 'Exit' : `Button ${data.number}`;

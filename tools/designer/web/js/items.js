@@ -31,6 +31,7 @@ export class ItemList {
     if (signature !== this.signature) {
       this.signature = signature;
       this.rows.clear();
+      this.selectedRow = null;
       const rows = described.map(({ item, name, detail, flagged: bad }) => {
         const row = document.createElement('li');
         row.dataset.item = item;
@@ -59,11 +60,15 @@ export class ItemList {
   }
 
   showSelection(scroll) {
-    for (const [item, row] of this.rows) {
-      const selected = item === this.design.selection;
-      row.classList.toggle('selected', selected);
-      row.setAttribute('aria-selected', String(selected));
-      if (selected && scroll) row.scrollIntoView({ block: 'nearest' });
+    const row = this.rows.get(this.design.selection) || null;
+    if (this.selectedRow && this.selectedRow !== row) {
+      this.selectedRow.classList.remove('selected');
+      this.selectedRow.setAttribute('aria-selected', 'false');
     }
+    this.selectedRow = row;
+    if (!row) return;
+    row.classList.add('selected');
+    row.setAttribute('aria-selected', 'true');
+    if (scroll) row.scrollIntoView({ block: 'nearest' });
   }
 }

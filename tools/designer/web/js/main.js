@@ -113,17 +113,21 @@ window.addEventListener('beforeunload', (e) => {
   e.returnValue = '';
 });
 
-let lastRefresh = 0;
+// Coming back from a file manager or an editor: the disc's pictures may be different now.
+// Only after the page was left: the focus a page gets when it opens is no return.
+let away = false;
+let lastFiles = 0;
+window.addEventListener('blur', () => { away = true; });
 window.addEventListener('focus', () => {
-  // Coming back from a file manager or an editor: the disc's pictures may be different now.
-  if (Date.now() - lastRefresh < 1000) return;
-  lastRefresh = Date.now();
+  if (!away) return;
+  away = false;
+  lastFiles = Date.now();
   design.refresh();
   panel.loadFiles();
 });
 document.addEventListener('focusin', (e) => {
-  if (e.target.tagName === 'SELECT' && Date.now() - lastRefresh > 3000) {
-    lastRefresh = Date.now();
+  if (e.target.tagName === 'SELECT' && Date.now() - lastFiles > 3000) {
+    lastFiles = Date.now();
     panel.loadFiles();
   }
 });
@@ -133,16 +137,17 @@ installKeys(design, { toggleHover });
 async function start() {
   status('Opening the disc…');
   try {
+    // The face and its outlines first; the pickers' lists of files when they come.
+    lastFiles = Date.now();
+    const files = panel.loadFiles();
     await design.load();
-    await panel.loadFiles();
-    design.select('main');
+    await files;
     status('Ready. Select a button on the face or in the list.');
   } catch (error) {
     banner.show(error.message);
     status('');
   }
   document.body.dataset.ready = 'true';
-  face.render();
 }
 
 start();
