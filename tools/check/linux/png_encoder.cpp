@@ -1,5 +1,8 @@
-// PNG files through libpng: 8-bit RGB, no interlacing, default compression.
+// PNG pictures through libpng: 8-bit RGB, no interlacing. Files get libpng's default
+// compression; pictures for the designer's page a light one, which is several times quicker and
+// still small for the flat colours and gradients of a disc's face.
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -36,10 +39,21 @@ class PngWriter {
   png_infop info_ = nullptr;
 };
 
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
 // libpng reports its failures by a long jump; nothing with a destructor lives in this frame.
-bool WriteRows(PngWriter& writer, FILE* file, int width, int height, png_bytep* rows) {
+bool WriteRows(PngWriter& writer, std::string* out, PngEffort effort, int width, int height, png_bytep* rows) {
   if (setjmp(png_jmpbuf(writer.png()))) return false;
-  png_init_io(writer.png(), file);
+  png_set_write_fn(writer.png(), out, AppendToString, NoFlush);
+  if (effort == PngEffort::kFastest) {
+    // One cheap filter instead of trying all five on every row, and zlib's quickest level.
+    png_set_filter(writer.png(), PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(writer.png(), Z_BEST_SPEED);
+  }
   png_set_IHDR(writer.png(), writer.info(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(writer.png(), writer.info());
@@ -50,7 +64,8 @@ bool WriteRows(PngWriter& writer, FILE* file, int width, int height, png_bytep* 
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels, std::string* error) {
+bool EncodePng(int width, int height, const std::uint32_t* pixels, PngEffort effort, std::string* png,
+               std::string* error) {
   if (width <= 0 || height <= 0) {
     *error = "empty picture";
     return false;
@@ -59,22 +74,33 @@ bool WritePng(const std::string& path, int width, int height, const std::uint32_
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     rows[static_cast<size_t>(y)] = bytes.data() + static_cast<size_t>(y) * width * 3;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-      png_bytep out = rows[static_cast<size_t>(y)] + x * 3;
-      out[0] = static_cast<png_byte>(p >> 16);
-      out[1] = static_cast<png_byte>(p >> 8);
-      out[2] = static_cast<png_byte>(p);
+    const std::uint32_t* in = pixels + static_cast<size_t>(y) * width;
+    png_bytep out = rows[static_cast<size_t>(y)];
+    for (int x = 0; x < width; ++x, out += 3) {
+      out[0] = static_cast<png_byte>(in[x] >> 16);
+      out[1] = static_cast<png_byte>(in[x] >> 8);
+      out[2] = static_cast<png_byte>(in[x]);
     }
   }
+  png->clear();
+  PngWriter writer;
+  if (writer.png() == nullptr || writer.info() == nullptr || !WriteRows(writer, png, effort, width, height, rows.data())) {
+    *error = "libpng could not write the picture";
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels, std::string* error) {
+  std::string png;
+  if (!EncodePng(width, height, pixels, PngEffort::kSmallest, &png, error)) return false;
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     *error = std::strerror(errno);
     return false;
   }
-  PngWriter writer;
-  if (writer.png() == nullptr || writer.info() == nullptr || !WriteRows(writer, file.get(), width, height, rows.data())) {
-    *error = "libpng could not write the picture";
+  if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) {
+    *error = std::strerror(errno);
     return false;
   }
   if (std::fclose(file.release()) != 0) {
