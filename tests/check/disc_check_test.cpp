@@ -245,5 +245,24 @@ TEST(DiscCheck, ConsequencesAreComputedAsTheLauncherBuildsTheButtons) {
   }
 }
 
+// Where the buttons stand, for a tool that outlines them: the size a button takes from its hover
+// picture, none for a button that shows no picture, and the defaults for one without a section.
+TEST(DiscCheck, PlacementsAreTheButtonsAsTheLauncherSizesThem) {
+  TestDisc disc;
+  disc.lines[1] = "ButtonNum=3";
+  disc.Remove("pic/b2h.bmp");
+  const DiscReport report = CheckDisc(disc.Build());
+  std::string placements;
+  for (const ButtonPlacement& b : report.buttons) {
+    placements += std::to_string(b.number) + ": " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
+                  std::to_string(b.width) + "x" + std::to_string(b.height) + "\n";
+  }
+  EXPECT_EQ(placements,
+            "0: 300,10 40x24\n"
+            "1: 20,40 80x40\n"
+            "2: 20,100 0x0\n"
+            "3: 0,0 0x0\n");
+}
+
 }  // namespace
 }  // namespace tallix::check::testing
