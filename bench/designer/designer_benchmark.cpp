@@ -34,9 +34,40 @@ double Milliseconds(const std::chrono::steady_clock::time_point& since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The times of a benchmark's iterations, each its floor and then its operation.
+struct Tally {
+  double floor = 0, time = 0, worst = 0;
+
+  void CountFloor(const std::chrono::steady_clock::time_point& since) { floor += Milliseconds(since); }
+  // The operation's time, when its answer came with a face; false (the benchmark skipped) when not.
+  bool Count(benchmark::State& state, const std::chrono::steady_clock::time_point& since, const httplib::Result& answer) {
+    const double took = Milliseconds(since);
+    if (!answer || answer->status != 200 || answer->body.find("data:image/png;base64,") == std::string::npos) {
+      state.SkipWithError("the answer came without a face");
+      return false;
+    }
+    time += took;
+    worst = std::max(worst, took);
+    state.SetIterationTime(took / 1000);
+    return true;
+  }
+  // `goal`: the ratio to the floor the time should stay within; 0 for none.
+  void Report(benchmark::State& state, double goal) const {
+    const double runs = static_cast<double>(state.iterations());
+    if (goal > 0) {
+      ReportAgainstFloor(state, time / runs, floor / runs, goal, "ms");
+    } else {
+      state.counters["time_ms"] = time / runs;
+      state.counters["floor_ms"] = floor / runs;
+      state.counters["ratio"] = time / floor;
+    }
+    state.counters["worst_ms"] = worst;
+  }
+};
+
 // The launcher's face of the disc, as its own window draws it.
-tallix::check::FacePicture LauncherFacePicture(RunningDesigner& designer, const DiscLocation& disc) {
-  return designer.platform().Run([&] {
+tallix::check::FacePicture LauncherFacePicture(tallix::designer::PlatformThread& platform, const DiscLocation& disc) {
+  return platform.Run([&] {
     tallix::check::FacePicture picture;
     const tallix::check::LauncherFace face(disc);
     if (!face.CaptureNormal(&picture)) throw std::runtime_error("no face");
@@ -44,40 +75,23 @@ tallix::check::FacePicture LauncherFacePicture(RunningDesigner& designer, const 
   });
 }
 
-// `goal`: the ratio to the floor the time should stay within; 0 for none.
 void ChangeToFace(benchmark::State& state, const tallix::bench::ScratchDisc& disc, double goal) {
   RunningDesigner designer(disc.folder.string());
-  const tallix::check::FacePicture face = LauncherFacePicture(designer, disc.location);
+  const tallix::check::FacePicture face = LauncherFacePicture(designer.platform(), disc.location);
   const std::unique_ptr<httplib::Client> page = designer.Page();
-  double floor = 0, time = 0, worst = 0;
+  Tally tally;
   int x = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(tallix::designer::FacePng(face));
-    floor += Milliseconds(start);
+    tally.CountFloor(start);
     // One drag: a step of one pixel each time, all merged into one step of the history.
     const std::string change = R"({"op":"move","item":"button1","x":)" + std::to_string(40 + (++x % 8)) +
                                R"(,"y":160,"merge":"drag"})";
     start = std::chrono::steady_clock::now();
-    const httplib::Result result = page->Post("/api/change", change, "application/json");
-    const double took = Milliseconds(start);
-    if (!result || result->status != 200 || result->body.find("data:image/png;base64,") == std::string::npos) {
-      state.SkipWithError("the change was not answered with a face");
-      return;
-    }
-    time += took;
-    worst = std::max(worst, took);
-    state.SetIterationTime(took / 1000);
+    if (!tally.Count(state, start, page->Post("/api/change", change, "application/json"))) return;
   }
-  const double runs = static_cast<double>(state.iterations());
-  if (goal > 0) {
-    ReportAgainstFloor(state, time / runs, floor / runs, goal, "ms");
-  } else {
-    state.counters["time_ms"] = time / runs;
-    state.counters["floor_ms"] = floor / runs;
-    state.counters["ratio"] = time / floor;
-  }
-  state.counters["worst_ms"] = worst;
+  tally.Report(state, goal);
 }
 
 void BM_DesignerChangeToFaceDemoDisc(benchmark::State& state) {
@@ -93,33 +107,19 @@ void BM_DesignerChangeToFaceThousandButtons(benchmark::State& state) {
 
 void BM_DesignerOpenThousandButtons(benchmark::State& state) {
   static const std::unique_ptr<tallix::bench::ScratchDisc> disc = tallix::bench::ManyButtonDisc();
-  double floor = 0, time = 0, worst = 0;
+  Tally tally;
   for (auto _ : state) {
     tallix::designer::PlatformThread platform([] { tallix::check::host::UsePreviewDisplay(); });
     auto start = std::chrono::steady_clock::now();
-    platform.Run([&] {
-      tallix::check::FacePicture picture;
-      const tallix::check::LauncherFace face(disc->location);
-      benchmark::DoNotOptimize(face.CaptureNormal(&picture));
-    });
-    floor += Milliseconds(start);
+    benchmark::DoNotOptimize(LauncherFacePicture(platform, disc->location));
+    tally.CountFloor(start);
 
     start = std::chrono::steady_clock::now();
-    std::unique_ptr<RunningDesigner> designer = std::make_unique<RunningDesigner>(disc->folder.string());
-    const httplib::Result result = designer->Page()->Get("/api/state");
-    const double took = Milliseconds(start);
-    if (!result || result->status != 200 || result->body.find("data:image/png;base64,") == std::string::npos) {
-      state.SkipWithError("the state came without a face");
-      return;
-    }
-    time += took;
-    worst = std::max(worst, took);
-    state.SetIterationTime(took / 1000);
+    const RunningDesigner designer(disc->folder.string());
+    if (!tally.Count(state, start, designer.Page()->Get("/api/state"))) return;
   }
-  const double runs = static_cast<double>(state.iterations());
-  ReportAgainstFloor(state, time / runs, floor / runs, kOpenGoalRatio, "ms");
-  state.counters["worst_ms"] = worst;
-  state.counters["within_2s"] = worst <= 2000 ? 1 : 0;
+  tally.Report(state, kOpenGoalRatio);
+  state.counters["within_2s"] = tally.worst <= 2000 ? 1 : 0;
 }
 
 }  // namespace
