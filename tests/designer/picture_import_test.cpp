@@ -308,6 +308,8 @@ TEST(PictureImport, RefusesWhatCannotBeReadWithItsReason) {
       {"text named .png", "<html><body>not a picture</body></html>\n", "text, not a picture"},
       {"text that begins like a bitmap", "BMW models\n", "text, not a picture"},
       {"a GIF", "GIF89a\x01\0\x01\0", "GIF"},
+      {"a WebP", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "WebP"},
+      {"the start of a WebP's header only", "RIFF\x01\x02", "not a PNG, JPEG or BMP"},
       {"random bytes", std::string("\x00\x01\x02\xFE", 4), "not a PNG, JPEG or BMP"},
       {"nothing", "", "empty"},
   };

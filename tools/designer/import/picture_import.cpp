@@ -25,7 +25,7 @@ bool LooksLikeText(std::string_view bytes) {
 // The name of a picture kind the launcher could be given but this does not read.
 const char* OtherPictureKind(std::string_view bytes) {
   if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "GIF";
-  if (StartsWith(bytes, "RIFF") && bytes.substr(8, 4) == "WEBP") return "WebP";
+  if (bytes.size() >= 12 && StartsWith(bytes, "RIFF") && bytes.substr(8, 4) == "WEBP") return "WebP";
   if (StartsWith(bytes, "II*\0"sv) || StartsWith(bytes, "MM\0*"sv)) return "TIFF";
   if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp") return "HEIF or AVIF";
   return nullptr;
