@@ -22,10 +22,13 @@ wine_locale() {
   { export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8; } 2>/dev/null
 }
 
+# winemenubuilder is off: it would write menu entries and file associations for the prefix's
+# programs into the user's own desktop (~/.local/share/applications and mime), so that
+# the machine's xdg-open might then open documents with a program of a test prefix.
 wine_env() {
   local prefix=$1
   wine_locale "$prefix" || return 1
-  export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 wine_wait() {
