@@ -173,6 +173,11 @@ TEST(ImageFindings, EachFaultIsReportedWithItsPathAndNoImageIsWrittenWhileAnErro
        {"error image-inside-disc out\\disc.iso"}},
       {"the checker's error", [](ImageFixture& f) { f.disc.Remove("pic/bg.bmp"); },
        {"error background-missing Config.ini:3"}},
+      {"the checker left to the caller", [](ImageFixture& f) {
+         f.disc.Remove("pic/bg.bmp");
+         f.request.withChecker = false;
+       },
+       {}},
       {"the designer's own files stay off, whatever their names", [&](ImageFixture& f) {
          f.Write("Config.ini.bak");
          f.Write(".tallix-save-" + han61);

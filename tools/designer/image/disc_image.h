@@ -53,6 +53,10 @@ struct ImageRequest {
   std::filesystem::path launchers;
   // The xorriso program: a name looked up on PATH, or a path.
   std::string xorriso = "xorriso";
+  // Whether the checker's findings on Config.ini are among the image's. The checker reads the
+  // disc with the launcher's code, which must run on the thread that renders faces; a caller that
+  // writes the image on another thread checks there first (CheckImage) and passes false here.
+  bool withChecker = true;
 };
 
 // Something the image would break, or that the author may not expect of it.
@@ -76,9 +80,8 @@ std::filesystem::path DefaultLaunchersFolder();
 // What stands in the way of the image, or should be known about it, found without writing
 // anything: names Windows would lose or confuse (longer than Joliet holds, differing only in
 // case, characters or paths Windows cannot hold, not UTF-8), what is not a plain file or folder,
-// the label, missing launchers, and the checker's findings on Config.ini. Errors first, then
-// warnings, each group in the order of the disc's paths. Uses the launcher's code to read the
-// disc: call it from the thread that renders faces.
+// the label, missing launchers, and the checker's findings on Config.ini (see withChecker).
+// Errors first, then warnings, each group in the order of the disc's paths.
 std::vector<ImageFinding> CheckImage(const ImageRequest& request);
 
 struct ImageProgress {

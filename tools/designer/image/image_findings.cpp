@@ -160,7 +160,7 @@ ImagePlan PlanImage(const ImageRequest& request) {
   if (!request.output.empty()) CheckOutput(plan.layout.disc, request.output, plan.findings);
   CheckNames(plan.layout, plan.findings);
   CheckLabel(plan.label, plan.layout.writeAutorunInf, plan.findings);
-  AddCheckerFindings(plan.layout.disc, plan.findings);
+  if (request.withChecker) AddCheckerFindings(plan.layout.disc, plan.findings);
   std::stable_sort(plan.findings.begin(), plan.findings.end(), [](const ImageFinding& a, const ImageFinding& b) {
     if (a.severity != b.severity) return a.severity == Severity::kError;
     if (a.path != b.path) return a.path < b.path;
