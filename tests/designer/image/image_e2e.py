@@ -315,6 +315,10 @@ class LinuxLauncherTest(FaceTest):
         tree = extract(image, self.path("extracted"))
         program = os.path.join(tree, "tallix")
         self.assertTrue(os.stat(program).st_mode & stat.S_IXUSR, "no execute bit from Rock Ridge")
+        # The Chinese font for systems without one goes with the launcher.
+        fonts = os.path.join(launchers, "fonts")
+        if os.path.isdir(fonts):
+            self.assertEqual(sorted(os.listdir(os.path.join(tree, "fonts"))), sorted(os.listdir(fonts)))
 
         run = le.Launcher(ExtractedDisc(tree, "tallix", self.scratch))
         self.addCleanup(run.kill)

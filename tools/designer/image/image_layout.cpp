@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "image_names.h"
@@ -33,8 +32,6 @@ constexpr WantedLauncher kLaunchers[] = {{"tallix", true}, {"autorun.sh", true},
 constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kAutorunInf = "autorun.inf";
 
-std::string Folded(const std::string& name) { return FoldCase(name); }
-
 void Add(ImageLayout& layout, Severity severity, std::string path, std::string code, Phrase text) {
   layout.findings.push_back({severity, std::move(path), 0, std::move(code), std::move(text)});
 }
@@ -42,7 +39,7 @@ void Add(ImageLayout& layout, Severity severity, std::string path, std::string c
 class DiscWalk {
  public:
   explicit DiscWalk(ImageLayout& layout) : layout_(layout) {
-    for (const LauncherItem& item : layout_.launcherItems) replacedAtRoot_.push_back(Folded(item.name));
+    for (const LauncherItem& item : layout_.launcherItems) replacedAtRoot_.push_back(FoldCase(item.name));
   }
 
   void Walk(const fs::path& folder, std::vector<std::string>& names) {
@@ -116,11 +113,11 @@ class DiscWalk {
   // The disc's own copies of what the image takes from the launchers' folder, and its own fonts
   // folder or autorun.inf, whose presence changes what the image gets.
   bool LeftOffAtRoot(const std::string& name) {
-    const std::string folded = Folded(name);
-    if (folded == Folded(kAutorunInf)) layout_.writeAutorunInf = false;
-    if (folded == Folded(kFontsFolder)) KeepOwnFonts();
+    const std::string folded = FoldCase(name);
+    if (folded == FoldCase(kAutorunInf)) layout_.writeAutorunInf = false;
+    if (folded == FoldCase(kFontsFolder)) KeepOwnFonts();
     if (std::find(replacedAtRoot_.begin(), replacedAtRoot_.end(), folded) == replacedAtRoot_.end()) return false;
-    if (folded == Folded(kFontsFolder)) return false;
+    if (folded == FoldCase(kFontsFolder)) return false;
     const Phrase folder = Same(layout_.launchers.string());
     Add(layout_, Severity::kWarning, ShowableUtf8(name), "launcher-replaces-disc-file",
         Compose({"the disc's own {0} is left off the image: the one from {1} goes on in its place",
