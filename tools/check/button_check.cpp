@@ -9,6 +9,7 @@
 
 #include "check_context.h"
 #include "host.h"
+#include "target_case.h"
 #include "text_codec.h"
 
 namespace tallix::check {
@@ -221,7 +222,7 @@ bool IsWindowsProgramName(const std::string& path) {
 }
 
 // What the click of a configured button opens, checked as the launcher opens it: the joined
-// path with its letters A to Z lower-cased.
+// path with its letters A to Z lower-cased, trail bytes of Chinese characters untouched.
 void CheckTarget(CheckContext& context, const Plan& plan, const std::string& targetPath) {
   const std::string written = context.Written(targetPath);
   const int line = LineOf(context, plan.section, kTarget);
@@ -233,9 +234,7 @@ void CheckTarget(CheckContext& context, const Plan& plan, const std::string& tar
     return;
   }
   std::string opened = targetPath;
-  for (char& c : opened) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  LowerCaseSingleByteLetters(opened.data());
   if (GetFileAttributesA(opened.c_str()) == INVALID_FILE_ATTRIBUTES) {
     if (GetFileAttributesA(targetPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
       context.findings.Error(

@@ -32,6 +32,19 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
 
 Refusal Refuse(Refusal::Kind kind, std::string message) { return Refusal{kind, std::move(message), {}, {}}; }
 
+bool SameOutcome(const Rendition& a, const Rendition& b) {
+  auto same = [](const check::ButtonPlacement& p, const check::ButtonPlacement& q) {
+    return p.number == q.number && p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+  };
+  auto sameFinding = [](const check::Finding& f, const check::Finding& g) {
+    return f.severity == g.severity && f.line == g.line && f.code == g.code && f.text.en == g.text.en;
+  };
+  const std::vector<check::Finding> findings = a.report.findings.Sorted(), others = b.report.findings.Sorted();
+  return a.facePng == b.facePng && a.report.windowOpens == b.report.windowOpens &&
+         std::equal(a.report.buttons.begin(), a.report.buttons.end(), b.report.buttons.begin(), b.report.buttons.end(), same) &&
+         std::equal(findings.begin(), findings.end(), others.begin(), others.end(), sameFinding);
+}
+
 }  // namespace
 
 std::unique_ptr<DesignSession> DesignSession::Open(DiscPaths disc, std::unique_ptr<ConfigStore> store,
@@ -151,8 +164,16 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   for (const char* key : {check::kTooltip, check::kTarget, check::kNormal, check::kHover}) {
     keys.emplace_back(key, copied != nullptr ? document.Get(check::ButtonSection(from), key).value_or("") : "");
   }
-  keys.emplace_back(check::kButtonX, std::to_string((copied != nullptr ? copied->x : 0) + kCopyOffset));
-  keys.emplace_back(check::kButtonY, std::to_string((copied != nullptr ? copied->y : 0) + kCopyOffset));
+  // Offset from the original, but inside the face where it fits, and never at a negative place.
+  auto place = [](int at, int size, int faceSize) {
+    const int offset = at + kCopyOffset;
+    return std::max(0, faceSize > 0 && offset + size > faceSize ? std::max(at, faceSize - size) : offset);
+  };
+  const check::DiscReport& report = rendition_.report;
+  const int x = copied != nullptr ? place(copied->x, copied->width, report.faceWidth) : kCopyOffset;
+  const int y = copied != nullptr ? place(copied->y, copied->height, report.faceHeight) : kCopyOffset;
+  keys.emplace_back(check::kButtonX, std::to_string(x));
+  keys.emplace_back(check::kButtonY, std::to_string(y));
 
   const std::string section = check::ButtonSection(count + 1);
   // A section of that name left beyond the old count would be the one the launcher reads: it
@@ -194,6 +215,8 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
     case Op::kMove:
       refusal = SetField(document, change.item, "x", std::to_string(change.x));
       if (!refusal) refusal = SetField(document, change.item, "y", std::to_string(change.y));
+      // A move is one change of the page's, shown at its first field.
+      if (refusal && !refusal->field.empty()) refusal->field = "x";
       break;
     case Op::kAdd:
       refusal = AddButton(document, change.from);
@@ -232,6 +255,12 @@ std::optional<Refusal> DesignSession::Save() {
 
 std::optional<Refusal> DesignSession::Reload() { return ReadFromDisk(); }
 
+void DesignSession::Refresh() {
+  const Rendition before = std::move(rendition_);
+  Show();
+  if (!SameOutcome(before, rendition_)) ++revision_;
+}
+
 std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png) {
   if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up");
   if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
@@ -256,6 +285,8 @@ std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
   for (check::Finding& finding : rendition_.report.findings.Sorted()) {
     PlacedFinding p{std::move(finding), std::nullopt, nullptr};
     const int line = p.finding.line;
+    // What concerns the file as a whole is the disc's, as the window's own settings are.
+    if (line == 0) p.item = ItemRef{ItemRef::Kind::kMain, 0};
     // The section the line falls in: the last one that starts at or before it.
     const auto after = std::upper_bound(sections.begin(), sections.end(), line,
                                         [](int l, const check::ConfigSection& s) { return l < s.line; });

@@ -52,6 +52,9 @@ class DesignSession {
   std::optional<Refusal> Save();
   // Reads Config.ini again; the history starts afresh from it.
   std::optional<Refusal> Reload();
+  // Checks and draws the document again as it stands: pictures on the disc may have changed
+  // since (an author mending one in a file manager). A different outcome is a new revision.
+  void Refresh();
   // The face with the item lit (a button under the pointer), as PNG bytes.
   std::optional<Refusal> Light(const ItemRef& item, std::string* png);
 

@@ -178,8 +178,12 @@ void DesignerServer::Gate(const Request& request, Response& response, bool* hand
 }
 
 void DesignerServer::AddRoutes() {
+  // The state as the disc now stands: its pictures may have changed since the last change.
   server_->Get("/api/state", [this](const Request&, Response& response) {
-    SendJson(response, 200, platform_.Run([this] { return StateJson(session_, chinese_); }));
+    SendJson(response, 200, platform_.Run([this] {
+      session_.Refresh();
+      return StateJson(session_, chinese_);
+    }));
   });
 
   // A change, a save or a reload: the new state, or why not.

@@ -117,6 +117,15 @@ TEST(DesignSession, AddingCopiesTheButtonAndDeletingRenumbersTheRest) {
   EXPECT_EQ(copy["x"], 20 + 16);
   EXPECT_EQ(copy["width"], 80);
 
+  // A copy of a button near the face's edge stays on the face, as near the offset as it can.
+  ASSERT_EQ(fixture.Change(Move("button2", 270, 150)).status, 200);
+  const Answer nearEdge = fixture.Change({{"op", "add"}, {"from", 2}});
+  ASSERT_EQ(nearEdge.status, 200) << nearEdge.body;
+  EXPECT_EQ(Button(nearEdge.body, 4)["x"], 360 - 80);
+  EXPECT_EQ(Button(nearEdge.body, 4)["y"], 200 - 40);
+  ASSERT_EQ(fixture.Change({{"op", "undo"}}).status, 200);
+  ASSERT_EQ(fixture.Change({{"op", "undo"}}).status, 200);
+
   const Answer deleted = fixture.Change({{"op", "delete"}, {"item", "button1"}});
   ASSERT_EQ(deleted.status, 200) << deleted.body;
   ASSERT_EQ(deleted.body["buttons"].size(), 2u);
@@ -141,6 +150,15 @@ TEST(DesignSession, FindingsPointAtTheItemAndFieldTheyAreAbout) {
   ASSERT_EQ(broken.body["findings"].size(), 1u) << broken.body["findings"];
   EXPECT_EQ(broken.body["findings"][0]["item"], "exit");
   EXPECT_EQ(broken.body["findings"][0]["field"], "normal");
+
+  // A picture removed on the disc shows at the next look at the state, as a new revision.
+  fixture.disc.Remove("pic/b1n.bmp");
+  const Answer looked = fixture.State();
+  EXPECT_GT(looked.body["revision"], broken.body["revision"]);
+  ASSERT_EQ(looked.body["findings"].size(), 2u) << looked.body["findings"];
+  EXPECT_EQ(looked.body["findings"][1]["item"], "button1");
+  EXPECT_EQ(looked.body["findings"][1]["field"], "normal");
+  EXPECT_EQ(fixture.State().body["revision"], looked.body["revision"]) << "nothing changed since";
 }
 
 TEST(DesignSession, AButtonLitIsDrawnByTheLauncherAndADiscWithoutAFaceHasNone) {

@@ -30,7 +30,7 @@ struct Request {
 // The status and body of a request that sends its head alone.
 std::pair<int, std::string> SendHeadOnly(int port, const Request& r) {
   std::string head = r.method + " " + r.path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                     "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(r.declaredOnly) + "\r\n";
+                     "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(r.declaredOnly) + "\r\n";
   for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
   head += "\r\n";
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
