@@ -209,7 +209,8 @@ std::string ConfigDocument::FoldedName(std::size_t begin, std::size_t end) const
 }
 
 std::optional<std::string> ConfigDocument::FoldedQuery(std::string_view utf8Name) const {
-  if (encoding_ != FileEncoding::kCp936) return FoldAscii(utf8Name, false);
+  const bool ascii = std::all_of(utf8Name.begin(), utf8Name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (encoding_ != FileEncoding::kCp936 || ascii) return FoldAscii(utf8Name, false);
   // A name code page 936 cannot hold cannot be in the file.
   const std::optional<std::string> native = ConvertStrict(utf8Name, "UTF-8", "CP936");
   if (!native) return std::nullopt;
