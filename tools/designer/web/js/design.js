@@ -32,7 +32,6 @@ export class Design extends EventTarget {
     this.dragging = null;
     this.queue = [];
     this.busy = false;
-    this.idleWaiters = [];
   }
 
   emit(type, detail = {}) {
@@ -189,15 +188,12 @@ export class Design extends EventTarget {
     if (this.busy || this.queue.length) return;
     try {
       const state = await api.state();
-      if (!this.busy && !this.queue.length) this.take(state, 'refresh');
+      // Not if a change went out and came back meanwhile: its answer is the newer one.
+      const newer = !this.state || state.revision >= this.state.revision;
+      if (newer && !this.busy && !this.queue.length) this.take(state, 'refresh');
     } catch (error) {
       this.problem(error);
     }
-  }
-
-  whenIdle() {
-    if (!this.busy && !this.queue.length) return Promise.resolve();
-    return new Promise((resolve) => this.idleWaiters.push(resolve));
   }
 
   // ---- the queue ------------------------------------------------------------------------------
@@ -227,8 +223,6 @@ export class Design extends EventTarget {
     this.busy = false;
     this.settlePositions();
     this.emit('pending');
-    const waiters = this.idleWaiters.splice(0);
-    waiters.forEach((resolve) => resolve());
   }
 
   async send(entry) {
@@ -261,7 +255,12 @@ export class Design extends EventTarget {
   }
 
   failed(entry, error) {
-    if (!(error instanceof ApiError)) throw error;
+    if (!(error instanceof ApiError)) {
+      // A fault of the page itself: said, and the queue goes on, so later changes still go out.
+      console.error(error);
+      this.emit('problem', { message: `Something went wrong in the page: ${error.message}` });
+      return;
+    }
     if (entry.kind === 'change' && error.status === 422) {
       const item = error.body.item || entry.body.item;
       const field = error.body.field || entry.body.field;
