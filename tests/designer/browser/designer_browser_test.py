@@ -23,6 +23,8 @@ import threading
 import time
 import types
 import unittest
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
@@ -72,6 +74,17 @@ def lay_out_demo_disc(parent, launcher_binary):
     return types.SimpleNamespace(dir=disc, root=parent, bin_dir=bin_dir,
                                  binary=os.path.join(disc, "tallix"),
                                  config=os.path.join(disc, "Config.ini"))
+
+
+def write_png(path, width, height, colour_at):
+    """An 8-bit RGB PNG whose pixel (x, y) is colour_at(x, y), made without any imaging library."""
+    raw = b"".join(b"\0" + b"".join(bytes(colour_at(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def read_config(path):
@@ -400,6 +413,49 @@ class DesignerPageTest(unittest.TestCase):
         bad = [(x, y) for y in range(tooltip[1]) for x in range(tooltip[0])
                if tooltip[2][y][x] != expected[2][y][x]]
         self.assertEqual(bad[:5], [], f"{len(bad)} pixels of the tooltip differ from the text's own")
+
+    def test_imported_background_becomes_the_face_and_the_launchers_window(self):
+        # Three colours in blocks, none of them white (the see-through colour), smaller than
+        # the demo's background so that the window must take the new size.
+        size = (320, 200)
+        green, blue, red = (0, 160, 0), (20, 40, 200), (200, 30, 30)
+
+        def colour(x, y):
+            return green if x < 160 and y < 100 else blue if x >= 160 else red
+        picture = os.path.join(self.scratch, "Sunrise Menu.png")
+        write_png(picture, *size, colour)
+        before = self.el("#face-image").get_attribute("src")
+        self.el(".item[data-item='main']").click()
+        self.el("input[data-import-for='background']").send_keys(picture)
+        state = self.settled()
+        self.assertEqual(state["main"]["background"], r"pic\sunrise_menu.bmp")
+        self.assertEqual((state["face"]["width"], state["face"]["height"]), size)
+        self.assertTrue(os.path.isfile(os.path.join(self.disc.dir, "pic", "sunrise_menu.bmp")))
+        self.wait_for(lambda: self.el("#face-image").get_attribute("src") != before, "the new face")
+        self.wait_for(lambda: self.el("#field-background").get_attribute("value") == r"pic\sunrise_menu.bmp",
+                      "the background field to name the imported picture")
+        face = self.image_to_file(self.el("#face-image").get_attribute("src"), "imported-face.png")
+        width, height, pixels = png_pixels(face)
+        self.assertEqual((width, height), size)
+        for x, y in ((20, 20), (200, 20), (20, 130)):  # clear of the buttons
+            i = (y * width + x) * 3
+            self.assertEqual(tuple(pixels[i:i + 3]), colour(x, y), f"the face at {x}, {y}")
+
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"),
+                      "the unsaved-changes mark to go after saving")
+        self.assertEqual(read_config(self.disc.config)["mainset"]["bmpbackgroundpath"], r"pic\sunrise_menu.bmp")
+        self.assert_screen_shows(self.start_launcher(self.disc), face, "the launcher with the imported background")
+
+        # What cannot be read is refused beside the field, and nothing is written.
+        text = os.path.join(self.scratch, "notes.png")
+        with open(text, "w") as f:
+            f.write("not a picture\n")
+        pictures = sorted(os.listdir(os.path.join(self.disc.dir, "pic")))
+        self.el("input[data-import-for='background']").send_keys(text)
+        self.wait_for(lambda: self.el("[data-error-for='background']").is_displayed(),
+                      "the refusal beside the background field")
+        self.assertEqual(sorted(os.listdir(os.path.join(self.disc.dir, "pic"))), pictures)
 
     def test_finding_for_a_removed_picture_selects_its_button(self):
         self.assertEqual(self.page("return document.querySelectorAll('#findings .finding').length"), 0,

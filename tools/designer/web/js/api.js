@@ -11,7 +11,11 @@ export class ApiError extends Error {
 
 async function request(method, path, body) {
   const init = { method, headers: { Accept: 'application/json' }, credentials: 'same-origin', cache: 'no-store' };
-  if (body !== undefined) {
+  if (body instanceof Blob) {
+    // A file of the author's, sent as its bytes: the designer never reads a path the page names.
+    init.headers['Content-Type'] = 'application/octet-stream';
+    init.body = body;
+  } else if (body !== undefined) {
     init.headers['Content-Type'] = 'application/json';
     init.body = JSON.stringify(body);
   }
@@ -46,5 +50,10 @@ export const api = {
   save: () => request('POST', 'api/save', {}),
   reload: () => request('POST', 'api/reload', {}),
   hover: (item) => request('GET', `api/hover?item=${encodeURIComponent(item)}`),
+  importPicture: (item, field, file) =>
+    request('POST', `api/import?item=${encodeURIComponent(item)}&field=${encodeURIComponent(field)}&name=${encodeURIComponent(file.name)}`, file),
+  newDisc: (name) => request('POST', 'api/new', { name }),
+  buildImage: (name, label) => request('POST', 'api/image', { name, label }),
+  imageProgress: () => request('GET', 'api/image'),
   files: (kind) => request('GET', `api/files?kind=${encodeURIComponent(kind)}`),
 };

@@ -158,6 +158,12 @@ export class Design extends EventTarget {
     }
   }
 
+  // A picture from the author's machine for a picture field: in the queue like any change, so
+  // it lands after the edits made before it.
+  importPicture(item, field, file) {
+    return this.enqueue({ kind: 'import', body: { item, field }, file });
+  }
+
   undo() {
     return this.change({ op: 'undo' });
   }
@@ -234,6 +240,14 @@ export class Design extends EventTarget {
       this.take(state, op);
       return true;
     }
+    if (entry.kind === 'import') {
+      const { item, field } = entry.body;
+      await api.importPicture(item, field, entry.file);
+      this.fieldErrors.delete(fieldKey(item, field));
+      this.take(await api.state(), 'import');
+      this.emit('imported', { item, field });
+      return true;
+    }
     if (entry.kind === 'save') {
       if (this.fieldErrors.size) {
         this.emit('problem', {
@@ -261,7 +275,7 @@ export class Design extends EventTarget {
       this.emit('problem', { message: `Something went wrong in the page: ${error.message}` });
       return;
     }
-    if (entry.kind === 'change' && error.status === 422) {
+    if ((entry.kind === 'change' || entry.kind === 'import') && error.status === 422) {
       const item = error.body.item || entry.body.item;
       const field = error.body.field || entry.body.field;
       // A refused move leaves the item where the server has it.

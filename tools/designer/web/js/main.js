@@ -1,6 +1,7 @@
 // Starts the page: the model, its views, the toolbar and the keys.
 
 import { Design } from './design.js';
+import { installImage, installNewDisc } from './disc.js';
 import { Face } from './face.js';
 import { FindingList } from './findings.js';
 import { ItemList } from './items.js';
@@ -14,6 +15,8 @@ const face = new Face(design, $('face'));
 const panel = new Panel(design, $('inspector'), $('inspector-title'));
 new ItemList(design, $('items'));
 new FindingList(design, $('findings'), $('findings-count'));
+installNewDisc();
+installImage(design);
 
 // ---- messages ---------------------------------------------------------------------------------
 

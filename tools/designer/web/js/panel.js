@@ -137,6 +137,8 @@ export class Panel {
     design.addEventListener('positions', () => this.showPosition());
     design.addEventListener('field-error', () => this.showErrors());
     design.addEventListener('before-save', () => this.commitFocused());
+    // The new picture's file is one the lists do not have yet.
+    design.addEventListener('imported', () => this.loadFiles());
   }
 
   async loadFiles() {
@@ -205,11 +207,44 @@ export class Panel {
     }
     const label = element('label', { htmlFor: id, text: spec.label });
     let control;
+    let row = null;
     if (spec.kind === 'picture') {
-      control = element('select', { id });
-      const bound = new BoundInput(this, item, spec.field, control);
+      const select = element('select', { id });
+      const bound = new BoundInput(this, item, spec.field, select);
       this.bound.push(bound);
-      this.pickers.push({ select: control, bound, kind: 'bmp' });
+      this.pickers.push({ select, bound, kind: 'bmp' });
+      const file = element('input', { type: 'file', class: 'import-file', accept: '.png,.jpg,.jpeg,.bmp,image/png,image/jpeg,image/bmp' });
+      file.dataset.importFor = spec.field;
+      file.tabIndex = -1;
+      file.setAttribute('aria-hidden', 'true');
+      file.addEventListener('change', () => {
+        if (file.files.length) this.design.importPicture(item, spec.field, file.files[0]);
+        file.value = '';
+      });
+      const pick = element('button', {
+        type: 'button', class: 'import', text: 'Import…',
+        title: 'Bring in a PNG, JPEG or BMP picture from your computer (or drop one on this field)',
+      });
+      pick.setAttribute('aria-label', `Import a picture for ${spec.label}`);
+      pick.addEventListener('click', () => file.click());
+      control = element('div', { class: 'picture-picker' }, [select, pick, file]);
+      row = element('div', { class: 'row picture-drop' });
+      row.dataset.dropFor = spec.field;
+      const carriesFiles = (e) => e.dataTransfer && [...e.dataTransfer.types].includes('Files');
+      row.addEventListener('dragover', (e) => {
+        if (!carriesFiles(e)) return;
+        e.preventDefault();
+        e.dataTransfer.dropEffect = 'copy';
+        row.classList.add('dropping');
+      });
+      row.addEventListener('dragleave', () => row.classList.remove('dropping'));
+      row.addEventListener('drop', (e) => {
+        row.classList.remove('dropping');
+        if (!carriesFiles(e)) return;
+        e.preventDefault();
+        const dropped = e.dataTransfer.files[0];
+        if (dropped) this.design.importPicture(item, spec.field, dropped);
+      });
     } else if (spec.kind === 'target') {
       const input = element('input', { id, type: 'text', spellcheck: false, placeholder: 'A file or folder on the disc' });
       this.bound.push(new BoundInput(this, item, spec.field, input));
@@ -229,7 +264,12 @@ export class Panel {
       if (spec.field === 'tooltip') control.lang = 'zh';
       this.bound.push(new BoundInput(this, item, spec.field, control));
     }
-    return element('div', { class: 'row' }, [label, control, this.errorSlot(item, spec.field)]);
+    const children = [label, control, this.errorSlot(item, spec.field)];
+    if (row) {
+      row.append(...children);
+      return row;
+    }
+    return element('div', { class: 'row' }, children);
   }
 
   errorSlot(item, field) {
