@@ -47,6 +47,13 @@ std::optional<json> JsonObject(const Request& request, Response& response) {
   return std::nullopt;
 }
 
+// The path as one word of a POSIX shell, for a command the author copies.
+std::string ShellWord(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 // A member of the object, or null when it has none.
 json Member(const json& object, const char* name) {
   const auto found = object.find(name);
@@ -84,7 +91,10 @@ std::optional<std::string> RefuseBesideName(const std::string& name) {
   if (name.empty()) return "give a name";
   if (name.size() > 200) return "that name is too long";
   if (name.front() == '.') return "a name may not begin with a dot";
-  if (name.find_first_of("/\\:") != std::string::npos || name.find('\0') != std::string::npos) {
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+    return "a name may not hold control characters";
+  }
+  if (name.find_first_of("/\\:") != std::string::npos) {
     return "give a name only, not a path: it is made beside the disc's folder";
   }
   return std::nullopt;
@@ -179,7 +189,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (const std::optional<check::Phrase> refusal = NewDisc(folder)) {
       return SendError(response, 422, TextOf(*refusal, chinese_));
     }
-    Send(response, 200, {{"folder", folder.string()}, {"command", "tallix-designer \"" + folder.string() + "\""}});
+    Send(response, 200, {{"folder", folder.string()}, {"command", "tallix-designer " + ShellWord(folder.string())}});
   });
 
   // The image: checked first (what would break is said, and errors stop it), then written on a
