@@ -52,7 +52,7 @@ std::unique_ptr<DesignSession> DesignSession::Open(DiscPaths disc, std::unique_p
   std::unique_ptr<ScratchConfig> scratch = ScratchConfig::Make(error);
   if (scratch == nullptr) return nullptr;
   std::unique_ptr<DesignSession> session(new DesignSession(std::move(disc), std::move(store), std::move(scratch)));
-  if (const std::optional<Refusal> refusal = session->ReadFromDisk()) {
+  if (const std::optional<Refusal> refusal = session->ReadFromDisk(false)) {
     *error = refusal->message;
     return nullptr;
   }
@@ -71,7 +71,7 @@ int DesignSession::buttonCount() const {
   return rendition_.report.buttons.empty() ? 0 : static_cast<int>(rendition_.report.buttons.size()) - 1;
 }
 
-std::optional<Refusal> DesignSession::ReadFromDisk() {
+std::optional<Refusal> DesignSession::ReadFromDisk(bool show) {
   std::string error;
   std::optional<ConfigRead> read = store_->Read(&error);
   if (!read) return Refuse(Refusal::Kind::kFileSystem, error);
@@ -83,11 +83,17 @@ std::optional<Refusal> DesignSession::ReadFromDisk() {
   diskBytes_ = std::move(read->bytes);
   diskVersion_ = read->version;
   ++revision_;
-  Show();
+  shown_ = false;
+  if (show) Show();
   return std::nullopt;
 }
 
+void DesignSession::EnsureShown() {
+  if (!shown_) Show();
+}
+
 void DesignSession::Show() {
+  shown_ = true;
   std::string error;
   if (!scratch_->Write(history_[at_].bytes, &error)) {
     rendition_ = Rendition{};
@@ -195,6 +201,7 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
 
 std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
   using Op = DesignChange::Op;
+  EnsureShown();
   if (change.op == Op::kUndo || change.op == Op::kRedo) {
     if (change.op == Op::kUndo ? !canUndo() : !canRedo()) return std::nullopt;
     at_ = change.op == Op::kUndo ? at_ - 1 : at_ + 1;
@@ -234,6 +241,7 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
 }
 
 std::optional<Refusal> DesignSession::Save() {
+  EnsureShown();
   if (!dirty()) return std::nullopt;
   const Version& current = history_[at_];
   // The file as it was before the designer first replaced it, kept once.
@@ -253,15 +261,17 @@ std::optional<Refusal> DesignSession::Save() {
   return std::nullopt;
 }
 
-std::optional<Refusal> DesignSession::Reload() { return ReadFromDisk(); }
+std::optional<Refusal> DesignSession::Reload() { return ReadFromDisk(true); }
 
 void DesignSession::Refresh() {
+  if (!shown_) return Show();
   const Rendition before = std::move(rendition_);
   Show();
   if (!SameOutcome(before, rendition_)) ++revision_;
 }
 
 std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png) {
+  EnsureShown();
   if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up");
   if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
     return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());

@@ -43,8 +43,10 @@ struct PlacedFinding {
 
 class DesignSession {
  public:
-  // Opens the disc: reads its Config.ini (a missing one is an empty document) and renders it.
-  // null with `error` set when the file cannot be read or no scratch file can be made.
+  // Opens the disc: reads its Config.ini (a missing one is an empty document). It is checked and
+  // drawn when first asked for (Refresh, or any change), not before: the page asks for the state
+  // as soon as it loads, and a disc of a thousand buttons takes a while to draw. null with
+  // `error` set when the file cannot be read or no scratch file can be made.
   static std::unique_ptr<DesignSession> Open(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::string* error);
   ~DesignSession();
 
@@ -84,8 +86,8 @@ class DesignSession {
   };
 
   DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::unique_ptr<ScratchConfig> scratch);
-  // Starts the history afresh from what the store reads.
-  std::optional<Refusal> ReadFromDisk();
+  // Starts the history afresh from what the store reads; `show`: render it at once.
+  std::optional<Refusal> ReadFromDisk(bool show);
   std::optional<Refusal> SetField(ConfigDocument& document, const ItemRef& item, const std::string& field,
                                   const std::string& value) const;
   std::optional<Refusal> AddButton(ConfigDocument& document, int from) const;
@@ -93,6 +95,7 @@ class DesignSession {
   // for a change that continues the last one (the same merge key).
   void Commit(ConfigDocument document, const std::string& merge);
   void Show();  // renders the current version
+  void EnsureShown();
   void Trim();  // drops the oldest versions past the history's memory
 
   DiscPaths disc_;
@@ -100,6 +103,7 @@ class DesignSession {
   std::unique_ptr<ScratchConfig> scratch_;
   FaceRenderer renderer_;
   Rendition rendition_;
+  bool shown_ = false;  // rendition_ is of the current version
 
   std::vector<Version> history_;
   size_t at_ = 0;

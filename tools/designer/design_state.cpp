@@ -4,20 +4,15 @@
 
 #include "base64.h"
 #include "check_context.h"
-#include "text_codec.h"
 
 namespace tallix::designer {
 namespace {
 
 using nlohmann::json;
 
-// A value as written, UTF-8; "" when the key is missing. A file in code page 936 is read from the
-// checker's index of its lines, made for this version anyway; one in another encoding from the
-// document, which holds the characters code page 936 has not.
+// A value as written, UTF-8; "" when the key is missing.
 std::string Value(const DesignSession& session, const std::string& section, const char* key) {
-  if (session.document().encoding() != FileEncoding::kCp936) return session.document().Get(section, key).value_or("");
-  const check::ConfigEntry* entry = session.rendition().lines.FindKey(section, key);
-  return entry != nullptr ? check::Cp936ToUtf8(entry->value) : std::string();
+  return session.document().Get(section, key).value_or("");
 }
 
 json Placement(const check::ButtonPlacement& placement) {

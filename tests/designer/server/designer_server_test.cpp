@@ -125,6 +125,17 @@ TEST(DesignerServer, RefusesEveryoneButItsOwnPageAndLeavesTheDiscAsItWas) {
   EXPECT_NE(Snapshot(fixture.disc.root()), files);
 }
 
+// A second server cannot take the port: the system would share the page's requests out
+// between the two.
+TEST(DesignerServer, APortInUseIsNotSharedWithAnotherServer) {
+  DesignerOnTestDisc fixture;
+  RunningDesigner& running = *fixture.designer;
+  DesignerServer second(running.platform(), running.session(), false);
+  std::string error;
+  EXPECT_FALSE(second.Listen(running.port(), kTestToken, &error));
+  EXPECT_NE(error.find(std::to_string(running.port())), std::string::npos) << error;
+}
+
 TEST(DesignerServer, TheTokenInTheAddressBecomesACookieAndLeavesTheAddress) {
   DesignerOnTestDisc fixture;
   const std::unique_ptr<httplib::Client> browser = fixture.designer->Stranger();
