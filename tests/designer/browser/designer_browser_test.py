@@ -158,15 +158,6 @@ def start_browser(profile):
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
-def png_pixels(path):
-    """(width, height, rgb bytes) of a PNG, read by ImageMagick."""
-    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
-                          text=True, timeout=20).stdout.split()
-    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                          capture_output=True, timeout=20).stdout
-    return int(size[0]), int(size[1]), data
-
-
 class DesignerPageTest(unittest.TestCase):
     designer_binary = None
     launcher_binary = None
@@ -280,28 +271,13 @@ class DesignerPageTest(unittest.TestCase):
 
     def assert_screen_shows(self, launcher, png, what):
         """The launcher's client area equals the picture, but for what its own tooltip covers."""
-        width, height, expected = png_pixels(png)
+        width, height, expected = xs.png_pixels(png)
         failure = [None, None]
 
         def matches():
-            origin = launcher.client_origin()
-            covering = set(launcher.other_windows())
-            shot = xs.Screenshot()
-            covering.update(launcher.other_windows())
-            covers = []
-            for w in covering:
-                try:
-                    covers.append(xs.window_geometry(w))
-                except AssertionError:
-                    pass  # gone again: the next shot judges what it covered
-
-            def at(x, y):
-                i = (y * width + x) * 3
-                return tuple(expected[i:i + 3])
-
-            def hidden(x, y):
-                return any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
-            failure[0], failure[1] = xs.first_mismatch(shot, origin, at, width, height, hidden), shot
+            failure[0], failure[1] = xs.mismatch_outside_windows(
+                launcher.other_windows, launcher.client_origin(), xs.rgb_at(width, expected),
+                width, height)
             return failure[0] is None
 
         geometry = launcher.geometry()
@@ -318,15 +294,7 @@ class DesignerPageTest(unittest.TestCase):
     def tooltip_of(self, launcher, point):
         """Rests the pointer on a point of the face; returns the tooltip that opens there as
         (width, height, rows of pixels)."""
-        screen = launcher.to_screen(point)
-        xs.mouse_move(screen[0] - 1, screen[1])
-        xs.mouse_move(*screen)
-        tips = xs.wait_until(launcher.other_windows, 5, what="the button's tooltip")
-        time.sleep(0.3)  # painted
-        g = xs.window_geometry(tips[0])
-        shot = xs.Screenshot()
-        rows = [[shot.pixel(g.x + x, g.y + y) for x in range(g.width)] for y in range(g.height)]
-        return g.width, g.height, rows
+        return xs.tooltip_pixels(launcher.to_screen(point), launcher.other_windows)
 
     # ---- the tests ---------------------------------------------------------------------------
 
@@ -435,7 +403,7 @@ class DesignerPageTest(unittest.TestCase):
         self.wait_for(lambda: self.el("#field-background").get_attribute("value") == r"pic\sunrise_menu.bmp",
                       "the background field to name the imported picture")
         face = self.image_to_file(self.el("#face-image").get_attribute("src"), "imported-face.png")
-        width, height, pixels = png_pixels(face)
+        width, height, pixels = xs.png_pixels(face)
         self.assertEqual((width, height), size)
         for x, y in ((20, 20), (200, 20), (20, 130)):  # clear of the buttons
             i = (y * width + x) * 3
