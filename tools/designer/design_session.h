@@ -70,6 +70,9 @@ class DesignSession {
   bool dirty() const { return history_[at_].version != savedVersion_; }
   bool canUndo() const { return at_ > 0; }
   bool canRedo() const { return at_ + 1 < history_.size(); }
+  // Checks and draws the disc if nothing has asked for it yet: what buttonCount() and the
+  // rendition answer comes from that drawing.
+  void EnsureShown();
   // ButtonNum as the launcher reads it.
   int buttonCount() const;
 
@@ -95,7 +98,6 @@ class DesignSession {
   // for a change that continues the last one (the same merge key).
   void Commit(ConfigDocument document, const std::string& merge);
   void Show();  // renders the current version
-  void EnsureShown();
   void Trim();  // drops the oldest versions past the history's memory
 
   DiscPaths disc_;

@@ -141,6 +141,9 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       json body;
     };
     const Outcome outcome = platform_.Run([&]() -> Outcome {
+      // Nothing may be written for a button that is not there, and the count comes from the
+      // drawing, which an upload can be the first request to need.
+      session_.EnsureShown();
       if (item->kind == ItemRef::Kind::kButton && item->number > session_.buttonCount()) {
         return {400, {{"error", "there is no " + item->Name()}}};
       }
