@@ -15,6 +15,7 @@ Environment:
 Needs DISPLAY; exits 77 (skipped) without one.
 """
 
+import functools
 import os
 import re
 import shutil
@@ -138,28 +139,74 @@ def covering_rects(run):
     return rects
 
 
+@functools.lru_cache(maxsize=8)
+def face_rows(expected):
+    """The face `expected` as rows: the row's bytes when every pixel of it is known, else its
+    pixels one by one (None for one left open)."""
+    rows = []
+    for y in range(le.BG_HEIGHT):
+        pixels = [expected(x, y) for x in range(le.BG_WIDTH)]
+        if None in pixels:
+            rows.append((None, pixels))
+        else:
+            rows.append((bytes(c for p in pixels for c in p), None))
+    return rows
+
+
+def face_mismatch(shot, origin, expected, covered):
+    """Compares the client area in a screenshot with `expected`, leaving out the rectangles
+    `covered`; None when equal, else a text naming the first bad pixel and the count. Rows
+    that match whole are passed over at once: a slow look lets a tooltip come and go unseen."""
+    first, count = None, 0
+    for y, (row, pixels) in enumerate(face_rows(expected)):
+        i = ((origin[1] + y) * shot.width + origin[0]) * 3
+        got = shot.data[i:i + le.BG_WIDTH * 3]
+        if row is not None and got == row:
+            continue
+        for x in range(le.BG_WIDTH):
+            want = pixels[x] if pixels is not None else tuple(row[x * 3:x * 3 + 3])
+            if want is None or any(l <= x < r and t <= y < b for l, t, r, b in covered):
+                continue
+            have = tuple(got[x * 3:x * 3 + 3])
+            if have != want:
+                count += 1
+                first = first or (x, y, have, want)
+    if first is None:
+        return None
+    x, y, have, want = first
+    return (f"{count} pixel(s) differ; first at ({x}, {y}) of the area: got {have}, "
+            f"expected {want}")
+
+
+def hover(run, button):
+    """Moves the pointer onto a button. The tooltip that this brings up is watched for from
+    here on: see wait_for_tooltip."""
+    run.tooltip_seen = False
+    xs.mouse_move(*run.to_screen(button.solid_point()))
+
+
 def look(run, expected):
     """One screenshot judged against the face `expected`, leaving out what other windows cover.
     They are listed before and after the shot, since a tooltip may open or close while it is
-    taken. Returns (the first mismatch or None, the shot, the covered rectangles)."""
+    taken; a tooltip of the run's own seen either time is noted on the run. Returns (the first
+    mismatch or None, the shot, the covered rectangles)."""
+    tooltip = run.other_windows()
     covered = covering_rects(run)
     shot = xs.Screenshot()
     covered += covering_rects(run)
-
-    def hidden(x, y):
-        return any(l <= x < r and t <= y < b for l, t, r, b in covered)
-
-    mismatch = xs.first_mismatch(shot, run.client_origin(), expected, le.BG_WIDTH,
-                                 le.BG_HEIGHT, hidden)
-    return mismatch, shot, covered
+    if tooltip or run.other_windows():
+        run.tooltip_seen = True
+    return face_mismatch(shot, run.client_origin(), expected, covered), shot, covered
 
 
 def wait_for_tooltip(run, what):
-    """Waits until the hovered button's tooltip is up. Until then a tooltip is pending, and
-    under Wine a pending one survives a press: it opens over the held button a moment later
-    and stays for its whole display time, hiding part of the pressed picture. Once shown, a
-    press closes it in either build."""
-    xs.wait_until(run.other_windows, 10, interval=0.1, what=what)
+    """Waits until the hovered button's tooltip has come up, seen now or by a look since the
+    pointer came. Until then a tooltip is pending, and under Wine a pending one survives a
+    press: it opens over the held button a moment later and stays for its whole display time,
+    hiding part of the pressed picture. Once it has been up, by then closed on its own or
+    closed by the press, none is pending in either build."""
+    xs.wait_until(lambda: getattr(run, "tooltip_seen", False) or run.other_windows(), 10,
+                  interval=0.1, what=what)
 
 
 def describe_difference(windows, linux, covered=()):
@@ -264,7 +311,7 @@ class WineLauncherTest(unittest.TestCase):
         g = run.geometry()
         self.assertEqual((g.width, g.height), (le.BG_WIDTH + 6, le.BG_HEIGHT + 6))
         self.assert_face(run, le.expected_face(BUTTONS, {}), "face with normal pictures")
-        xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))
+        hover(run, le.PROGRAM)
         self.assert_face(run, le.expected_face(BUTTONS, {le.PROGRAM: "hover"}), "hover picture")
         wait_for_tooltip(run, "the program button's tooltip")
         xs.mouse_down()
@@ -335,7 +382,7 @@ class WineLauncherTest(unittest.TestCase):
         disc = self.make_disc()
         states = [
             ("normal", lambda run: None),
-            ("hover", lambda run: xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))),
+            ("hover", lambda run: hover(run, le.PROGRAM)),
             ("pressed", lambda run: (wait_for_tooltip(run, "the program button's tooltip"),
                                      xs.mouse_down())),
         ]
