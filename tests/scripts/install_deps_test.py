@@ -55,6 +55,7 @@ sys.exit(FAIL)
 """
 
 SUDO = """#!/bin/sh
+[ "$1" = -v ] && exit 0
 exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-
 exec env -i PATH="$PATH" "$@"
 """
