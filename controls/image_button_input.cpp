@@ -1,17 +1,12 @@
 // CImageButton's reactions to input: hover tracking, the tooltip relay, the default-button
 // bookkeeping of the dialog manager, and opening the target when clicked.
 #include "image_button.h"
+#include "target_case.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 #include <string.h>
 
-namespace {
-
-// Lower-cases the letters A-Z of a code page 936 string in place. The trail byte of a
-// double-byte character may fall in 0x41-0x5A; changing it would turn the character into
-// another one and the path would no longer name its file, so lead bytes take their trail
-// byte along untouched.
 void LowerCaseSingleByteLetters(char* text) {
   unsigned char* byte = reinterpret_cast<unsigned char*>(text);
   while (*byte != 0) {
@@ -26,8 +21,6 @@ void LowerCaseSingleByteLetters(char* text) {
     ++byte;
   }
 }
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CImageButton, CButton)
   ON_WM_MOUSEMOVE()

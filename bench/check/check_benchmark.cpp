@@ -8,75 +8,22 @@
 #include <windows.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 
+#include "bench_discs.h"
 #include "disc_check.h"
 #include "host.h"
 #include "launcher_config.h"
-#include "test_disc.h"
 
-namespace fs = std::filesystem;
 using tallix::check::CheckDisc;
 using tallix::check::DiscReport;
-using tallix::check::testing::ButtonPicture;
-using tallix::check::testing::Pixels;
-using tallix::check::testing::TestDisc;
+using tallix::bench::DemoDisc;
+using tallix::bench::ManyButtonDisc;
+using tallix::bench::ScratchDisc;
 
 namespace {
-
-constexpr int kManyButtons = 1000;
-
-// A disc folder removed with the process.
-struct ScratchDisc {
-  fs::path root;
-  DiscLocation location;
-  ~ScratchDisc() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-};
-
-std::unique_ptr<ScratchDisc> DemoDisc() {
-  auto disc = std::make_unique<ScratchDisc>();
-  char pattern[] = "/tmp/tallix-check-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-  disc->root = pattern;
-  const std::string layout = "python3 '" TALLIX_SOURCE_DIR "/scripts/lib/demo_disc.py' '" + (disc->root / "disc").string() + "'";
-  if (std::system(layout.c_str()) != 0) throw std::runtime_error("cannot lay out the demo disc");
-  disc->location = DiscInFolder(tallix::check::host::DiscFolder((disc->root / "disc").string()));
-  return disc;
-}
-
-// 1,000 buttons in a grid on a 1280 x 720 face, each with pictures of its own, alternately
-// opening a script and a document.
-std::unique_ptr<ScratchDisc> ManyButtonDisc() {
-  auto disc = std::make_unique<ScratchDisc>();
-  static const TestDisc files;  // writes the scratch folder and its targets; only its helpers are used here
-  disc->root = files.root();
-  files.WritePicture("pic/bg.bmp", Pixels(1280, 720, 0x204060));
-  std::string config = "[MainSet]\r\nButtonNum=" + std::to_string(kManyButtons) +
-                       "\r\nBmpBackgroundPath=pic\\bg.bmp\r\nExitBtnbmp1=pic\\exit1.bmp\r\nExitBtnbmp2=pic\\exit2.bmp\r\n"
-                       "ExitBtnX=1230\r\nExitBtnY=680\r\nBntTooltip=exit\r\n";
-  for (int n = 1; n <= kManyButtons; ++n) {
-    const int column = (n - 1) % 40, row = (n - 1) / 40;
-    const std::string name = "pic\\b" + std::to_string(n);
-    files.WritePicture("pic/b" + std::to_string(n) + "n.bmp", ButtonPicture(28, 20, 0x800000 + static_cast<uint32_t>(n)));
-    files.WritePicture("pic/b" + std::to_string(n) + "h.bmp", ButtonPicture(28, 20, 0x008000 + static_cast<uint32_t>(n)));
-    config += "\r\n[Button" + std::to_string(n) + "]\r\nBntTooltip=Button " + std::to_string(n) +
-              "\r\nOpenFilePath=" + (n % 2 ? "setup\\setup.sh" : "docs\\readme.txt") + "\r\nButtonbmp1=" + name +
-              "n.bmp\r\nButtonbmp2=" + name + "h.bmp\r\nButtonX=" + std::to_string(8 + column * 31) +
-              "\r\nButtonY=" + std::to_string(8 + row * 26) + "\r\n";
-  }
-  files.WriteFile("Config.ini", config);
-  disc->location = DiscInFolder(tallix::check::host::DiscFolder(files.root()));
-  disc->root.clear();  // the TestDisc removes its own folder
-  return disc;
-}
 
 // What the launcher reads to start on the disc: its configuration and each picture once.
 void LauncherReading(const DiscLocation& location) {

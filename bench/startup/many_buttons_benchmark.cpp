@@ -6,6 +6,11 @@
 // Both run on a private Xvfb until their window has settled, then are killed and their peak
 // resident memory read. Goal: the 10,000-button disc under 100 MB.
 //
+// A second row: the demo disc itself, three sections, with ButtonNum=2147483647 (a slip of an
+// author's finger). The launcher makes buttons until the window quota runs out, about 5,000,
+// nearly all of them without a section: no pictures, every path the program directory, all
+// on the same spot at the face's corner. Goal: under 100 MB as well.
+//
 // TALLIX_STARTUP_LAUNCHER=<path> measures that launcher binary instead of the plain build's.
 
 #include <benchmark/benchmark.h>
@@ -14,9 +19,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "startup_probe.h"
 
@@ -28,6 +35,8 @@ namespace {
 
 constexpr int kButtons = 10000;
 constexpr double kGoalMegabytes = 100;
+// What the window quota (10,000) leaves room for, two windows a button (itself, its tooltip).
+constexpr int kSectionlessButtons = 5000;
 
 // The demo disc's [MainSet] with `buttons` sections after it.
 std::string Configuration(int buttons) {
@@ -58,6 +67,7 @@ struct Setup {
   fs::path root;
   Disc floor;
   Disc many;
+  Disc sectionless;
 
   ~Setup() {
     std::error_code ignored;
@@ -65,10 +75,11 @@ struct Setup {
   }
 };
 
-Disc LayOut(const fs::path& folder, int buttons) {
+// The demo disc with its Config.ini given as `configuration`, or as laid out when that is empty.
+Disc LayOut(const fs::path& folder, const std::string& configuration) {
   const std::string layout = "python3 '" TALLIX_SOURCE_DIR "/scripts/lib/demo_disc.py' '" + folder.string() + "'";
   if (std::system(layout.c_str()) != 0) throw std::runtime_error("cannot lay out the demo disc");
-  std::ofstream(folder / "Config.ini", std::ios::binary) << Configuration(buttons);
+  if (!configuration.empty()) std::ofstream(folder / "Config.ini", std::ios::binary) << configuration;
   const char* launcher = std::getenv("TALLIX_STARTUP_LAUNCHER");
   fs::copy_file(launcher != nullptr && *launcher != '\0' ? launcher : TALLIX_BINARY, folder / "tallix");
   return Disc{folder, {(folder / "tallix").string()}};
@@ -80,8 +91,19 @@ std::unique_ptr<Setup> MakeSetup() {
   char pattern[] = "/tmp/tallix-many-buttons-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
   setup->root = pattern;
-  setup->floor = LayOut(setup->root / "floor", 0);
-  setup->many = LayOut(setup->root / "many", kButtons);
+  setup->floor = LayOut(setup->root / "floor", Configuration(0));
+  setup->many = LayOut(setup->root / "many", Configuration(kButtons));
+  setup->sectionless = LayOut(setup->root / "sectionless", "");
+  const fs::path config = setup->sectionless.folder / "Config.ini";
+  std::string text;
+  {
+    std::ifstream in(config, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t count = text.find("ButtonNum=3\r\n");
+  if (count == std::string::npos) throw std::runtime_error("the demo disc no longer says ButtonNum=3");
+  text.replace(count, 11, "ButtonNum=2147483647");
+  std::ofstream(config, std::ios::binary) << text;
   return setup;
 }
 
@@ -90,7 +112,8 @@ Setup& TheSetup() {
   return *setup;
 }
 
-void BM_PeakMemoryWithTenThousandButtons(benchmark::State& state) {
+// Peak memory on `disc`, which has `buttons` buttons, against the floor disc in the same run.
+void MeasurePeakMemory(benchmark::State& state, const char* what, Disc Setup::*disc, int buttons) {
   double floorMb = 0, manyMb = 0;
   int runs = 0;
   try {
@@ -98,8 +121,8 @@ void BM_PeakMemoryWithTenThousandButtons(benchmark::State& state) {
     for (auto _ : state) {
       // No frame to wait for: each run ends once its window has stayed unchanged a while.
       const auto floor = MeasureStartup(*setup.server, setup.floor.argv, std::nullopt);
-      const auto many = MeasureStartup(*setup.server, setup.many.argv, std::nullopt, std::chrono::milliseconds(1500),
-                                       std::chrono::seconds(120));
+      const auto many = MeasureStartup(*setup.server, (setup.*disc).argv, std::nullopt,
+                                       std::chrono::milliseconds(1500), std::chrono::seconds(120));
       floorMb += floor.peakMegabytes;
       manyMb += many.peakMegabytes;
       ++runs;
@@ -114,13 +137,23 @@ void BM_PeakMemoryWithTenThousandButtons(benchmark::State& state) {
   state.counters["floor_MB"] = floorMb;
   state.counters["buttons_MB"] = manyMb;
   state.counters["memory_ratio"] = manyMb / floorMb;
-  state.counters["KB_per_button"] = (manyMb - floorMb) * 1024 / kButtons;
+  state.counters["KB_per_button"] = (manyMb - floorMb) * 1024 / buttons;
   // At most 1.0 when the goal is met.
   state.counters["memory_goal_ratio"] = manyMb / kGoalMegabytes;
-  std::printf("%d buttons: peak %.1f MB vs %.1f MB with none (ratio %.2f; %.1f KB a button; goal %.0f MB)\n",
-              kButtons, manyMb, floorMb, manyMb / floorMb, (manyMb - floorMb) * 1024 / kButtons, kGoalMegabytes);
+  std::printf("%s, %d buttons: peak %.1f MB vs %.1f MB with none (ratio %.2f; %.1f KB a button; goal %.0f MB)\n",
+              what, buttons, manyMb, floorMb, manyMb / floorMb, (manyMb - floorMb) * 1024 / buttons,
+              kGoalMegabytes);
+}
+
+void BM_PeakMemoryWithTenThousandButtons(benchmark::State& state) {
+  MeasurePeakMemory(state, "a section each", &Setup::many, kButtons);
+}
+
+void BM_PeakMemoryWithSectionlessButtons(benchmark::State& state) {
+  MeasurePeakMemory(state, "sectionless, up to the window quota", &Setup::sectionless, kSectionlessButtons);
 }
 
 BENCHMARK(BM_PeakMemoryWithTenThousandButtons)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryWithSectionlessButtons)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

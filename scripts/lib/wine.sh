@@ -11,21 +11,30 @@
 wine_locale() {
   local prefix=$1 dir="$1.locale"
   if [ ! -d "$dir/zh_CN.UTF-8" ]; then
+    # Built under another name and renamed when complete: a run stopped half-way must not leave
+    # a locale without its character set, with which Wine reads every file name as ASCII.
     mkdir -p "$dir"
-    localedef -i zh_CN -f UTF-8 "$dir/zh_CN.UTF-8" >/dev/null 2>&1 || {
+    rm -rf "$dir/zh_CN.UTF-8.partial.$$"
+    localedef -i zh_CN -f UTF-8 "$dir/zh_CN.UTF-8.partial.$$" >/dev/null 2>&1 &&
+      mv -T "$dir/zh_CN.UTF-8.partial.$$" "$dir/zh_CN.UTF-8" 2>/dev/null || [ -d "$dir/zh_CN.UTF-8" ] || {
+      rm -rf "$dir/zh_CN.UTF-8.partial.$$"
       echo "wine.sh: could not build the zh_CN.UTF-8 locale (package locales)" >&2
       return 1
     }
+    rm -rf "$dir/zh_CN.UTF-8.partial.$$"
   fi
   export LOCPATH="$dir"
   # Bash itself cannot load a locale from LOCPATH and would warn; only Wine needs it.
   { export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8; } 2>/dev/null
 }
 
+# winemenubuilder is off: it would write menu entries and file associations for the prefix's
+# programs into the user's own desktop (~/.local/share/applications and mime), so that
+# the machine's xdg-open might then open documents with a program of a test prefix.
 wine_env() {
   local prefix=$1
   wine_locale "$prefix" || return 1
-  export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 wine_wait() {

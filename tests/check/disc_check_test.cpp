@@ -47,6 +47,11 @@ TEST(DiscCheck, WhatTheLauncherHandlesIsNoFinding) {
          d.lines[11] = "OpenFilePath=setup\\Setup.sh";
        }},
       {"the same picture for both looks", [](TestDisc& d) { d.lines[12] = "Buttonbmp1=pic\\b1h.bmp"; }},
+      // The second byte of 癆 in code page 936 is 'A': the launcher's lower-casing passes over it.
+      {"a Chinese target whose second byte is a capital letter", [](TestDisc& d) {
+         d.WriteFile("docs/癆.txt", "x");
+         d.lines[19] = "OpenFilePath=docs\\癆.txt";
+       }},
       {"a UTF-16 file with its byte-order mark", [](TestDisc& d) {
          const std::string text = d.ConfigBytes();
          std::vector<WCHAR> wide(text.size());
@@ -130,12 +135,6 @@ const Fault kFaults[] = {
     {"target missing", [](TestDisc& d) { d.lines[11] = "OpenFilePath=setup\\install.sh"; }, Severity::kError,
      "target-missing", 12},
     {"target not set", [](TestDisc& d) { d.lines[11] = "OpenFilePath="; }, Severity::kWarning, "target-not-set", 12},
-    {"target broken by the launcher's lower-casing",
-     [](TestDisc& d) {
-       d.WriteFile("docs/癆.txt", "x");
-       d.lines[19] = "OpenFilePath=docs\\癆.txt";
-     },
-     Severity::kError, "target-changed-by-lower-case", 20},
     {"value cut at 98 bytes", [](TestDisc& d) { d.lines[10] = "BntTooltip=" + std::string(120, 'x'); }, Severity::kError,
      "value-cut", 11},
     {"button off the face", [](TestDisc& d) { d.lines[14] = "ButtonX=330"; }, Severity::kWarning, "button-off-face", 15},
@@ -243,6 +242,25 @@ TEST(DiscCheck, ConsequencesAreComputedAsTheLauncherBuildsTheButtons) {
     ASSERT_FALSE(report.findings.Sorted().empty());
     EXPECT_NE(report.findings.Sorted()[0].text.en.find(c.expected), std::string::npos) << Describe(report);
   }
+}
+
+// Where the buttons stand, for a tool that outlines them: the size a button takes from its hover
+// picture, none for a button that shows no picture, and the defaults for one without a section.
+TEST(DiscCheck, PlacementsAreTheButtonsAsTheLauncherSizesThem) {
+  TestDisc disc;
+  disc.lines[1] = "ButtonNum=3";
+  disc.Remove("pic/b2h.bmp");
+  const DiscReport report = CheckDisc(disc.Build());
+  std::string placements;
+  for (const ButtonPlacement& b : report.buttons) {
+    placements += std::to_string(b.number) + ": " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
+                  std::to_string(b.width) + "x" + std::to_string(b.height) + "\n";
+  }
+  EXPECT_EQ(placements,
+            "0: 300,10 40x24\n"
+            "1: 20,40 80x40\n"
+            "2: 20,100 0x0\n"
+            "3: 0,0 0x0\n");
 }
 
 }  // namespace

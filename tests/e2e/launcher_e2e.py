@@ -385,6 +385,12 @@ class LauncherTest(unittest.TestCase):
             with open(os.path.join(disc.bin_dir, "xdg-open"), "w") as f:
                 f.write("#!/bin/sh\nexit 4\n")
 
+        def break_the_opener_late(disc):
+            # Still running when the launcher stops waiting for its answer; its output goes
+            # away, so that nothing reading the launcher's waits for it.
+            with open(os.path.join(disc.bin_dir, "xdg-open"), "w") as f:
+                f.write("#!/bin/sh\nexec >/dev/null 2>&1\nsleep 2\nexit 4\n")
+
         def program_ran(launcher):
             xs.wait_until(lambda: os.path.exists(self.disc.program_marker), 5,
                           what="the program target to run")
@@ -397,6 +403,8 @@ class LauncherTest(unittest.TestCase):
             ("missing program", remove_the_program, PROGRAM, "tool.sh", DOCUMENT, document_opened),
             ("xdg-open cannot open the document", break_the_opener, DOCUMENT, "guide.txt", PROGRAM,
              program_ran),
+            ("xdg-open fails after the launcher stopped waiting", break_the_opener_late, DOCUMENT,
+             "guide.txt", PROGRAM, program_ran),
         ]
         for name, spoil, failing, file_name, working, works in cases:
             with self.subTest(name):

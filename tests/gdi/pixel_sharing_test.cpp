@@ -1,5 +1,6 @@
-// Bitmaps with equal pixels hold them once: the same picture loaded many times, and copies
-// that were then drawn into in the same way. Drawing into one copy never shows in another.
+// Bitmaps with equal pixels hold them once: the same picture loaded many times, copies that
+// were then drawn into in the same way, and new bitmaps filled with a copy of the same spot.
+// Drawing into one copy never shows in another.
 #include "bmp_fixture.h"
 #include "gdi_test_support.h"
 
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace tallix::test {
 namespace {
@@ -175,6 +178,47 @@ TEST_F(PixelSharing, DrawingIntoOneCopyLeavesTheOthersAsLoaded) {
     EXPECT_EQ(Holders(target), 1);
     EXPECT_EQ(Holders(other), 2);
   }
+}
+
+// What every image button does when it first paints: copies the face under it into a new
+// bitmap, which stays selected in a DC of its own to paint with. Thousands of buttons on the
+// same spot (a disc whose ButtonNum is far above its sections) must hold that copy once.
+TEST_F(PixelSharing, NewBitmapsFilledWithTheSameSpotHoldItOnce) {
+  constexpr int kCopies = 50, kSpotX = 5, kSpotY = 7, kSpotWidth = 20, kSpotHeight = 10;
+  UniqueGdi face(Load());
+  const PixelImage facePixels = ReadBitmap(Bitmap(face));
+  PixelImage spot(kSpotWidth, kSpotHeight);
+  for (int y = 0; y < kSpotHeight; ++y) {
+    for (int x = 0; x < kSpotWidth; ++x) spot.at(x, y) = facePixels.at(kSpotX + x, kSpotY + y);
+  }
+  SelectedDc faceDc(Bitmap(face));
+  std::vector<UniqueGdi> copies;
+  std::vector<std::unique_ptr<SelectedDc>> copyDcs;
+  for (int i = 0; i < kCopies; ++i) {
+    copies.emplace_back(CreateCompatibleBitmap(faceDc, kSpotWidth, kSpotHeight));
+    copyDcs.push_back(std::make_unique<SelectedDc>(Bitmap(copies.back())));
+    BitBlt(*copyDcs.back(), 0, 0, kSpotWidth, kSpotHeight, faceDc, kSpotX, kSpotY, SRCCOPY);
+  }
+  EXPECT_EQ(Holders(copies[0]), kCopies);
+  EXPECT_PRED_FORMAT2(PixelsEqual, spot, ReadBitmap(Bitmap(copies[kCopies - 1])));
+
+  // Drawn into while still selected (a face copied again, a picture drawn over it): that
+  // bitmap takes pixels of its own, and the others keep the spot.
+  const struct {
+    const char* what;
+    std::function<void(HDC)> draw;
+  } laterDrawing[] = {
+      {"a second whole copy", [&](HDC dc) { BitBlt(dc, 0, 0, kSpotWidth, kSpotHeight, faceDc, 0, 0, SRCCOPY); }},
+      {"a fill", [](HDC dc) { PatBlt(dc, 0, 0, kSpotWidth, kSpotHeight, DSTINVERT); }},
+  };
+  for (size_t i = 0; i < std::size(laterDrawing); ++i) {
+    SCOPED_TRACE(laterDrawing[i].what);
+    laterDrawing[i].draw(*copyDcs[i]);
+    EXPECT_EQ(Holders(copies[i]), 1);
+    EXPECT_NE(ReadBitmap(Bitmap(copies[i])).pixels, spot.pixels);
+    EXPECT_PRED_FORMAT2(PixelsEqual, spot, ReadBitmap(Bitmap(copies[kCopies - 1])));
+  }
+  EXPECT_EQ(Holders(copies[kCopies - 1]), kCopies - static_cast<long>(std::size(laterDrawing)));
 }
 
 TEST_F(PixelSharing, ACopyDrawnBackToThePictureSharesItAgain) {

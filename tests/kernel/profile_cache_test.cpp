@@ -92,6 +92,21 @@ TEST(ProfileCache, AnUntrustedCopyIsParsedAgainOnlyWhenItsBytesChanged) {
   EXPECT_NE(cache.Load(path), first);
 }
 
+// A file its only writer hands over with its bytes is not read again, however recent (the
+// bytes handed over here differ from the file's only to show that); a later change of the file
+// is still seen.
+TEST(ProfileCache, AnAdoptedCopyStandsForTheFileUntilItChanges) {
+  ScratchDirectory dir;
+  dir.Write("Config.ini", "[A]\nk=one\n");
+  const std::string path = dir.NativePath("Config.ini");
+  ProfileCache cache(timespec{3600, 0});
+  cache.Adopt(path, "[A]\nk=two\n");
+  EXPECT_EQ(ValueOf(cache, path), "two");
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  dir.Write("Config.ini", "[A]\nk=three\n");
+  EXPECT_EQ(ValueOf(cache, path), "three");
+}
+
 TEST(ProfileCache, APipeInPlaceOfTheFileIsUnreadableWithoutWaiting) {
   ScratchDirectory dir;
   dir.Write("Config.ini", "[A]\nk=one\n");

@@ -1,11 +1,19 @@
 // ShellExecuteExA with real files: a program that writes a file, a document handed to a
 // recording xdg-open on PATH, names with blanks and shell characters, scripts without their
-// execute bit, and the failure results with the boxes that tell of them.
+// execute bit, the descriptors a started program gets, and the failure results with the boxes
+// that tell of them, late ones included.
+//
+// No case may reach the machine's own xdg-open or anything it opens: PATH holds only the
+// case's stub and a folder of the few tools the stubs and scripts use. A stub that may outlive
+// its case sends its output away, so that nothing waiting for the end of ours waits for it.
 #include <shellapi.h>
 #include <windows.h>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/headless/headless_display.h"
 #include "kernel/path_mapping.h"
 #include "shell/open_failure.h"
 #include "shell/script_interpreter.h"
@@ -54,6 +64,67 @@ std::string WaitForFile(const fs::path& p) {
   return "<nothing written to " + p.string() + ">";
 }
 
+// Whether this process has no child left, without reaping one.
+bool NoChildLeft() {
+  siginfo_t info{};
+  return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
+}
+
+// Runs the thread's message loop, as the launcher's runs, until `done` or 10 s have passed.
+// The headless display's clock moves only when told to: each turn moves it past any timer.
+bool PumpMessagesUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    tallix::win32::HeadlessDisplay::Instance().AdvanceClock(1000);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// What a pipe's other end wrote until every writer closed it; the marker when that took more
+// than 10 s.
+std::string ReadToEnd(int fd) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    struct pollfd readable = {fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) return text + "<still open>";
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return text;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+// "ls -l /proc/self/fd/" as descriptor -> what it names, leaving out the folder ls reads.
+std::map<int, std::string> ListedDescriptors(const std::string& listing) {
+  std::map<int, std::string> descriptors;
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const size_t nameStart = line.rfind(' ', arrow - 1) + 1;
+    const std::string target = line.substr(arrow + 4);
+    if (target.size() > 3 && target.compare(target.size() - 3, 3, "/fd") == 0) continue;
+    descriptors[std::stoi(line.substr(nameStart, arrow - nameStart))] = target;
+  }
+  return descriptors;
+}
+
+std::string DescriptorTarget(int fd) {
+  char target[256] = {};
+  const ssize_t got = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  return got > 0 ? std::string(target, static_cast<size_t>(got)) : std::string();
+}
+
 class ShellExecuteTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,17 +133,29 @@ class ShellExecuteTest : public ::testing::Test {
     root_ = pattern;
     bin_ = root_ / "bin";
     fs::create_directory(bin_);
+    const fs::path tools = root_ / "tools";
+    fs::create_directory(tools);
+    for (const char* tool : {"sh", "mv", "ps", "tr", "sleep", "ls"}) {
+      for (const char* dir : {"/usr/bin/", "/bin/"}) {
+        if (access((std::string(dir) + tool).c_str(), X_OK) == 0) {
+          fs::create_symlink(std::string(dir) + tool, tools / tool);
+          break;
+        }
+      }
+    }
     oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin_.string() + ":/usr/bin:/bin").c_str(), 1);
+    setenv("PATH", (bin_.string() + ":" + tools.string()).c_str(), 1);
     boxes_.clear();
     tallix::win32::GetShellHooks().showError = [](const char* text, const char* caption) {
       boxes_.push_back({text, caption});
     };
   }
   void TearDown() override {
+    // Removing the folder also ends every stub that waits for its release.
+    fs::remove_all(root_);
+    EXPECT_TRUE(PumpMessagesUntil(NoChildLeft)) << "an opener is still watched";
     tallix::win32::GetShellHooks().showError = nullptr;
     setenv("PATH", oldPath_.c_str(), 1);
-    fs::remove_all(root_);
   }
 
   // An xdg-open that writes its arguments, one per line, to a file beside it.
@@ -85,6 +168,16 @@ class ShellExecuteTest : public ::testing::Test {
               true);
     return record;
   }
+
+  // An xdg-open that sends its output away, waits until the case releases it (or its folder
+  // goes), then runs `then` (a line of shell).
+  void InstallHeldOpener(const std::string& then) {
+    WriteFile(bin_ / "xdg-open",
+              "#!/bin/sh\nexec >/dev/null 2>&1\nwhile [ -d '" + root_.string() + "' ] && [ ! -e '" +
+                  Release().string() + "' ]; do sleep 0.02; done\n" + then + "\n",
+              true);
+  }
+  fs::path Release() const { return root_ / "release"; }
 
   BOOL Open(const std::string& file, const char* parameters = nullptr, const char* verb = "open", ULONG mask = 0) {
     info_ = {};
@@ -287,15 +380,97 @@ TEST_F(ShellExecuteTest, FailuresAreResultsAndABoxUnlessNoUiIsAsked) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
-// xdg-open hands the target over and returns; one that does not return at once has found
-// a program and is running it, and is not waited for.
-TEST_F(ShellExecuteTest, ASlowOpenerIsNotWaitedOut) {
+// xdg-open hands the target over and returns; one still running after a moment has found a
+// program and may be running it, and is not waited out. Should it fail later all the same, the
+// person sees the box a failure within the wait gives, from the message loop; without a box
+// to show, nothing is watched.
+TEST_F(ShellExecuteTest, AnOpenerIsNotWaitedOutAndItsLateFailureGetsTheSameBox) {
   WriteFile(root_ / "doc.txt", "x\n", false);
-  WriteFile(bin_ / "xdg-open", "#!/bin/sh\nsleep 5\nexit 4\n", true);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(Open(WindowsPath(root_ / "doc.txt")));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-  EXPECT_TRUE(boxes_.empty());
+  const std::string doc = WindowsPath(root_ / "doc.txt");
+  WriteFile(bin_ / "xdg-open", "#!/bin/sh\nexit 4\n", true);
+  ASSERT_FALSE(Open(doc));
+  ASSERT_EQ(boxes_.size(), 1u);
+  const Box failedAtOnce = boxes_[0];
+
+  const struct {
+    const char* what;
+    int exitCode;
+    ULONG mask;
+    bool box;
+  } cases[] = {
+      {"fails later", 4, 0, true},
+      {"opens later", 0, 0, false},
+      {"fails later, no UI asked", 4, SEE_MASK_FLAG_NO_UI, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    fs::remove(Release());
+    InstallHeldOpener("exit " + std::to_string(c.exitCode));
+    // It returns while the opener is still held.
+    ASSERT_TRUE(Open(doc, nullptr, "open", c.mask));
+    EXPECT_GT(reinterpret_cast<INT_PTR>(info_.hInstApp), 32);
+    EXPECT_TRUE(boxes_.empty());
+    // Watched only where a box can follow; otherwise the opener is the system's at once.
+    EXPECT_EQ(NoChildLeft(), c.mask == SEE_MASK_FLAG_NO_UI);
+    WriteFile(Release(), "", false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return NoChildLeft() && (!c.box || !boxes_.empty()); }));
+    if (!c.box) {
+      EXPECT_TRUE(boxes_.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, failedAtOnce.text);
+    EXPECT_EQ(boxes_[0].caption, failedAtOnce.caption);
+  }
+}
+
+// However it is started, a program gets /dev/null, our output and error, and none of the
+// other descriptors we hold, close-on-exec or not. Here our output is a pipe, as under a test
+// harness: the program's listing arrives through it, and the pipe ends with the program, with
+// nothing of ours left holding it.
+TEST_F(ShellExecuteTest, ProgramsInheritOnlyTheStandardStreams) {
+  const std::string listDescriptors = "#!/bin/sh\nexec ls -l /proc/self/fd/\n";
+  WriteFile(root_ / "list.sh", listDescriptors, true);
+  WriteFile(root_ / "list-read-only.sh", listDescriptors, false);
+  WriteFile(root_ / "doc.txt", "x\n", false);
+  WriteFile(bin_ / "xdg-open", listDescriptors, true);
+  const int inherited = open("/dev/null", O_RDONLY);  // deliberately not close-on-exec
+  ASSERT_GE(inherited, 0);
+  const struct {
+    const char* what;
+    std::string file;
+    ULONG mask;
+  } cases[] = {
+      {"program", WindowsPath(root_ / "list.sh"), 0},
+      {"script without execute bit", WindowsPath(root_ / "list-read-only.sh"), 0},
+      {"opener", WindowsPath(root_ / "doc.txt"), 0},
+      {"opener, no UI asked", WindowsPath(root_ / "doc.txt"), SEE_MASK_FLAG_NO_UI},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    struct stat pipeInfo;
+    ASSERT_EQ(fstat(output[1], &pipeInfo), 0);
+    std::fflush(stdout);
+    const int ourOutput = dup(STDOUT_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    const BOOL opened = Open(c.file, nullptr, "open", c.mask);
+    dup2(ourOutput, STDOUT_FILENO);
+    close(ourOutput);
+    close(output[1]);
+    const std::string listing = ReadToEnd(output[0]);
+    close(output[0]);
+    ASSERT_TRUE(opened) << GetLastError();
+    const std::map<int, std::string> expected = {
+        {0, "/dev/null"},
+        {1, "pipe:[" + std::to_string(pipeInfo.st_ino) + "]"},
+        {2, DescriptorTarget(STDERR_FILENO)},
+    };
+    EXPECT_EQ(ListedDescriptors(listing), expected) << listing;
+  }
+  close(inherited);
 }
 
 TEST_F(ShellExecuteTest, ABrokenProgramFailsWithoutLeavingAChild) {

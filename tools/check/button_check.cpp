@@ -9,6 +9,7 @@
 
 #include "check_context.h"
 #include "host.h"
+#include "target_case.h"
 #include "text_codec.h"
 
 namespace tallix::check {
@@ -221,7 +222,7 @@ bool IsWindowsProgramName(const std::string& path) {
 }
 
 // What the click of a configured button opens, checked as the launcher opens it: the joined
-// path with its letters A to Z lower-cased.
+// path with its letters A to Z lower-cased, trail bytes of Chinese characters untouched.
 void CheckTarget(CheckContext& context, const Plan& plan, const std::string& targetPath) {
   const std::string written = context.Written(targetPath);
   const int line = LineOf(context, plan.section, kTarget);
@@ -233,9 +234,7 @@ void CheckTarget(CheckContext& context, const Plan& plan, const std::string& tar
     return;
   }
   std::string opened = targetPath;
-  for (char& c : opened) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  LowerCaseSingleByteLetters(opened.data());
   if (GetFileAttributesA(opened.c_str()) == INVALID_FILE_ATTRIBUTES) {
     if (GetFileAttributesA(targetPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
       context.findings.Error(
@@ -387,6 +386,19 @@ void CheckBackground(CheckContext& context) {
 void CheckButtons(CheckContext& context) {
   const LauncherConfig& config = context.config;
   std::vector<Plan> plans;
+  // Where each button stands, the ones without a section of their own (at defaults) included.
+  auto place = [&context](int number, const Plan* plan) {
+    ButtonPlacement placement{number, 0, 0, 0, 0};
+    if (plan != nullptr) {
+      placement.x = plan->x;
+      placement.y = plan->y;
+      if (plan->hover->loaded) {
+        placement.width = plan->rect.Width();
+        placement.height = plan->rect.Height();
+      }
+    }
+    context.placements.push_back(placement);
+  };
 
   Plan exit;
   exit.exit = true;
@@ -400,6 +412,7 @@ void CheckButtons(CheckContext& context) {
   exit.y = config.exitY;
   CheckPictures(context, exit, std::string());
   plans.push_back(exit);
+  place(0, &exit);
 
   const int countLine = context.lines.LineOf(kMainSet, kButtonNum);
   for (const ButtonEntry& entry : config.buttons) {
@@ -422,6 +435,7 @@ void CheckButtons(CheckContext& context) {
                          "ButtonNum 为 {0}，却没有 [{1}] 节：启动器仍会用默认值创建按钮 {2}，这是一个覆盖 {3} 的隐形按钮，"
                          "会挡住在那里的拖动，点击时打开光盘所在的文件夹"},
                         {Same(config.buttonCount), Same(plan.section), Same(entry.number), Corners(area)}));
+      place(entry.number, nullptr);
       continue;
     }
     plan.normalKey = kNormal;
@@ -433,6 +447,7 @@ void CheckButtons(CheckContext& context) {
     plan.y = entry.y;
     CheckPictures(context, plan, entry.target);
     CheckTarget(context, plan, entry.target);
+    place(entry.number, &plan);
     plans.push_back(std::move(plan));
   }
   CheckPlacement(context, plans);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config_lines.h"
+#include "disc_check.h"
 #include "finding.h"
 #include "launcher_config.h"
 #include "picture_check.h"
@@ -34,6 +35,7 @@ struct CheckContext {
   const ConfigLines& lines;
   const LauncherConfig& config;
   Findings& findings;
+  std::vector<ButtonPlacement>& placements;
   PictureShelf pictures;
   // The face, once the background picture has loaded.
   bool faceKnown = false;
@@ -46,6 +48,10 @@ struct CheckContext {
 
 // "[Button3]" and its like.
 std::string ButtonSection(int number);
+
+// n when the section name is "Button" and n in decimal without leading zeros, as the launcher
+// spells its sections (ASCII case aside); 0 otherwise, and for numbers past what a launcher reads.
+int ButtonNumberOf(const std::string& sectionName);
 
 // The checks, each adding to the context's findings; see disc_check.cpp for their order.
 void CheckSectionsAndKeys(CheckContext& context);

@@ -50,19 +50,6 @@ const char* Nearest(const std::string& name, const char* const (&known)[N]) {
   return best;
 }
 
-// n when the name is "Button" and n in decimal without leading zeros, as the launcher spells
-// its sections; 0 otherwise. Numbers past what a launcher reads count as not a button section.
-int ButtonNumberOf(const std::string& name) {
-  if (name.size() <= 6 || !SameProfileName(name.substr(0, 6), "Button")) return 0;
-  const std::string digits = name.substr(6);
-  if (digits[0] == '0' || digits.size() > 5) return 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return 0;
-  }
-  const int number = atoi(digits.c_str());
-  return number <= kMaxLauncherButtons ? number : 0;
-}
-
 bool IsKnownKey(const std::string& name, bool mainSet) {
   if (mainSet) {
     return std::any_of(std::begin(kMainSetKeys), std::end(kMainSetKeys), [&](const char* k) { return SameProfileName(name, k); });
@@ -184,6 +171,17 @@ void CheckNumber(CheckContext& context, const ConfigEntry& entry) {
 }  // namespace
 
 std::string ButtonSection(int number) { return "Button" + std::to_string(number); }
+
+int ButtonNumberOf(const std::string& name) {
+  if (name.size() <= 6 || !SameProfileName(name.substr(0, 6), "Button")) return 0;
+  const std::string digits = name.substr(6);
+  if (digits[0] == '0' || digits.size() > 5) return 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+  }
+  const int number = atoi(digits.c_str());
+  return number <= kMaxLauncherButtons ? number : 0;
+}
 
 Phrase Quoted(const std::string& cp936) {
   const std::string text = Cp936ToUtf8(cp936);

@@ -40,7 +40,7 @@ DiscReport CheckDisc(const DiscLocation& disc) {
   // The values themselves come from the launcher's own reading of the file.
   const LauncherConfig config = LoadLauncherConfigFrom(disc.configFile, disc.programDirectory);
 
-  CheckContext context{disc, lines, config, report.findings, {}, false, 0, 0};
+  CheckContext context{disc, lines, config, report.findings, report.buttons, {}, false, 0, 0};
   CheckSectionsAndKeys(context);
   CheckBackground(context);
   CheckButtons(context);

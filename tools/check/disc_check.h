@@ -4,13 +4,28 @@
 // loader; the line scanner only says where each finding belongs.
 #pragma once
 
+#include <vector>
+
 #include "finding.h"
 #include "launcher_config.h"
 
 namespace tallix::check {
 
+// Where the launcher puts a button and how large it makes it.
+struct ButtonPlacement {
+  int number = 0;  // 0: the exit button; n: configured button n
+  int x = 0;
+  int y = 0;
+  // Its hover picture's size; 0 x 0 when that picture does not load and the button shows none.
+  int width = 0;
+  int height = 0;
+};
+
 struct DiscReport {
   Findings findings;
+  // The exit button, then buttons 1 to ButtonNum as the launcher reads it; empty when there is
+  // no Config.ini.
+  std::vector<ButtonPlacement> buttons;
   // Whether the launcher opens its window at all (its background picture loads); only then is
   // there a face to preview.
   bool windowOpens = false;

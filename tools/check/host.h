@@ -1,6 +1,6 @@
 // What the checker needs from the system it runs on beyond the Windows API and the class
 // library: reading a file's bytes, the spelling of a path on the disc, what the system makes of
-// a program file, the console, the user's language, PNG files and the choice of display. One
+// a program file, the console, the user's language, PNG pictures and the choice of display. One
 // implementation per system (host_linux.cpp, host_windows.cpp); nothing else in the checker
 // knows which system it runs on.
 #pragma once
@@ -62,8 +62,17 @@ bool PreviewAvailable();
 // Makes the display that previews draw on current. Call before any window exists.
 void UsePreviewDisplay();
 
-// Writes rows of 0x00RRGGBB pixels, top row first, as a PNG file; false with `error` set when
-// the file cannot be written. `path` is a path of the host system, as given on the command line.
+// How hard PNG encoding works at making the picture small: files are written once and kept,
+// while a picture sent to a page at every change must above all be quick to make.
+enum class PngEffort { kSmallest, kFastest };
+
+// Rows of 0x00RRGGBB pixels, top row first, as the bytes of a PNG file; false with `error` set
+// when they cannot be encoded (an empty picture, or a build without a PNG encoder).
+bool EncodePng(int width, int height, const std::uint32_t* pixels, PngEffort effort, std::string* png,
+               std::string* error);
+
+// The same written as a file, encoded for size; false with `error` set when the file cannot be
+// written. `path` is a path of the host system, as given on the command line.
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels, std::string* error);
 
 // A folder for the pictures of --preview-states, made with its parents when missing; false

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "host.h"
 #include "launcher_dlg.h"
 
@@ -57,12 +54,6 @@ class Bitmap {
   HBITMAP bitmap_;
 };
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, top row first
-};
-
 // Everything the window has to do now, painting included, as the launcher's loop would do it.
 void Settle() {
   MSG msg;
@@ -74,7 +65,7 @@ void Settle() {
 
 // The client area's pixels as the window shows them: copied from its own device context into a
 // bitmap, then read out as a device-independent bitmap.
-bool CaptureClient(HWND hwnd, Picture* picture) {
+bool CaptureClient(HWND hwnd, FacePicture* picture) {
   RECT client{};
   GetClientRect(hwnd, &client);
   const int width = client.right - client.left, height = client.bottom - client.top;
@@ -106,22 +97,6 @@ bool CaptureClient(HWND hwnd, Picture* picture) {
   return true;
 }
 
-bool Save(const Picture& picture, const std::string& path, Phrase* why) {
-  std::string error;
-  if (host::WritePng(path, picture.width, picture.height, picture.pixels.data(), &error)) return true;
-  *why = Compose({"cannot write {0}: {1}", "无法写入 {0}：{1}"}, {Same(path), Same(error)});
-  return false;
-}
-
-bool CaptureAndSave(HWND dialog, const std::string& path, Phrase* why) {
-  Picture picture;
-  if (!CaptureClient(dialog, &picture)) {
-    *why = {"the launcher's face could not be read back", "无法读取启动器窗口的画面"};
-    return false;
-  }
-  return Save(picture, path, why);
-}
-
 // A point of the button, in its client coordinates, where the pointer reaches the button itself
 // and not a sibling lying above it; false when there is none.
 bool PointOnButton(HWND button, POINT* client) {
@@ -144,76 +119,128 @@ bool PointOnButton(HWND button, POINT* client) {
   return false;
 }
 
+int ControlId(int button) { return button == kExitButton ? IDOK : kFirstButtonId + button; }
+
+std::string ButtonName(int button) { return button == kExitButton ? "exit" : "button" + std::to_string(button); }
+
 // A file in the folder of --preview-states.
 std::string InFolder(const std::string& folder, const std::string& name) {
   const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
   return folder + (separated ? "" : "/") + name;
 }
 
-bool WriteStates(HWND dialog, const std::string& folder, Phrase* why) {
-  struct Named {
-    HWND hwnd;
-    std::string name;
-  };
-  std::vector<Named> buttons;
-  if (HWND exit = GetDlgItem(dialog, IDOK)) buttons.push_back({exit, "exit"});
-  for (int n = 1; n <= kMaxLauncherButtons; ++n) {
-    HWND button = GetDlgItem(dialog, kFirstButtonId + n);
-    if (button == nullptr) break;
-    buttons.push_back({button, "button" + std::to_string(n)});
-  }
-  for (const Named& button : buttons) {
-    POINT client{};
-    // A button that the pointer cannot reach shows no other state.
-    if (!PointOnButton(button.hwnd, &client)) continue;
-    POINT screen = client;
-    ClientToScreen(button.hwnd, &screen);
-    // The pointer arrives as it does on the screen: the system moves it, and the window under
-    // it hears of the move.
-    SetCursorPos(screen.x, screen.y);
-    SendMessageA(button.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    Settle();
-    if (!CaptureAndSave(dialog, InFolder(folder, button.name + "-hover.png"), why)) return false;
-    // Held down: the state the system's button logic gives a press, without the release that
-    // would open the target.
-    SendMessageA(button.hwnd, BM_SETSTATE, TRUE, 0);
-    Settle();
-    if (!CaptureAndSave(dialog, InFolder(folder, button.name + "-pressed.png"), why)) return false;
-    SendMessageA(button.hwnd, BM_SETSTATE, FALSE, 0);
-    SendMessageA(button.hwnd, WM_MOUSELEAVE, 0, 0);
-    Settle();
-  }
-  return true;
+bool Save(const FacePicture& picture, const std::string& path, Phrase* why) {
+  std::string error;
+  if (host::WritePng(path, picture.width, picture.height, picture.pixels.data(), &error)) return true;
+  *why = Compose({"cannot write {0}: {1}", "无法写入 {0}：{1}"}, {Same(path), Same(error)});
+  return false;
 }
 
+const Phrase kNotReadBack = {"the launcher's face could not be read back", "无法读取启动器窗口的画面"};
+
 }  // namespace
+
+LauncherFace::LauncherFace(const DiscLocation& disc) : launcher_(std::make_unique<CLauncherDlg>(disc)) {
+  made_ = launcher_->Create(CLauncherDlg::IDD) != FALSE;
+  if (!made_) return;
+  // Away from every button, so that the face shows them all in their normal state.
+  RECT outer{};
+  GetWindowRect(launcher_->GetSafeHwnd(), &outer);
+  SetCursorPos(outer.left - 1, outer.top - 1);
+  Settle();
+}
+
+LauncherFace::~LauncherFace() {
+  if (!made_) return;
+  launcher_->DestroyWindow();
+  Settle();
+}
+
+bool LauncherFace::made() const { return made_; }
+
+std::vector<int> LauncherFace::Buttons() const {
+  std::vector<int> buttons;
+  if (!made_) return buttons;
+  const HWND dialog = launcher_->GetSafeHwnd();
+  if (GetDlgItem(dialog, IDOK) != nullptr) buttons.push_back(kExitButton);
+  for (int n = 1; n <= kMaxLauncherButtons; ++n) {
+    if (GetDlgItem(dialog, kFirstButtonId + n) == nullptr) break;
+    buttons.push_back(n);
+  }
+  return buttons;
+}
+
+bool LauncherFace::CaptureNormal(FacePicture* picture) const {
+  return made_ && CaptureClient(launcher_->GetSafeHwnd(), picture);
+}
+
+LauncherFace::StateCapture LauncherFace::CaptureButtonStates(int button, FacePicture* hovered,
+                                                             FacePicture* pressed) const {
+  if (!made_ || button < 0) return StateCapture::kUnreachable;
+  const HWND dialog = launcher_->GetSafeHwnd();
+  const HWND hwnd = GetDlgItem(dialog, ControlId(button));
+  POINT client{};
+  // A button that the pointer cannot reach shows no other state.
+  if (hwnd == nullptr || !PointOnButton(hwnd, &client)) return StateCapture::kUnreachable;
+  POINT screen = client;
+  ClientToScreen(hwnd, &screen);
+  // The pointer arrives as it does on the screen: the system moves it, and the window under it
+  // hears of the move.
+  SetCursorPos(screen.x, screen.y);
+  SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+  Settle();
+  bool captured = CaptureClient(dialog, hovered);
+  if (captured && pressed != nullptr) {
+    // Held down: the state the system's button logic gives a press, without the release that
+    // would open the target.
+    SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
+    Settle();
+    captured = CaptureClient(dialog, pressed);
+    SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
+  }
+  SendMessageA(hwnd, WM_MOUSELEAVE, 0, 0);
+  RECT outer{};
+  GetWindowRect(dialog, &outer);
+  SetCursorPos(outer.left - 1, outer.top - 1);
+  Settle();
+  return captured ? StateCapture::kCaptured : StateCapture::kFailed;
+}
 
 bool WritePreviews(const DiscLocation& disc, const PreviewRequest& request, Phrase* why) {
   if (!request.statesFolder.empty() && !host::MakeFolder(request.statesFolder)) {
     *why = Compose({"cannot make the folder {0}", "无法创建文件夹 {0}"}, {Same(request.statesFolder)});
     return false;
   }
-  CLauncherDlg launcher(disc);
-  if (!launcher.Create(CLauncherDlg::IDD)) {
+  const LauncherFace face(disc);
+  if (!face.made()) {
     *why = {"the launcher's window could not be made", "无法创建启动器窗口"};
     return false;
   }
-  const HWND dialog = launcher.GetSafeHwnd();
-  // Away from every button, so that the face shows them all in their normal state.
-  RECT outer{};
-  GetWindowRect(dialog, &outer);
-  SetCursorPos(outer.left - 1, outer.top - 1);
-  Settle();
-
-  bool done = true;
-  if (!request.facePng.empty()) done = CaptureAndSave(dialog, request.facePng, why);
-  if (done && !request.statesFolder.empty()) {
-    done = CaptureAndSave(dialog, InFolder(request.statesFolder, "normal.png"), why) &&
-           WriteStates(dialog, request.statesFolder, why);
+  FacePicture normal;
+  if (!face.CaptureNormal(&normal)) {
+    *why = kNotReadBack;
+    return false;
   }
-  launcher.DestroyWindow();
-  Settle();
-  return done;
+  if (!request.facePng.empty() && !Save(normal, request.facePng, why)) return false;
+  if (request.statesFolder.empty()) return true;
+  if (!Save(normal, InFolder(request.statesFolder, "normal.png"), why)) return false;
+  for (const int button : face.Buttons()) {
+    FacePicture hovered, pressed;
+    switch (face.CaptureButtonStates(button, &hovered, &pressed)) {
+      case LauncherFace::StateCapture::kUnreachable:
+        continue;
+      case LauncherFace::StateCapture::kFailed:
+        *why = kNotReadBack;
+        return false;
+      case LauncherFace::StateCapture::kCaptured:
+        break;
+    }
+    if (!Save(hovered, InFolder(request.statesFolder, ButtonName(button) + "-hover.png"), why) ||
+        !Save(pressed, InFolder(request.statesFolder, ButtonName(button) + "-pressed.png"), why)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace tallix::check

@@ -8,7 +8,8 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel)
       height_(height),
       bpp_(bitsPerPixel),
       stride_(StrideFor(width, bitsPerPixel)),
-      pixels_(std::make_shared<PixelStore>(BitmapStorageWords(width, height, bitsPerPixel))) {}
+      pixels_(std::make_shared<PixelStore>(BitmapStorageWords(width, height, bitsPerPixel))),
+      drawnInto_(false) {}
 
 BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::unique_ptr<uint32_t[]> storage)
     : GdiObject(GdiKind::Bitmap),
@@ -16,7 +17,8 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::unique_
       height_(height),
       bpp_(bitsPerPixel),
       stride_(StrideFor(width, bitsPerPixel)),
-      pixels_(std::make_shared<PixelStore>(std::move(storage), BitmapStorageWords(width, height, bitsPerPixel))) {}
+      pixels_(std::make_shared<PixelStore>(std::move(storage), BitmapStorageWords(width, height, bitsPerPixel))),
+      drawnInto_(true) {}
 
 BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::shared_ptr<PixelStore> shared)
     : GdiObject(GdiKind::Bitmap),
@@ -24,7 +26,8 @@ BitmapObject::BitmapObject(int width, int height, int bitsPerPixel, std::shared_
       height_(height),
       bpp_(bitsPerPixel),
       stride_(StrideFor(width, bitsPerPixel)),
-      pixels_(std::move(shared)) {}
+      pixels_(std::move(shared)),
+      drawnInto_(true) {}
 
 uint32_t BitmapObject::Get(int x, int y) const {
   const uint8_t* row = bits() + std::size_t(stride_) * y;

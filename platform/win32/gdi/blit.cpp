@@ -3,6 +3,7 @@
 // is built, and the ROP3's row function combines them with the destination row in place.
 #include "gdi/blit.h"
 
+#include "gdi/bitmap.h"
 #include "gdi/drawing_objects.h"
 #include "gdi/enlarge_rows.h"
 #include "gdi/mono_rows.h"
@@ -254,6 +255,18 @@ RowOrder& LastRowOrder() {
   return order;
 }
 
+// The bitmap `dc` draws into when nothing has been drawn into it since it was made.
+BitmapObject* UntouchedBitmap(const DcObject& dc) {
+  if (dc.isSurface) return nullptr;
+  BitmapObject* bitmap = LookupGdi<BitmapObject>(dc.state.bitmap);
+  return bitmap != nullptr && bitmap->untouched() ? bitmap : nullptr;
+}
+
+bool Covers(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
 void NormalizeExtent(int& origin, int& extent) {
   if (extent < 0) {
     origin = SaturatingAdd(origin, SaturatingAdd(extent, 1));
@@ -262,6 +275,8 @@ void NormalizeExtent(int& origin, int& extent) {
 }
 
 bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, int sy, DWORD rop) {
+  // Before Prepare, which takes the destination's pixels for writing.
+  BitmapObject* untouched = static_cast<uint8_t>(rop >> 16) == 0xCC ? UntouchedBitmap(dst) : nullptr;
   Transfer t;
   if (!Prepare(t, dst, src, rop, dst.state.brush)) return true;
   if (cx < 0) { x = SaturatingAdd(x, cx); sx = SaturatingAdd(sx, cx); cx = SaturatingNeg(cx); }
@@ -297,7 +312,8 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
   RowOrder& order = LastRowOrder();
   const bool upward = order.bits == t.dst.bits && !order.upward;
   order = {t.dst.bits, upward};
-  for (const RECT& clip : dst.ClipRects()) {
+  const Region clipRects = dst.ClipRects();
+  for (const RECT& clip : clipRects) {
     RECT r = IntersectRects(area, clip);
     if (RectEmpty(r)) continue;
     int n = r.right - r.left;
@@ -330,6 +346,16 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
         const uint32_t* s = t.usesSource ? t.SourceRow(x + offX, row + offY, m) : nullptr;
         t.Apply(x, row, m, s);
       }
+    }
+  }
+  // A new bitmap filled whole by one copy holds a picture of something else, most often of a
+  // window's face under a control that keeps it to paint itself with; controls standing on
+  // the same spot keep equal copies, and keep them unchanged. Shared at once, as a loaded
+  // picture is: held once, however many keep it, and copied again only by one drawn into.
+  if (untouched != nullptr) {
+    const RECT whole{0, 0, t.dst.width, t.dst.height};
+    if (Covers(area, whole) && clipRects.size() == 1 && Covers(*clipRects.begin(), whole)) {
+      untouched->SharePixels();
     }
   }
   return true;

@@ -29,6 +29,19 @@ std::shared_ptr<const ProfileIndex> ProfileCache::Load(const std::string& native
   return index_;
 }
 
+void ProfileCache::Adopt(const std::string& nativePath, std::string bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::optional<FileVersion> now = RegularFileVersion(nativePath);
+  if (!now) return;
+  if (index_ == nullptr || path_ != nativePath || bytes != bytes_) {
+    index_ = std::make_shared<const ProfileIndex>(DecodeProfileBytes(bytes));
+    bytes_ = std::move(bytes);
+  }
+  path_ = nativePath;
+  version_ = *now;
+  trusted_ = true;
+}
+
 ProfileCache& SharedProfileCache() {
   static ProfileCache cache(kFileTimeSettle);
   return cache;

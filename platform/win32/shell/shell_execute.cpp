@@ -8,7 +8,7 @@
 // xdg-open hands the target over and returns; its answer is waited for only briefly, since in
 // a desktop it does not know it may run the opening program itself until that ends. A failure
 // is shown as the system shows it (a box naming the file and the cause) unless the caller asked
-// for SEE_MASK_FLAG_NO_UI.
+// for SEE_MASK_FLAG_NO_UI; one that comes after the wait is shown in the same box, later.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +25,7 @@
 #include "kernel/path_mapping.h"
 #include "shell/command_line.h"
 #include "shell/detached_spawn.h"
+#include "shell/late_failure.h"
 #include "shell/open_failure.h"
 #include "shell/script_interpreter.h"
 
@@ -145,11 +146,16 @@ BOOL Opener::HandToXdgOpen(SpawnRequest& request) {
   request.program = FindOnPath("xdg-open");
   if (request.program.empty()) return Fail(kNoAssociation);
   request.waitForExitMs = kOpenerAnswerMs;
-  const SpawnOutcome outcome = SpawnDetached(request);
+  // Only an answer that can still be shown is worth waiting for past the call.
+  request.keepWatching = !(info_->fMask & SEE_MASK_FLAG_NO_UI) && CanTellLateFailures();
+  SpawnOutcome outcome = SpawnDetached(request);
   if (outcome.error != 0) return Fail(FailureFromErrno(outcome.error));
   // Any complaint of xdg-open (no such file, no program for it, the program failed) comes to
   // this: nothing on this desktop opens the target.
-  if (outcome.ended && outcome.exitCode != 0) return Fail(kNoAssociation);
+  if (outcome.ended && OpenerFailed(outcome.exitCode)) return Fail(kNoAssociation);
+  if (outcome.stillRunning) {
+    TellWhenOpenerFails(std::move(*outcome.stillRunning), info_->lpFile, kNoAssociation);
+  }
   return Succeed();
 }
 

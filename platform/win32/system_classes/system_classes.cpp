@@ -54,6 +54,34 @@ void TrackSystemMenuHook(HWND hwnd, POINT screenPoint) { TrackSystemMenu(hwnd, s
 // that asked stays usable beside it.
 void ShowShellError(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR); }
 
+// The shell's late answers are looked at on a thread timer: its WM_TIMER is dispatched by
+// whichever message loop runs, the program's, a dialog's or a box's, so the look happens on
+// this thread between messages, never inside a window procedure's work.
+struct ShellLook {
+  bool (*check)() = nullptr;
+  UINT_PTR timer = 0;
+};
+
+ShellLook& GetShellLook() {
+  static ShellLook look;
+  return look;
+}
+
+void CALLBACK ShellLookTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  ShellLook& look = GetShellLook();
+  if (look.check == nullptr || look.check()) return;
+  // A box shown by the check may have ended this timer and started another meanwhile.
+  KillTimer(nullptr, id);
+  if (look.timer == id) look.timer = 0;
+}
+
+bool CallFromMessageLoop(bool (*check)(), unsigned intervalMs) {
+  ShellLook& look = GetShellLook();
+  look.check = check;
+  if (look.timer == 0) look.timer = SetTimer(nullptr, 0, intervalMs, ShellLookTimer);
+  return look.timer != 0;
+}
+
 // GetUserHooks() is a function-local static, so it exists whatever order initialisers run in.
 struct HookInstaller {
   HookInstaller() {
@@ -62,6 +90,7 @@ struct HookInstaller {
     hooks.trackSystemMenu = TrackSystemMenuHook;
     hooks.windowDestroying = WindowDestroying;
     GetShellHooks().showError = ShowShellError;
+    GetShellHooks().callFromMessageLoop = CallFromMessageLoop;
   }
 } g_hook_installer;
 

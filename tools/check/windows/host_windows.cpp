@@ -151,6 +151,11 @@ bool PreviewAvailable() { return false; }
 
 void UsePreviewDisplay() {}
 
+bool EncodePng(int, int, const std::uint32_t*, PngEffort, std::string*, std::string* error) {
+  *error = "no PNG encoder in this build";
+  return false;
+}
+
 bool WritePng(const std::string&, int, int, const std::uint32_t*, std::string* error) {
   *error = "no PNG writer in this build";
   return false;

@@ -6,9 +6,12 @@
 // tested as a table of files.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,22 +42,73 @@ class ConfigDocument {
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
 
   // Replaces the value of the key the lookup finds, and only its bytes (quotation marks around
-  // the old value stay around the new one). A key the section lacks is added after the section's
-  // last key; a missing section is added at the end of the file. Refused, with the document
-  // unchanged, when the file's encoding cannot hold the text or it holds a line break or NUL.
+  // the old value stay around the new one; a bare value that the lookup would not give back as
+  // it is, with blanks at its ends or quotation marks around it, is put in double quotes). A key
+  // the section lacks is added after the section's last key, before the blank lines and comments
+  // that close it; a missing section is added at the end of the file, after a blank line. New
+  // lines end as the file's lines do. Refused, with the document unchanged, when the file's
+  // encoding cannot hold the text or it holds a line break or NUL.
   std::optional<EditRefusal> Set(std::string_view section, std::string_view key, std::string_view utf8Value);
 
-  // Removes button `number`'s section whole (from its header to the next section's header) and
-  // renames the headers of the later buttons, up to `buttonCount`, one number down, then sets
-  // ButtonNum to buttonCount - 1. `buttonCount` is ButtonNum as the launcher reads it.
+  // Removes button `number`'s section whole (from its header to the next section's header; a
+  // later section of the same name, which the lookup never reached, goes too) and renames the
+  // headers of the later buttons, up to `buttonCount`, one number down, then sets ButtonNum to
+  // buttonCount - 1. A renamed header keeps its spelling: only the number changes, so
+  // "[ button4 ]" becomes "[ button3 ]". `buttonCount` is ButtonNum as the launcher reads it; a
+  // `number` outside 1..buttonCount changes nothing.
   void DeleteButton(int number, int buttonCount);
 
-  // Appends a section with the keys given in order, at the end of the file.
+  // Appends a section with the keys given in order, at the end of the file. When the file
+  // already has a section of the name (one the launcher would read first), the keys are set in
+  // that one instead, since a second one would never be read. All or nothing.
   std::optional<EditRefusal> AddSection(std::string_view name,
                                         const std::vector<std::pair<std::string, std::string>>& utf8Keys);
 
  private:
-  // The representation is the implementer's: it must keep every byte of the file.
+  // The file is kept as its bytes; everything else is an index into them, built again after
+  // each edit. Positions count code units of the text after the byte-order mark: bytes, or
+  // 16-bit units for UTF-16.
+  struct Line {
+    enum class Kind { kOther, kSection, kEntry };
+    Kind kind = Kind::kOther;
+    std::size_t begin = 0;
+    std::size_t contentEnd = 0;  // the line ending runs from here to `end`
+    std::size_t end = 0;
+    std::size_t nameBegin = 0;   // a section's or key's name, blanks dropped
+    std::size_t nameEnd = 0;
+    std::size_t valueBegin = 0;  // an entry's value as written runs from here to contentEnd
+    std::string foldedName;      // the name as lookups compare it
+  };
+  struct Section {
+    std::string foldedName;
+    std::size_t headerLine = 0;
+    std::size_t endLine = 0;  // the next section's header line, or the line count
+  };
+
+  void Index();
+  std::uint32_t Unit(std::size_t position) const;
+  std::size_t UnitCount() const;
+  std::size_t ByteOffset(std::size_t position) const;
+  std::string FoldedName(std::size_t begin, std::size_t end) const;
+  std::optional<std::string> FoldedQuery(std::string_view utf8Name) const;
+  std::string DecodeUnits(std::size_t begin, std::size_t end) const;
+  std::string AsciiToNative(std::string_view ascii) const;
+  std::optional<EditRefusal> EncodeText(std::string_view utf8Text, std::string& native) const;
+  std::optional<EditRefusal> CheckName(std::string_view utf8Name, bool isSection) const;
+  const Section* FindSection(std::string_view foldedSection) const;
+  const Line* FindEntry(const Section& section, std::string_view foldedKey) const;
+  std::string NewLinesAtEnd() const;
+  std::optional<EditRefusal> AppendSection(std::string_view name,
+                                           const std::vector<std::pair<std::string, std::string>>& utf8Keys);
+  void Splice(std::size_t begin, std::size_t end, std::string_view nativeBytes);
+
+  std::string bytes_;
+  FileEncoding encoding_ = FileEncoding::kCp936;
+  std::size_t bodyStart_ = 0;  // the byte-order mark's length
+  std::string lineEnding_;     // in the file's encoding
+  std::vector<Line> lines_;
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> firstSection_;  // folded name -> index in sections_
 };
 
 }  // namespace tallix::designer

@@ -36,12 +36,17 @@ class BitmapObject final : public GdiObject {
   // pixels of its own first if it shares them with others (pixel_store.h).
   const uint8_t* bits() const { return reinterpret_cast<const uint8_t*>(pixels_.read()); }
   const uint32_t* row32(int y) const { return reinterpret_cast<const uint32_t*>(bits() + std::size_t(stride_) * y); }
-  uint8_t* mutableBits() { return reinterpret_cast<uint8_t*>(pixels_.write()); }
+  uint8_t* mutableBits() {
+    drawnInto_ = true;
+    return reinterpret_cast<uint8_t*>(pixels_.write());
+  }
   uint32_t* mutableRow32(int y) { return reinterpret_cast<uint32_t*>(mutableBits() + std::size_t(stride_) * y); }
   std::size_t byteSize() const { return static_cast<std::size_t>(stride_) * height_; }
 
   // The pixels will not change for a while: share them with bitmaps whose pixels are equal.
   void SharePixels() { pixels_.Share(); }
+  // Still as created, zero-filled: nothing has been drawn into it or set in it yet.
+  bool untouched() const { return !drawnInto_; }
   // Holders of this one's pixels, itself included.
   long pixelHolders() const { return pixels_.holders(); }
   const std::shared_ptr<PixelStore>& pixelStore() const { return pixels_.store(); }
@@ -66,6 +71,7 @@ class BitmapObject final : public GdiObject {
   int bpp_;
   int stride_;
   PixelStoreRef pixels_;  // word-aligned rows for the colour fast paths
+  bool drawnInto_;
 };
 
 // Words of storage a bitmap of this size needs.

@@ -25,6 +25,12 @@ class ProfileCache {
   // be read. An edit made while the program runs shows at the next lookup.
   std::shared_ptr<const ProfileIndex> Load(const std::string& nativePath);
 
+  // `bytes` were just written to the file at `nativePath` by its only writer, this process (a
+  // private scratch file that a tool rewrites at every edit): the copy stands for the file's
+  // present version at once, since nobody else can have changed it within a step of the file
+  // system's clock, and the lookups that follow need not read it again until the file changes.
+  void Adopt(const std::string& nativePath, std::string bytes);
+
  private:
   timespec settle_;
   std::mutex mutex_;

@@ -20,6 +20,10 @@ struct ShellHooks {
   // Shows `text` in a box titled `caption` (both code page 936), owned by no window, and
   // returns once it is closed.
   void (*showError)(const char* text, const char* caption) = nullptr;
+  // Has the thread's message loop call `check` about every `intervalMs` until it returns
+  // false; false when that cannot be arranged. A later request replaces `check` and keeps
+  // the calls going.
+  bool (*callFromMessageLoop)(bool (*check)(), unsigned intervalMs) = nullptr;
 };
 
 ShellHooks& GetShellHooks();

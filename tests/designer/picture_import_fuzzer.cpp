@@ -1,0 +1,23 @@
+// Any bytes as an uploaded picture: a defined answer, never a crash, a hang or a leak; and a
+// picture that is accepted is a bitmap the launcher loads at the size reported.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "gdi/dib_decoder.h"
+#include "picture_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tallix;
+  const designer::PictureImport imported =
+      designer::ImportPicture(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!imported.picture) {
+    if (imported.refusal.empty()) std::abort();
+    return 0;
+  }
+  const std::string& bmp = imported.picture->bmpBytes;
+  const auto image = win32::DecodeBmpFile(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size());
+  if (!image || image->width != imported.picture->width || image->height != imported.picture->height) std::abort();
+  return 0;
+}

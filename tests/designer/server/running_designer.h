@@ -1,0 +1,76 @@
+// The designer as its page meets it, in this process: a session on its own platform thread and
+// the server on a free port of 127.0.0.1, with a client that holds the session's cookie and
+// sends the page's own Origin. For tests and benchmarks.
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "design_session.h"
+#include "designer_server.h"
+#include "host.h"
+#include "linux/config_store.h"
+#include "linux/disc_paths.h"
+#include "platform_thread.h"
+
+namespace tallix::designer::testing {
+
+inline constexpr char kTestToken[] = "0123456789abcdef0123456789abcdef";
+
+class RunningDesigner {
+ public:
+  // `store`: the disc's Config.ini as the session reads and writes it; null: the real one.
+  explicit RunningDesigner(const std::string& folder, std::unique_ptr<ConfigStore> store = nullptr)
+      : platform_([] { check::host::UsePreviewDisplay(); }) {
+    std::string error;
+    std::optional<DiscPaths> disc = DiscPaths::Open(folder, &error);
+    if (!disc) throw std::runtime_error(error);
+    if (store == nullptr) store = std::make_unique<ConfigStore>(disc->ConfigFile());
+    session_ = platform_.Run([&] { return DesignSession::Open(*disc, std::move(store), &error); });
+    if (session_ == nullptr) throw std::runtime_error(error);
+    server_ = std::make_unique<DesignerServer>(platform_, *session_, false);
+    if (!server_->Listen(0, kTestToken, &error)) throw std::runtime_error(error);
+    serving_ = std::thread([this] { server_->Serve(); });
+  }
+  ~RunningDesigner() {
+    server_->Stop();
+    serving_.join();
+    server_.reset();
+    platform_.Run([this] { session_.reset(); });
+  }
+  RunningDesigner(const RunningDesigner&) = delete;
+  RunningDesigner& operator=(const RunningDesigner&) = delete;
+
+  int port() const { return server_->port(); }
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port()); }
+  std::string cookie() const { return "tallix_token_" + std::to_string(port()) + "=" + kTestToken; }
+
+  // A client as the signed-in page is one: the cookie and the Origin on every request.
+  std::unique_ptr<httplib::Client> Page() const {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port());
+    client->set_default_headers({{"Cookie", cookie()}, {"Origin", origin()}});
+    client->set_read_timeout(60);
+    return client;
+  }
+  // A client with nothing of the page's.
+  std::unique_ptr<httplib::Client> Stranger() const {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port());
+    client->set_read_timeout(60);
+    return client;
+  }
+
+  PlatformThread& platform() { return platform_; }
+  DesignSession& session() { return *session_; }
+
+ private:
+  PlatformThread platform_;
+  std::unique_ptr<DesignSession> session_;
+  std::unique_ptr<DesignerServer> server_;
+  std::thread serving_;
+};
+
+}  // namespace tallix::designer::testing

@@ -1,0 +1,309 @@
+#include "design_session.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "check_context.h"
+
+namespace tallix::designer {
+namespace {
+
+// What the history may hold of the file's text before its oldest versions go: thousands of
+// steps of any menu file, a handful of a huge generated one.
+constexpr size_t kHistoryBytes = size_t{64} << 20;
+
+// Where a copied button goes, from the one it copies: far enough to be seen as another.
+constexpr int kCopyOffset = 16;
+
+// The launcher's reading of a number is looser (it stops at the first non-digit); the designer
+// writes only whole numbers, so that the file says what the launcher reads.
+std::optional<int> ParseWholeNumber(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  const size_t last = text.find_last_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  if (*begin == '+' && begin + 1 != end && begin[1] != '-') ++begin;
+  int number = 0;
+  const auto [stop, error] = std::from_chars(begin, end, number);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
+
+Refusal Refuse(Refusal::Kind kind, std::string message) { return Refusal{kind, std::move(message), {}, {}}; }
+
+bool SameOutcome(const Rendition& a, const Rendition& b) {
+  auto same = [](const check::ButtonPlacement& p, const check::ButtonPlacement& q) {
+    return p.number == q.number && p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+  };
+  auto sameFinding = [](const check::Finding& f, const check::Finding& g) {
+    return f.severity == g.severity && f.line == g.line && f.code == g.code && f.text.en == g.text.en;
+  };
+  const std::vector<check::Finding> findings = a.report.findings.Sorted(), others = b.report.findings.Sorted();
+  return a.facePng == b.facePng && a.report.windowOpens == b.report.windowOpens &&
+         std::equal(a.report.buttons.begin(), a.report.buttons.end(), b.report.buttons.begin(), b.report.buttons.end(), same) &&
+         std::equal(findings.begin(), findings.end(), others.begin(), others.end(), sameFinding);
+}
+
+}  // namespace
+
+std::unique_ptr<DesignSession> DesignSession::Open(DiscPaths disc, std::unique_ptr<ConfigStore> store,
+                                                   std::string* error) {
+  std::unique_ptr<ScratchConfig> scratch = ScratchConfig::Make(error);
+  if (scratch == nullptr) return nullptr;
+  std::unique_ptr<DesignSession> session(new DesignSession(std::move(disc), std::move(store), std::move(scratch)));
+  if (const std::optional<Refusal> refusal = session->ReadFromDisk()) {
+    *error = refusal->message;
+    return nullptr;
+  }
+  return session;
+}
+
+DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::unique_ptr<ScratchConfig> scratch)
+    : disc_(std::move(disc)),
+      store_(std::move(store)),
+      scratch_(std::move(scratch)),
+      renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}) {}
+
+DesignSession::~DesignSession() = default;
+
+int DesignSession::buttonCount() const {
+  return rendition_.report.buttons.empty() ? 0 : static_cast<int>(rendition_.report.buttons.size()) - 1;
+}
+
+std::optional<Refusal> DesignSession::ReadFromDisk() {
+  std::string error;
+  std::optional<ConfigRead> read = store_->Read(&error);
+  if (!read) return Refuse(Refusal::Kind::kFileSystem, error);
+  history_.clear();
+  history_.push_back(Version{ConfigDocument::Parse(read->bytes), read->bytes, nextVersion_++});
+  at_ = 0;
+  openMerge_.clear();
+  savedVersion_ = history_[0].version;
+  diskBytes_ = std::move(read->bytes);
+  diskVersion_ = read->version;
+  ++revision_;
+  Show();
+  return std::nullopt;
+}
+
+void DesignSession::Show() {
+  std::string error;
+  if (!scratch_->Write(history_[at_].bytes, &error)) {
+    rendition_ = Rendition{};
+    rendition_.report.findings.Error(0, "designer-scratch",
+                                     {"the designer cannot check the file: " + error, "设计器无法检查文件：" + error});
+    return;
+  }
+  rendition_ = renderer_.Render(history_[at_].bytes);
+}
+
+void DesignSession::Commit(ConfigDocument document, const std::string& merge) {
+  std::string bytes = document.Serialize();
+  if (bytes == history_[at_].bytes) return;
+  if (!merge.empty() && merge == openMerge_ && at_ > 0 && at_ + 1 == history_.size()) {
+    // A drag back to where it started is no step at all.
+    if (bytes == history_[at_ - 1].bytes) {
+      history_.pop_back();
+      --at_;
+      openMerge_.clear();
+    } else {
+      history_[at_] = Version{std::move(document), std::move(bytes), nextVersion_++};
+    }
+  } else {
+    history_.resize(at_ + 1);
+    history_.push_back(Version{std::move(document), std::move(bytes), nextVersion_++});
+    ++at_;
+    openMerge_ = merge;
+    Trim();
+  }
+  ++revision_;
+  Show();
+}
+
+void DesignSession::Trim() {
+  size_t total = 0;
+  for (const Version& v : history_) total += v.bytes.size();
+  while (total > kHistoryBytes && at_ > 0 && history_.size() > 2) {
+    total -= history_.front().bytes.size();
+    history_.erase(history_.begin());
+    --at_;
+  }
+}
+
+std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const ItemRef& item, const std::string& field,
+                                               const std::string& value) const {
+  const std::optional<FieldKey> key = FindField(item, field);
+  if (!key) return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name());
+  auto unacceptable = [&](std::string message) {
+    return Refusal{Refusal::Kind::kUnacceptable, std::move(message), item.Name(), field};
+  };
+  std::string text = value;
+  if (key->number) {
+    const std::optional<int> number = ParseWholeNumber(value);
+    if (!number) return unacceptable(field + " is a whole number of pixels");
+    text = std::to_string(*number);
+  }
+  if (key->path) {
+    if (const std::optional<std::string> why = disc_.RefusePath(value)) return unacceptable(*why);
+  }
+  if (const std::optional<EditRefusal> refusal = document.Set(item.Section(), key->key, text)) {
+    return unacceptable(refusal->message);
+  }
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int from) const {
+  const int count = buttonCount();
+  if (count >= kMaxLauncherButtons) {
+    return Refuse(Refusal::Kind::kBadRequest, "the launcher makes at most " + std::to_string(kMaxLauncherButtons) + " buttons");
+  }
+  if (from > count) return Refuse(Refusal::Kind::kBadRequest, "there is no button " + std::to_string(from));
+  std::vector<std::pair<std::string, std::string>> keys;
+  const check::ButtonPlacement* copied = from > 0 ? &rendition_.report.buttons[static_cast<size_t>(from)] : nullptr;
+  for (const char* key : {check::kTooltip, check::kTarget, check::kNormal, check::kHover}) {
+    keys.emplace_back(key, copied != nullptr ? document.Get(check::ButtonSection(from), key).value_or("") : "");
+  }
+  // Offset from the original, but inside the face where it fits, and never at a negative place.
+  auto place = [](int at, int size, int faceSize) {
+    const int offset = at + kCopyOffset;
+    return std::max(0, faceSize > 0 && offset + size > faceSize ? std::max(at, faceSize - size) : offset);
+  };
+  const check::DiscReport& report = rendition_.report;
+  const int x = copied != nullptr ? place(copied->x, copied->width, report.faceWidth) : kCopyOffset;
+  const int y = copied != nullptr ? place(copied->y, copied->height, report.faceHeight) : kCopyOffset;
+  keys.emplace_back(check::kButtonX, std::to_string(x));
+  keys.emplace_back(check::kButtonY, std::to_string(y));
+
+  const std::string section = check::ButtonSection(count + 1);
+  // A section of that name left beyond the old count would be the one the launcher reads: it
+  // takes the new values rather than a second section that it would never reach.
+  if (rendition_.lines.FindSection(section) != nullptr) {
+    for (const auto& [key, value] : keys) {
+      if (std::optional<EditRefusal> refusal = document.Set(section, key, value)) {
+        return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+      }
+    }
+  } else if (std::optional<EditRefusal> refusal = document.AddSection(section, keys)) {
+    return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+  }
+  if (std::optional<EditRefusal> refusal = document.Set(check::kMainSet, check::kButtonNum, std::to_string(count + 1))) {
+    return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+  }
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
+  using Op = DesignChange::Op;
+  if (change.op == Op::kUndo || change.op == Op::kRedo) {
+    if (change.op == Op::kUndo ? !canUndo() : !canRedo()) return std::nullopt;
+    at_ = change.op == Op::kUndo ? at_ - 1 : at_ + 1;
+    openMerge_.clear();
+    ++revision_;
+    Show();
+    return std::nullopt;
+  }
+  if (change.item.kind == ItemRef::Kind::kButton && change.op != Op::kAdd && change.item.number > buttonCount()) {
+    return Refuse(Refusal::Kind::kBadRequest, "there is no " + change.item.Name());
+  }
+  ConfigDocument document = history_[at_].document;
+  std::optional<Refusal> refusal;
+  switch (change.op) {
+    case Op::kSet:
+      refusal = SetField(document, change.item, change.field, change.value);
+      break;
+    case Op::kMove:
+      refusal = SetField(document, change.item, "x", std::to_string(change.x));
+      if (!refusal) refusal = SetField(document, change.item, "y", std::to_string(change.y));
+      // A move is one change of the page's, shown at its first field.
+      if (refusal && !refusal->field.empty()) refusal->field = "x";
+      break;
+    case Op::kAdd:
+      refusal = AddButton(document, change.from);
+      break;
+    case Op::kDelete:
+      document.DeleteButton(change.item.number, buttonCount());
+      break;
+    case Op::kUndo:
+    case Op::kRedo:
+      break;
+  }
+  if (refusal) return refusal;
+  Commit(std::move(document), change.merge);
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::Save() {
+  if (!dirty()) return std::nullopt;
+  const Version& current = history_[at_];
+  // The file as it was before the designer first replaced it, kept once.
+  const std::string* backup = !backedUp_ && diskVersion_ ? &diskBytes_ : nullptr;
+  const SaveOutcome outcome = store_->Save(current.bytes, diskVersion_, backup);
+  switch (outcome.kind) {
+    case SaveOutcome::Kind::kChangedOnDisk: return Refuse(Refusal::Kind::kChangedOnDisk, outcome.message);
+    case SaveOutcome::Kind::kFailed: return Refuse(Refusal::Kind::kFileSystem, outcome.message);
+    case SaveOutcome::Kind::kSaved: break;
+  }
+  if (backup != nullptr) backedUp_ = true;
+  diskBytes_ = current.bytes;
+  diskVersion_ = outcome.written;
+  savedVersion_ = current.version;
+  openMerge_.clear();
+  ++revision_;
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::Reload() { return ReadFromDisk(); }
+
+void DesignSession::Refresh() {
+  const Rendition before = std::move(rendition_);
+  Show();
+  if (!SameOutcome(before, rendition_)) ++revision_;
+}
+
+std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png) {
+  if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up");
+  if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
+    return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
+  }
+  switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png)) {
+    case FaceRenderer::Lit::kLit: return std::nullopt;
+    case FaceRenderer::Lit::kNoFace:
+      return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show");
+    case FaceRenderer::Lit::kUnreachable:
+      // Nothing lights where the pointer cannot reach: the face stays as it is.
+      *png = rendition_.facePng;
+      return std::nullopt;
+    case FaceRenderer::Lit::kFailed: break;
+  }
+  return Refuse(Refusal::Kind::kFileSystem, "the launcher's face could not be read back");
+}
+
+std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
+  std::vector<PlacedFinding> placed;
+  const std::vector<check::ConfigSection>& sections = rendition_.lines.sections();
+  for (check::Finding& finding : rendition_.report.findings.Sorted()) {
+    PlacedFinding p{std::move(finding), std::nullopt, nullptr};
+    const int line = p.finding.line;
+    // What concerns the file as a whole is the disc's, as the window's own settings are.
+    if (line == 0) p.item = ItemRef{ItemRef::Kind::kMain, 0};
+    // The section the line falls in: the last one that starts at or before it.
+    const auto after = std::upper_bound(sections.begin(), sections.end(), line,
+                                        [](int l, const check::ConfigSection& s) { return l < s.line; });
+    if (line > 0 && after != sections.begin() && !std::prev(after)->shadowed) {
+      const check::ConfigSection& section = *std::prev(after);
+      std::string key;
+      for (const check::ConfigEntry& entry : section.entries) {
+        if (entry.line == line) key = entry.name;
+      }
+      if (const std::optional<FieldOfKey> at = FieldOfSectionKey(section.name, buttonCount(), key)) {
+        p.item = at->item;
+        p.field = at->field;
+      }
+    }
+    placed.push_back(std::move(p));
+  }
+  return placed;
+}
+
+}  // namespace tallix::designer

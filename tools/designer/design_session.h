@@ -1,0 +1,111 @@
+// One disc being designed: the document as it now stands, every version of it since the disc
+// was opened (for undo and redo), whether it differs from the file on disk, and the launcher's
+// view of it (the checker's findings and the face), renewed after every change. Saving writes
+// the author's file only if nobody changed it since it was read, and keeps the version it first
+// replaced as Config.ini.bak. Everything here runs on the platform thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config_document.h"
+#include "design_change.h"
+#include "face_renderer.h"
+#include "linux/config_store.h"
+#include "linux/disc_paths.h"
+#include "linux/scratch_config.h"
+
+namespace tallix::designer {
+
+// Why a request was not done; the document is then as it was.
+struct Refusal {
+  enum class Kind {
+    kBadRequest,     // the change names nothing that exists, or is malformed
+    kUnacceptable,   // the value cannot be written (its encoding, a path out of the disc)
+    kNoFace,         // no face to show: the launcher does not open its window
+    kChangedOnDisk,  // Config.ini changed since it was read
+    kFileSystem,     // the file system refused (a read-only folder, a full disc)
+  };
+  Kind kind = Kind::kBadRequest;
+  std::string message;  // for the author, UTF-8
+  std::string item;     // kUnacceptable: the item and field it is about
+  std::string field;
+};
+
+// A finding with the item and field it is about, when its line belongs to one.
+struct PlacedFinding {
+  check::Finding finding;
+  std::optional<ItemRef> item;
+  const char* field = nullptr;
+};
+
+class DesignSession {
+ public:
+  // Opens the disc: reads its Config.ini (a missing one is an empty document) and renders it.
+  // null with `error` set when the file cannot be read or no scratch file can be made.
+  static std::unique_ptr<DesignSession> Open(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::string* error);
+  ~DesignSession();
+
+  std::optional<Refusal> Apply(const DesignChange& change);
+  std::optional<Refusal> Save();
+  // Reads Config.ini again; the history starts afresh from it.
+  std::optional<Refusal> Reload();
+  // Checks and draws the document again as it stands: pictures on the disc may have changed
+  // since (an author mending one in a file manager). A different outcome is a new revision.
+  void Refresh();
+  // The face with the item lit (a button under the pointer), as PNG bytes.
+  std::optional<Refusal> Light(const ItemRef& item, std::string* png);
+
+  const DiscPaths& disc() const { return disc_; }
+  const ConfigDocument& document() const { return history_[at_].document; }
+  const Rendition& rendition() const { return rendition_; }
+  // Findings in the order of the file, each placed on its item and field.
+  std::vector<PlacedFinding> PlacedFindings() const;
+  // Counts every change of what the page shows, undo and redo included.
+  long long revision() const { return revision_; }
+  bool dirty() const { return history_[at_].version != savedVersion_; }
+  bool canUndo() const { return at_ > 0; }
+  bool canRedo() const { return at_ + 1 < history_.size(); }
+  // ButtonNum as the launcher reads it.
+  int buttonCount() const;
+
+ private:
+  struct Version {
+    ConfigDocument document;
+    std::string bytes;  // document.Serialize(), kept to compare and to write
+    long long version = 0;
+  };
+
+  DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::unique_ptr<ScratchConfig> scratch);
+  // Starts the history afresh from what the store reads.
+  std::optional<Refusal> ReadFromDisk();
+  std::optional<Refusal> SetField(ConfigDocument& document, const ItemRef& item, const std::string& field,
+                                  const std::string& value) const;
+  std::optional<Refusal> AddButton(ConfigDocument& document, int from) const;
+  // Makes `document` the current version: a new step of the history, or the same step again
+  // for a change that continues the last one (the same merge key).
+  void Commit(ConfigDocument document, const std::string& merge);
+  void Show();  // renders the current version
+  void Trim();  // drops the oldest versions past the history's memory
+
+  DiscPaths disc_;
+  std::unique_ptr<ConfigStore> store_;
+  std::unique_ptr<ScratchConfig> scratch_;
+  FaceRenderer renderer_;
+  Rendition rendition_;
+
+  std::vector<Version> history_;
+  size_t at_ = 0;
+  std::string openMerge_;  // the merge key of the last step while it may still grow
+  long long nextVersion_ = 1;
+  long long savedVersion_ = 0;  // the version the file on disk holds
+  long long revision_ = 0;
+
+  std::string diskBytes_;                        // the file as read or last saved
+  std::optional<win32::FileVersion> diskVersion_;
+  bool backedUp_ = false;
+};
+
+}  // namespace tallix::designer

@@ -1,0 +1,93 @@
+#include "design_state.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base64.h"
+#include "check_context.h"
+#include "text_codec.h"
+
+namespace tallix::designer {
+namespace {
+
+using nlohmann::json;
+
+// A value as written, UTF-8; "" when the key is missing. A file in code page 936 is read from the
+// checker's index of its lines, made for this version anyway; one in another encoding from the
+// document, which holds the characters code page 936 has not.
+std::string Value(const DesignSession& session, const std::string& section, const char* key) {
+  if (session.document().encoding() != FileEncoding::kCp936) return session.document().Get(section, key).value_or("");
+  const check::ConfigEntry* entry = session.rendition().lines.FindKey(section, key);
+  return entry != nullptr ? check::Cp936ToUtf8(entry->value) : std::string();
+}
+
+json Placement(const check::ButtonPlacement& placement) {
+  return {{"x", placement.x}, {"y", placement.y}, {"width", placement.width}, {"height", placement.height}};
+}
+
+}  // namespace
+
+const char* EncodingName(FileEncoding encoding) {
+  switch (encoding) {
+    case FileEncoding::kCp936: return "cp936";
+    case FileEncoding::kUtf8Bom: return "utf-8-bom";
+    case FileEncoding::kUtf16LeBom: return "utf-16le-bom";
+    case FileEncoding::kUtf16BeBom: return "utf-16be-bom";
+  }
+  return "cp936";
+}
+
+json StateJson(const DesignSession& session, bool chinese) {
+  const Rendition& rendition = session.rendition();
+  const check::DiscReport& report = rendition.report;
+  json state = {
+      {"disc", session.disc().name()},
+      {"encoding", EncodingName(session.document().encoding())},
+      {"revision", session.revision()},
+      {"dirty", session.dirty()},
+      {"canUndo", session.canUndo()},
+      {"canRedo", session.canRedo()},
+      {"opens", report.windowOpens},
+  };
+  state["face"] = {{"width", report.faceWidth},
+                   {"height", report.faceHeight},
+                   {"image", rendition.facePng.empty() ? json(nullptr) : json(PngDataUrl(rendition.facePng))}};
+  state["main"] = {{"background", Value(session, check::kMainSet, check::kBackground)}};
+
+  json exit = {{"tooltip", Value(session, check::kMainSet, check::kTooltip)},
+               {"normal", Value(session, check::kMainSet, check::kExitNormal)},
+               {"hover", Value(session, check::kMainSet, check::kExitHover)}};
+  json buttons = json::array();
+  for (const check::ButtonPlacement& placement : report.buttons) {
+    if (placement.number == check::kExitButton) {
+      exit.update(Placement(placement));
+      continue;
+    }
+    const std::string section = check::ButtonSection(placement.number);
+    json button = {{"item", "button" + std::to_string(placement.number)},
+                   {"number", placement.number},
+                   {"tooltip", Value(session, section, check::kTooltip)},
+                   {"target", Value(session, section, check::kTarget)},
+                   {"normal", Value(session, section, check::kNormal)},
+                   {"hover", Value(session, section, check::kHover)}};
+    button.update(Placement(placement));
+    buttons.push_back(std::move(button));
+  }
+  if (!exit.contains("x")) exit.update(Placement(check::ButtonPlacement{}));
+  state["exit"] = std::move(exit);
+  state["buttons"] = std::move(buttons);
+
+  json findings = json::array();
+  for (const PlacedFinding& placed : session.PlacedFindings()) {
+    const check::Finding& f = placed.finding;
+    findings.push_back({{"severity", f.severity == check::Severity::kError ? "error" : "warning"},
+                        {"line", f.line > 0 ? json(f.line) : json(nullptr)},
+                        {"code", f.code},
+                        {"text", chinese ? f.text.zh : f.text.en},
+                        {"item", placed.item ? json(placed.item->Name()) : json(nullptr)},
+                        {"field", placed.field != nullptr ? json(placed.field) : json(nullptr)}});
+  }
+  state["findings"] = std::move(findings);
+  return state;
+}
+
+}  // namespace tallix::designer

@@ -1,0 +1,257 @@
+#include "designer_server.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <thread>
+#include <utility>
+
+#include "base64.h"
+#include "design_change.h"
+#include "design_session.h"
+#include "design_state.h"
+#include "request_gate.h"
+#include "web_assets.h"
+
+namespace tallix::designer {
+namespace {
+
+using httplib::Request;
+using httplib::Response;
+using nlohmann::json;
+
+const char kContentSecurityPolicy[] =
+    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
+    "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+// Text from the disc (a folder's name, say) need not be UTF-8; JSON must be.
+std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+void SendJson(Response& response, int status, const json& body) {
+  response.status = status;
+  response.set_content(Dump(body), "application/json; charset=utf-8");
+}
+
+void SendError(Response& response, int status, const std::string& message) {
+  SendJson(response, status, {{"error", message}});
+}
+
+int StatusOf(Refusal::Kind kind) {
+  switch (kind) {
+    case Refusal::Kind::kBadRequest: return 400;
+    case Refusal::Kind::kUnacceptable: return 422;
+    case Refusal::Kind::kNoFace:
+    case Refusal::Kind::kChangedOnDisk: return 409;
+    case Refusal::Kind::kFileSystem: break;
+  }
+  return 500;
+}
+
+void SendRefusal(Response& response, const Refusal& refusal) {
+  json body = {{"error", refusal.message}};
+  if (!refusal.item.empty()) {
+    body["item"] = refusal.item;
+    body["field"] = refusal.field;
+  }
+  if (refusal.kind == Refusal::Kind::kChangedOnDisk) body["conflict"] = true;
+  SendJson(response, StatusOf(refusal.kind), body);
+}
+
+// A header the request must carry at most once: two Host or Origin headers say two things, and
+// the gate does not guess which one counts.
+std::optional<std::string_view> SingleHeader(const Request& request, const char* name) {
+  if (request.get_header_value_count(name) != 1) return std::nullopt;
+  const auto found = request.headers.find(name);
+  return std::string_view(found->second);
+}
+
+// The body as JSON, or an answer already given (413, 400) when it is none. `emptyIsObject`: the
+// routes that take nothing accept no body at all.
+std::optional<json> JsonBody(const Request& request, Response& response, bool emptyIsObject) {
+  if (request.body.size() > kJsonBodyCap) {
+    SendError(response, 413, "the request's body is too large");
+    return std::nullopt;
+  }
+  if (emptyIsObject && request.body.find_first_not_of(" \t\r\n") == std::string::npos) return json::object();
+  try {
+    return json::parse(request.body);
+  } catch (const json::parse_error& e) {
+    SendError(response, 400, std::string("malformed JSON: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+struct Answer {
+  std::optional<Refusal> refusal;
+  json state;
+};
+
+}  // namespace
+
+DesignerServer::DesignerServer(PlatformThread& platform, DesignSession& session, bool chinese)
+    : platform_(platform), session_(session), chinese_(chinese), server_(std::make_unique<httplib::Server>()) {}
+
+DesignerServer::~DesignerServer() = default;
+
+bool DesignerServer::Listen(int port, const std::string& token, std::string* error) {
+  const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound <= 0) {
+    *error = port == 0 ? "cannot listen on 127.0.0.1" : "cannot listen on 127.0.0.1:" + std::to_string(port) + " (in use?)";
+    return false;
+  }
+  port_ = bound;
+  gate_ = std::make_unique<RequestGate>(port_, token);
+  server_->set_payload_max_length(kJsonBodyCap);
+  server_->set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy},
+                                {"X-Content-Type-Options", "nosniff"},
+                                {"Cache-Control", "no-store"},
+                                {"Referrer-Policy", "no-referrer"}});
+  server_->set_pre_routing_handler([this](const Request& request, Response& response) {
+    bool handled = false;
+    Gate(request, response, &handled);
+    return handled ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
+  });
+  // What the library answers itself (no such route, a body past the cap) in the page's form.
+  server_->set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
+    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    SendError(response, response.status,
+              response.status == 404   ? "no such page"
+              : response.status == 413 ? "the request's body is too large"
+                                       : "the request was refused");
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  server_->set_exception_handler([](const Request&, Response& response, std::exception_ptr thrown) {
+    std::string what = "unknown failure";
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    SendError(response, 500, "the designer failed: " + what);
+  });
+  AddRoutes();
+  return true;
+}
+
+void DesignerServer::Gate(const Request& request, Response& response, bool* handled) const {
+  GateRequest asked;
+  asked.method = request.method;
+  asked.path = request.path;
+  asked.host = SingleHeader(request, "Host");
+  asked.origin = SingleHeader(request, "Origin");
+  std::string cookies;
+  for (size_t i = 0, n = request.get_header_value_count("Cookie"); i < n; ++i) {
+    cookies += request.get_header_value("Cookie", i) + ";";
+  }
+  if (!cookies.empty()) asked.cookie = cookies;
+  const std::string token = request.get_param_value("token");
+  if (request.has_param("token")) asked.tokenParameter = token;
+  if (request.has_header("Content-Length")) {
+    const std::string length = request.get_header_value("Content-Length");
+    std::size_t declared = 0;
+    const auto [end, failure] = std::from_chars(length.data(), length.data() + length.size(), declared);
+    // An unreadable length is the library's to refuse; one too large to count is too large.
+    if (failure == std::errc::result_out_of_range) declared = SIZE_MAX;
+    if (failure != std::errc::invalid_argument) asked.contentLength = declared;
+  }
+  const GateVerdict verdict = gate_->Check(asked, kJsonBodyCap);
+  switch (verdict.kind) {
+    case GateVerdict::Kind::kPass:
+      *handled = false;
+      return;
+    case GateVerdict::Kind::kSignIn:
+      // The token leaves the address at once, so it stays out of the history and of the page.
+      response.status = verdict.status;
+      response.set_header("Location", "/");
+      response.set_header("Set-Cookie", verdict.setCookie);
+      break;
+    case GateVerdict::Kind::kRefuse:
+      SendError(response, verdict.status, verdict.reason);
+      // What the request still sends is not read: the connection cannot carry another.
+      response.set_header("Connection", "close");
+      break;
+  }
+  *handled = true;
+}
+
+void DesignerServer::AddRoutes() {
+  // The state as the disc now stands: its pictures may have changed since the last change.
+  server_->Get("/api/state", [this](const Request&, Response& response) {
+    SendJson(response, 200, platform_.Run([this] {
+      session_.Refresh();
+      return StateJson(session_, chinese_);
+    }));
+  });
+
+  // A change, a save or a reload: the new state, or why not.
+  auto answer = [this](Response& response, const std::function<std::optional<Refusal>()>& act) {
+    Answer result = platform_.Run([&] {
+      Answer a{act(), json()};
+      if (!a.refusal) a.state = StateJson(session_, chinese_);
+      return a;
+    });
+    if (result.refusal) {
+      SendRefusal(response, *result.refusal);
+    } else {
+      SendJson(response, 200, result.state);
+    }
+  };
+
+  server_->Post("/api/change", [answer, this](const Request& request, Response& response) {
+    const std::optional<json> body = JsonBody(request, response, false);
+    if (!body) return;
+    std::string error;
+    const std::optional<DesignChange> change = ParseChange(*body, &error);
+    if (!change) return SendError(response, 400, error);
+    answer(response, [&] { return session_.Apply(*change); });
+  });
+  server_->Post("/api/save", [answer, this](const Request& request, Response& response) {
+    if (!JsonBody(request, response, true)) return;
+    answer(response, [this] { return session_.Save(); });
+  });
+  server_->Post("/api/reload", [answer, this](const Request& request, Response& response) {
+    if (!JsonBody(request, response, true)) return;
+    answer(response, [this] { return session_.Reload(); });
+  });
+
+  server_->Get("/api/hover", [this](const Request& request, Response& response) {
+    const std::optional<ItemRef> item = ItemRef::Parse(request.get_param_value("item"));
+    if (!item) return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\"");
+    std::string png;
+    const std::optional<Refusal> refusal = platform_.Run([&] { return session_.Light(*item, &png); });
+    if (refusal) return SendRefusal(response, *refusal);
+    SendJson(response, 200, {{"image", PngDataUrl(png)}});
+  });
+
+  server_->Get("/api/files", [this](const Request& request, Response& response) {
+    const std::string kind = request.get_param_value("kind");
+    if (kind != "bmp" && kind != "all") return SendError(response, 400, "\"kind\" is \"bmp\" or \"all\"");
+    const std::vector<std::string> files = platform_.Run([&] { return session_.disc().ListFiles(kind == "bmp"); });
+    SendJson(response, 200, {{"files", files}});
+  });
+
+  // The page's own files; everything else is no page.
+  server_->Get(".*", [](const Request& request, Response& response) {
+    const WebAsset* asset = FindWebAsset(request.path);
+    if (asset == nullptr) return SendError(response, 404, "no such page");
+    response.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size, asset->contentType);
+  });
+}
+
+void DesignerServer::Serve() {
+  serving_ = true;
+  if (!stopRequested_) server_->listen_after_bind();
+  serving_ = false;
+}
+
+void DesignerServer::Stop() {
+  stopRequested_ = true;
+  // The library stops only a server that already listens: one about to is waited for.
+  while (serving_ && !server_->is_running()) std::this_thread::yield();
+  server_->stop();
+}
+
+}  // namespace tallix::designer

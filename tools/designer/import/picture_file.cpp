@@ -1,0 +1,197 @@
+// The imported picture's place on the disc: a name that survives every file system a disc
+// meets (ASCII, no blanks, unique however Windows folds case), and a file that is either
+// absent or whole.
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "picture_import.h"
+
+namespace tallix::designer {
+namespace {
+
+// Longer stems gain nothing for the author and eat into the 64 characters Joliet allows a name.
+constexpr std::size_t kMaxStem = 40;
+
+std::string FoldAscii(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// Names Windows gives to devices, with any extension: "con.bmp" cannot be opened as a file.
+bool IsDeviceName(std::string_view stem) {
+  static constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
+  for (std::string_view name : kPlain) {
+    if (stem == name) return true;
+  }
+  return stem.size() == 4 && (stem.substr(0, 3) == "com" || stem.substr(0, 3) == "lpt") && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
+std::string Stem(std::string_view uploadedName) {
+  const std::size_t slash = uploadedName.find_last_of("/\\");
+  std::string_view base = slash == std::string_view::npos ? uploadedName : uploadedName.substr(slash + 1);
+  const std::size_t dot = base.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
+
+  std::string stem;
+  for (char c : base) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    if (c >= 'A' && c <= 'Z') {
+      stem += static_cast<char>(c - 'A' + 'a');
+    } else if (keep) {
+      stem += c;
+    } else if (!stem.empty() && stem.back() != '_') {
+      // Blanks, dots, other marks and every byte of a non-ASCII character: one '_' for a run.
+      stem += '_';
+    }
+  }
+  if (stem.size() > kMaxStem) stem.resize(kMaxStem);
+  while (!stem.empty() && (stem.back() == '_' || stem.back() == '-')) stem.pop_back();
+  while (!stem.empty() && stem.front() == '-') stem.erase(0, 1);
+  if (stem.empty()) return "picture";
+  if (IsDeviceName(stem)) stem += "_picture";
+  return stem;
+}
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int get() const { return fd_; }
+  // Closing can report a write that failed late (a full disk over NFS), so it is checked.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// The temporary file goes unless it was renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& path() const { return path_; }
+  void Kept() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Renames without ever replacing a file: false with errno EEXIST when the name is taken.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system without the no-replace form (some network and FAT drivers): look, then
+  // rename. The folder is the author's own, so the gap between the two is theirs alone.
+  struct stat existing {};
+  if (lstat(to.c_str(), &existing) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+SavedPicture CannotWrite(const std::filesystem::path& folder, const std::string& why) {
+  SavedPicture result;
+  result.refusal = "Cannot write the picture into the folder " + folder.filename().string() + ": " + why +
+                   ". Is the disc folder read-only?";
+  return result;
+}
+
+}  // namespace
+
+std::string PictureFileName(std::string_view uploadedName, const std::vector<std::string>& takenNames) {
+  const std::string stem = Stem(uploadedName);
+  auto taken = [&](const std::string& name) {
+    for (const std::string& other : takenNames) {
+      if (FoldAscii(other) == name) return true;
+    }
+    return false;
+  };
+  std::string name = stem + ".bmp";
+  for (int n = 2; taken(name); ++n) name = stem + "_" + std::to_string(n) + ".bmp";
+  return name;
+}
+
+SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_view uploadedName,
+                         std::string_view fileBytes) {
+  PictureImport imported = ImportPicture(fileBytes);
+  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal)};
+
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(picFolder, error);
+  if (std::filesystem::is_symlink(status)) {
+    return SavedPicture{std::nullopt, {}, "The picture folder " + picFolder.filename().string() +
+                                              " is a symbolic link; pictures are written only inside the disc."};
+  }
+  if (!std::filesystem::exists(status)) {
+    std::filesystem::create_directory(picFolder, error);
+    if (error) return CannotWrite(picFolder, error.message());
+  } else if (!std::filesystem::is_directory(status)) {
+    return SavedPicture{std::nullopt, {}, picFolder.filename().string() + " on the disc is a file, not a folder."};
+  }
+
+  std::vector<std::string> takenNames;
+  for (std::filesystem::directory_iterator it(picFolder, error), end; !error && it != end; it.increment(error)) {
+    takenNames.push_back(it->path().filename().string());
+  }
+  if (error) return CannotWrite(picFolder, error.message());
+
+  std::string pattern = (picFolder / ".tallix-picture-XXXXXX").string();
+  UniqueFd file(mkostemp(pattern.data(), O_CLOEXEC));
+  if (file.get() < 0) return CannotWrite(picFolder, std::strerror(errno));
+  TemporaryFile temporary(pattern);
+  const std::string& bytes = imported.picture->bmpBytes;
+  if (fchmod(file.get(), 0644) != 0 || !WriteAll(file.get(), bytes) || fsync(file.get()) != 0 || !file.Close()) {
+    return CannotWrite(picFolder, std::strerror(errno));
+  }
+
+  std::string name;
+  for (int attempt = 0;; ++attempt) {
+    name = PictureFileName(uploadedName, takenNames);
+    if (RenameNoReplace(temporary.path(), (picFolder / name).string())) break;
+    // Another file of the name appeared since the folder was listed: take the next name.
+    if (errno != EEXIST || attempt == 100) return CannotWrite(picFolder, std::strerror(errno));
+    takenNames.push_back(name);
+  }
+  temporary.Kept();
+  // The rename itself is durable only once the folder is.
+  UniqueFd folder(open(picFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) fsync(folder.get());
+  return SavedPicture{std::move(imported.picture), name, {}};
+}
+
+}  // namespace tallix::designer

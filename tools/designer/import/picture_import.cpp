@@ -1,0 +1,118 @@
+// What an upload is, told from its first bytes, and the launcher's bitmap made from it.
+#include "picture_import.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "picture_decoders.h"
+
+namespace tallix::designer {
+namespace {
+
+using namespace std::string_view_literals;
+
+bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+// Printable ASCII, blanks and line breaks, or UTF-8 text: what a text file renamed .png holds.
+bool LooksLikeText(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 512);
+  return std::all_of(head.begin(), head.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x20 || u == '\t' || u == '\n' || u == '\r';
+  });
+}
+
+// The name of a picture kind the launcher could be given but this does not read.
+const char* OtherPictureKind(std::string_view bytes) {
+  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "GIF";
+  if (bytes.size() >= 12 && StartsWith(bytes, "RIFF") && bytes.substr(8, 4) == "WEBP") return "WebP";
+  if (StartsWith(bytes, "II*\0"sv) || StartsWith(bytes, "MM\0*"sv)) return "TIFF";
+  if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp") return "HEIF or AVIF";
+  return nullptr;
+}
+
+void PutLittleEndian(std::string& out, std::size_t at, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Composes over white, counting the pixels that come out paler than drawn, and writes the
+// bitmap file: file header, 40-byte info header, blue-green-red rows, bottom row first.
+ImportedPicture ToBitmapFile(const RgbaPixels& pixels, PictureKind kind) {
+  ImportedPicture picture;
+  picture.kind = kind;
+  picture.width = pixels.width;
+  picture.height = pixels.height;
+  const std::size_t width = static_cast<std::size_t>(pixels.width);
+  const std::size_t height = static_cast<std::size_t>(pixels.height);
+  const std::size_t stride = (width * 3 + 3) / 4 * 4;
+  constexpr std::size_t kHeaders = 14 + 40;
+  std::string& out = picture.bmpBytes;
+  out.assign(kHeaders + stride * height, '\0');
+  out[0] = 'B';
+  out[1] = 'M';
+  PutLittleEndian(out, 2, static_cast<std::uint32_t>(out.size()), 4);
+  PutLittleEndian(out, 10, kHeaders, 4);
+  PutLittleEndian(out, 14, 40, 4);
+  PutLittleEndian(out, 18, static_cast<std::uint32_t>(width), 4);
+  PutLittleEndian(out, 22, static_cast<std::uint32_t>(height), 4);
+  PutLittleEndian(out, 26, 1, 2);   // planes
+  PutLittleEndian(out, 28, 24, 2);  // bits per pixel; no compression
+  PutLittleEndian(out, 34, static_cast<std::uint32_t>(stride * height), 4);
+  PutLittleEndian(out, 38, 2835, 4);  // 72 pixels an inch, as drawing programs write it
+  PutLittleEndian(out, 42, 2835, 4);
+
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* source = &pixels.rgba[y * width * 4];
+    char* row = &out[kHeaders + (height - 1 - y) * stride];
+    for (std::size_t x = 0; x < width; ++x, source += 4, row += 3) {
+      const unsigned alpha = source[3];
+      if (alpha != 0 && alpha != 255) ++picture.partlyTransparentPixels;
+      // In the picture's own (sRGB) values, as browsers and drawing programs compose.
+      auto over = [&](unsigned value) { return static_cast<char>((value * alpha + 255 * (255 - alpha) + 127) / 255); };
+      row[0] = over(source[2]);
+      row[1] = over(source[1]);
+      row[2] = over(source[0]);
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+std::string SizeRefusal(std::int64_t width, std::int64_t height) {
+  if (width <= kMaxImportedPictureSide && height <= kMaxImportedPictureSide) return {};
+  return "The picture is " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels; pictures larger than " + std::to_string(kMaxImportedPictureSide) +
+         " pixels a side are not imported. Make it smaller in a drawing program first.";
+}
+
+PictureImport ImportPicture(std::string_view fileBytes) {
+  DecodedPicture decoded;
+  PictureKind kind = PictureKind::kPng;
+  if (StartsWith(fileBytes, "\x89PNG\r\n\x1A\n")) {
+    decoded = DecodePng(fileBytes);
+  } else if (StartsWith(fileBytes, "\xFF\xD8\xFF")) {
+    kind = PictureKind::kJpeg;
+    decoded = DecodeJpeg(fileBytes);
+  } else if (StartsWith(fileBytes, "BM")) {
+    kind = PictureKind::kBmp;
+    decoded = DecodeBmp(fileBytes);
+    // "BM" is also how a line of text may begin.
+    if (!decoded.pixels && LooksLikeText(fileBytes)) {
+      return {std::nullopt, "The file is text, not a picture: only PNG, JPEG and BMP are imported."};
+    }
+  } else if (fileBytes.empty()) {
+    return {std::nullopt, "The file is empty."};
+  } else if (const char* other = OtherPictureKind(fileBytes)) {
+    return {std::nullopt, std::string("The file is a ") + other +
+                              " picture; only PNG, JPEG and BMP are imported. Save it as PNG first."};
+  } else if (LooksLikeText(fileBytes)) {
+    return {std::nullopt, "The file is text, not a picture: only PNG, JPEG and BMP are imported."};
+  } else {
+    return {std::nullopt, "The file is not a PNG, JPEG or BMP picture."};
+  }
+  if (!decoded.pixels) return {std::nullopt, std::move(decoded.refusal)};
+  return {ToBitmapFile(*decoded.pixels, kind), {}};
+}
+
+}  // namespace tallix::designer

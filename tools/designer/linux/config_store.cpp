@@ -1,0 +1,145 @@
+#include "config_store.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace tallix::designer {
+namespace {
+
+// Far beyond any menu file: a larger one is not a Config.ini anyone edits here.
+constexpr std::size_t kLargestConfigFile = std::size_t{64} << 20;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, for the error a late write may report at close.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// The temporary file, removed unless it was renamed into place.
+class TemporaryName {
+ public:
+  explicit TemporaryName(std::string path) : path_(std::move(path)) {}
+  ~TemporaryName() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+  void Keep() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string Describe(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+}  // namespace
+
+ConfigStore::ConfigStore(std::string configFile) : path_(std::move(configFile)) {
+  const size_t slash = path_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+std::optional<ConfigRead> ConfigStore::Read(std::string* error) const {
+  struct stat info;
+  if (lstat(path_.c_str(), &info) != 0 && errno == ENOENT) return ConfigRead{};
+  std::optional<win32::RegularFileContent> content = win32::ReadRegularFile(path_, kLargestConfigFile);
+  if (!content) {
+    *error = "cannot read " + path_ + " (not a regular file, not readable, or larger than 64 MiB)";
+    return std::nullopt;
+  }
+  return ConfigRead{std::move(content->bytes), content->version};
+}
+
+bool ConfigStore::StillAt(const std::optional<win32::FileVersion>& expected) const {
+  struct stat info;
+  if (stat(path_.c_str(), &info) != 0) return !expected && errno == ENOENT;
+  return expected && S_ISREG(info.st_mode) && win32::FileVersion::Of(info) == *expected;
+}
+
+int ConfigStore::CreateTemporary(const std::string& folder, std::string* path) const {
+  std::string pattern = folder + "/." + name_ + ".XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) *path = pattern;
+  return fd;
+}
+
+bool ConfigStore::Replace(const std::string& target, const std::string& bytes, mode_t mode, std::string* error) const {
+  std::string temporaryPath;
+  Descriptor file(CreateTemporary(folder_, &temporaryPath));
+  if (file.get() < 0) {
+    *error = Describe("cannot write in " + folder_, errno) + " (read-only folder?)";
+    return false;
+  }
+  TemporaryName temporary(temporaryPath);
+  if (fchmod(file.get(), mode) != 0 || !WriteAll(file.get(), bytes) || fsync(file.get()) != 0 || !file.Close()) {
+    *error = Describe("cannot write " + temporaryPath, errno);
+    return false;
+  }
+  if (rename(temporaryPath.c_str(), target.c_str()) != 0) {
+    *error = Describe("cannot replace " + target, errno);
+    return false;
+  }
+  temporary.Keep();
+  return true;
+}
+
+SaveOutcome ConfigStore::Save(const std::string& bytes, const std::optional<win32::FileVersion>& expected,
+                              const std::string* backup) const {
+  SaveOutcome outcome;
+  if (!StillAt(expected)) {
+    outcome.kind = SaveOutcome::Kind::kChangedOnDisk;
+    outcome.message = "Config.ini changed on disk since it was read";
+    return outcome;
+  }
+  // The author's own permissions stay; a new file is readable by everyone, as the disc will be.
+  struct stat info;
+  const mode_t mode = stat(path_.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  outcome.kind = SaveOutcome::Kind::kFailed;
+  if (backup != nullptr && !Replace(path_ + ".bak", *backup, mode, &outcome.message)) return outcome;
+  // Checked again at the last moment: the backup took time, and an editor may have saved.
+  if (!StillAt(expected)) {
+    outcome.kind = SaveOutcome::Kind::kChangedOnDisk;
+    outcome.message = "Config.ini changed on disk since it was read";
+    return outcome;
+  }
+  if (!Replace(path_, bytes, mode, &outcome.message)) return outcome;
+  // The rename itself lasts only once the folder's entry is on the device.
+  const Descriptor folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) fsync(folder.get());
+  if (stat(path_.c_str(), &info) == 0) outcome.written = win32::FileVersion::Of(info);
+  outcome.kind = SaveOutcome::Kind::kSaved;
+  return outcome;
+}
+
+}  // namespace tallix::designer

@@ -1,0 +1,57 @@
+#include "scratch_config.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "kernel/path_mapping.h"
+#include "kernel/profile_cache.h"
+
+namespace tallix::designer {
+
+std::unique_ptr<ScratchConfig> ScratchConfig::Make(std::string* error) {
+  const char* temporary = getenv("TMPDIR");
+  std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
+                        "/tallix-designer-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *error = "cannot make a scratch folder in " + pattern.substr(0, pattern.rfind('/')) + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<ScratchConfig>(new ScratchConfig(pattern));
+}
+
+ScratchConfig::ScratchConfig(std::string folder)
+    : folder_(std::move(folder)),
+      file_(folder_ + "/Config.ini"),
+      windowsPath_(win32::NativePathToWindows(file_)) {}
+
+ScratchConfig::~ScratchConfig() {
+  unlink(file_.c_str());
+  rmdir(folder_.c_str());
+}
+
+bool ScratchConfig::Write(const std::string& bytes, std::string* error) const {
+  const int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  bool written = fd >= 0;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  const int failure = errno;
+  if (fd >= 0 && close(fd) != 0) written = false;
+  if (!written) {
+    *error = "cannot write " + file_ + ": " + std::strerror(failure);
+    return false;
+  }
+  // The checker and the launcher's window ask the file for thousands of values at once, all
+  // within the moment after it was written; only this process writes it.
+  win32::SharedProfileCache().Adopt(file_, bytes);
+  return true;
+}
+
+}  // namespace tallix::designer

@@ -1,0 +1,187 @@
+// Designing a disc: the session on its platform thread, the server on 127.0.0.1, the address
+// with its token printed and opened in the browser, until Ctrl+C or SIGTERM.
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/random.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "design_session.h"
+#include "designer_command.h"
+#include "designer_server.h"
+#include "host.h"
+#include "linux/config_store.h"
+#include "linux/disc_paths.h"
+#include "platform_thread.h"
+
+extern char** environ;
+
+namespace tallix::designer {
+namespace {
+
+constexpr int kEnded = 0;
+constexpr int kCannotStart = 1;
+constexpr int kBadUsage = 2;
+
+struct Options {
+  int port = 0;
+  bool browser = true;
+  std::string folder = ".";
+  std::string wrong;  // what could not be understood
+};
+
+Options Parse(const std::vector<std::string>& arguments) {
+  Options options;
+  bool folderGiven = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a == "--no-browser") {
+      options.browser = false;
+    } else if (a == "--port" && i + 1 < arguments.size()) {
+      const std::string& n = arguments[++i];
+      const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), options.port);
+      if (error != std::errc() || end != n.data() + n.size() || options.port < 1 || options.port > 65535) {
+        options.wrong = "--port " + n;
+        return options;
+      }
+    } else if ((!a.empty() && a[0] == '-') || folderGiven) {
+      options.wrong = a;
+      return options;
+    } else {
+      options.folder = a;
+      folderGiven = true;
+    }
+  }
+  return options;
+}
+
+// 128 bits from the kernel's generator, as hexadecimal.
+std::optional<std::string> RandomToken() {
+  unsigned char bytes[16];
+  size_t have = 0;
+  while (have < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + have, sizeof bytes - have, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    have += static_cast<size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (const unsigned char b : bytes) {
+    token += kHex[b >> 4];
+    token += kHex[b & 15];
+  }
+  return token;
+}
+
+// xdg-open with the address as its one argument (no shell), its output away from ours; the
+// child is reaped when it ends. Failing to open a browser is no failure: the address is printed.
+void OpenInBrowser(const std::string& address) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+  }
+  // The child starts with no signal blocked: ours are blocked for the signal watcher only.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  std::string program = "xdg-open";
+  std::string argument = address;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, "xdg-open", &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    std::fprintf(stderr, "tallix-designer: cannot start xdg-open; open the address above in a browser\n");
+    return;
+  }
+  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+}
+
+}  // namespace
+
+int RunServeCommand(const std::vector<std::string>& arguments) {
+  const Options options = Parse(arguments);
+  if (!options.wrong.empty()) {
+    std::fprintf(stderr, "tallix-designer: cannot understand %s\n", options.wrong.c_str());
+    return kBadUsage;
+  }
+  std::string error;
+  std::optional<DiscPaths> disc = DiscPaths::Open(options.folder, &error);
+  if (!disc) {
+    std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
+    return kCannotStart;
+  }
+  const std::optional<std::string> token = RandomToken();
+  if (!token) {
+    std::fprintf(stderr, "tallix-designer: the system gives no random numbers for the session's token\n");
+    return kCannotStart;
+  }
+
+  // Ctrl+C and SIGTERM go to one watcher thread, and from there to the server: every other
+  // thread, made after this, has them blocked. A browser that closes its connection early must
+  // not end the program either.
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  const bool chinese = check::host::PrefersChinese();
+  PlatformThread platform([] { check::host::UsePreviewDisplay(); });
+  std::unique_ptr<DesignSession> session = platform.Run([&] {
+    const std::string configFile = disc->ConfigFile();
+    return DesignSession::Open(*disc, std::make_unique<ConfigStore>(configFile), &error);
+  });
+  if (session == nullptr) {
+    std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
+    return kCannotStart;
+  }
+
+  int status = kEnded;
+  {
+    DesignerServer server(platform, *session, chinese);
+    if (!server.Listen(options.port, *token, &error)) {
+      std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
+      status = kCannotStart;
+    } else {
+      std::atomic<bool> signalled = false;
+      std::thread watcher([&server, &ending, &signalled] {
+        int signal = 0;
+        sigwait(&ending, &signal);
+        signalled = true;
+        server.Stop();
+      });
+      const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/?token=" + *token;
+      std::printf("Tallix Designer: %s\n%s\nCtrl+C ends it.\n", disc->native().c_str(), address.c_str());
+      std::fflush(stdout);
+      if (options.browser) OpenInBrowser(address);
+      server.Serve();
+      // Ended otherwise than by a signal, the watcher is woken to finish.
+      if (!signalled) pthread_kill(watcher.native_handle(), SIGTERM);
+      watcher.join();
+    }
+  }
+  platform.Run([&] { session.reset(); });
+  return status;
+}
+
+}  // namespace tallix::designer
