@@ -15,10 +15,10 @@ Environment:
 Needs DISPLAY; exits 77 (skipped) without one.
 """
 
+import functools
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -38,6 +38,13 @@ START_TIMEOUT = 60  # a cold Wine start on a busy machine
 EXIT_TIMEOUT = 20
 WINDOW_CLASS = "tallix.exe"  # Wine names the X window class after the executable
 BUTTONS = [le.EXIT, le.PROGRAM, le.DOCUMENT]
+
+
+def background_between_buttons(x, y):
+    """The face's background wherever no button may be drawn, in any of its states."""
+    if any(b.x <= x < b.x + b.width and b.y <= y < b.y + b.height + 2 for b in BUTTONS):
+        return None
+    return le.background_colour(x, y)
 
 
 def wine_wait(prefix):
@@ -80,7 +87,18 @@ class WineLauncher(le.Launcher):
             return wins[0] if wins else None
 
         self.window = xs.wait_until(shown, timeout, interval=0.2, what="Tallix.exe's window")
-        time.sleep(0.5)
+        # Mapped is not yet ready for the pointer: the checks start once the window stays
+        # where it is and shows its face, which it paints only from its message loop.
+        previous = [None]
+
+        def still_and_painted():
+            here = xs.window_geometry(self.window)
+            still = previous[0] is not None and (here.x, here.y) == (previous[0].x, previous[0].y)
+            previous[0] = here
+            return still and look(self, background_between_buttons)[0] is None
+
+        xs.wait_until(still_and_painted, timeout, interval=0.2,
+                      what="Tallix.exe's window to stay put and show its face")
         return self.window
 
     def wait_exit(self, timeout=EXIT_TIMEOUT):
@@ -103,24 +121,92 @@ def client_pixels(shot, origin):
 
 
 def covering_rects(run):
-    """Rectangles, in client coordinates, of the run's other windows (tooltips) over the
-    client area: what shows there is not the launcher's face."""
+    """Rectangles, in client coordinates, of the other windows (tooltips) over the client
+    area now: what shows there is not the launcher's face."""
     ox, oy = run.client_origin()
     rects = []
     # Every mapped top-level window but the launcher: a build's tooltip need not carry the
-    # process id that would tie it to the run.
-    for line in xs.run("xwininfo", "-root", "-children").splitlines():
-        m = re.match(r"\s+(0x[0-9a-f]+) ", line)
-        if not m or int(m.group(1), 16) == run.window:
+    # process id that would tie it to the run. Wine keeps a few 1x1 windows of its own.
+    listing = re.finditer(r"^\s+(0x[0-9a-f]+) .*  (\d+)x(\d+)\+-?\d+\+-?\d+  \+(-?\d+)\+(-?\d+)$",
+                          xs.run("xwininfo", "-root", "-children"), re.M)
+    for m in listing:
+        wid, w, h, x, y = int(m.group(1), 16), *(int(g) for g in m.groups()[1:])
+        if wid == run.window or w * h <= 1 or w * h * 4 > le.BG_WIDTH * le.BG_HEIGHT:
+            continue  # the launcher, a placeholder, or not a tooltip: nothing it hides is excused
+        if "IsViewable" not in xs.run("xwininfo", "-id", m.group(1)):
             continue
-        info = xs.run("xwininfo", "-id", m.group(1))
-        if "IsViewable" not in info:
-            continue
-        g = xs.window_geometry(int(m.group(1), 16))
-        if g.width * g.height * 4 > le.BG_WIDTH * le.BG_HEIGHT:
-            continue  # not a tooltip: whatever it hides must not be excused
-        rects.append((g.x - ox, g.y - oy, g.x - ox + g.width, g.y - oy + g.height))
+        rects.append((x - ox, y - oy, x - ox + w, y - oy + h))
     return rects
+
+
+@functools.lru_cache(maxsize=8)
+def face_rows(expected):
+    """The face `expected` as rows: the row's bytes when every pixel of it is known, else its
+    pixels one by one (None for one left open)."""
+    rows = []
+    for y in range(le.BG_HEIGHT):
+        pixels = [expected(x, y) for x in range(le.BG_WIDTH)]
+        if None in pixels:
+            rows.append((None, pixels))
+        else:
+            rows.append((bytes(c for p in pixels for c in p), None))
+    return rows
+
+
+def face_mismatch(shot, origin, expected, covered):
+    """Compares the client area in a screenshot with `expected`, leaving out the rectangles
+    `covered`; None when equal, else a text naming the first bad pixel and the count. Rows
+    that match whole are passed over at once: a slow look lets a tooltip come and go unseen."""
+    first, count = None, 0
+    for y, (row, pixels) in enumerate(face_rows(expected)):
+        i = ((origin[1] + y) * shot.width + origin[0]) * 3
+        got = shot.data[i:i + le.BG_WIDTH * 3]
+        if row is not None and got == row:
+            continue
+        for x in range(le.BG_WIDTH):
+            want = pixels[x] if pixels is not None else tuple(row[x * 3:x * 3 + 3])
+            if want is None or any(l <= x < r and t <= y < b for l, t, r, b in covered):
+                continue
+            have = tuple(got[x * 3:x * 3 + 3])
+            if have != want:
+                count += 1
+                first = first or (x, y, have, want)
+    if first is None:
+        return None
+    x, y, have, want = first
+    return (f"{count} pixel(s) differ; first at ({x}, {y}) of the area: got {have}, "
+            f"expected {want}")
+
+
+def hover(run, button):
+    """Moves the pointer onto a button. The tooltip that this brings up is watched for from
+    here on: see wait_for_tooltip."""
+    run.tooltip_seen = False
+    xs.mouse_move(*run.to_screen(button.solid_point()))
+
+
+def look(run, expected):
+    """One screenshot judged against the face `expected`, leaving out what other windows cover.
+    They are listed before and after the shot, since a tooltip may open or close while it is
+    taken; a tooltip of the run's own seen either time is noted on the run. Returns (the first
+    mismatch or None, the shot, the covered rectangles)."""
+    tooltip = run.other_windows()
+    covered = covering_rects(run)
+    shot = xs.Screenshot()
+    covered += covering_rects(run)
+    if tooltip or run.other_windows():
+        run.tooltip_seen = True
+    return face_mismatch(shot, run.client_origin(), expected, covered), shot, covered
+
+
+def wait_for_tooltip(run, what):
+    """Waits until the hovered button's tooltip has come up, seen now or by a look since the
+    pointer came. Until then a tooltip is pending, and under Wine a pending one survives a
+    press: it opens over the held button a moment later and stays for its whole display time,
+    hiding part of the pressed picture. Once it has been up, by then closed on its own or
+    closed by the press, none is pending in either build."""
+    xs.wait_until(lambda: getattr(run, "tooltip_seen", False) or run.other_windows(), 10,
+                  interval=0.1, what=what)
 
 
 def describe_difference(windows, linux, covered=()):
@@ -208,10 +294,7 @@ class WineLauncherTest(unittest.TestCase):
         result = [None, None]
 
         def matches():
-            shot = xs.Screenshot()
-            result[0] = xs.first_mismatch(shot, run.client_origin(), expected,
-                                          le.BG_WIDTH, le.BG_HEIGHT)
-            result[1] = shot
+            result[0], result[1], _ = look(run, expected)
             return result[0] is None
 
         try:
@@ -228,8 +311,9 @@ class WineLauncherTest(unittest.TestCase):
         g = run.geometry()
         self.assertEqual((g.width, g.height), (le.BG_WIDTH + 6, le.BG_HEIGHT + 6))
         self.assert_face(run, le.expected_face(BUTTONS, {}), "face with normal pictures")
-        xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))
+        hover(run, le.PROGRAM)
         self.assert_face(run, le.expected_face(BUTTONS, {le.PROGRAM: "hover"}), "hover picture")
+        wait_for_tooltip(run, "the program button's tooltip")
         xs.mouse_down()
         self.assert_face(run, le.expected_face(BUTTONS, {}, pressed=le.PROGRAM),
                          "pressed picture 2 pixels lower")
@@ -298,8 +382,9 @@ class WineLauncherTest(unittest.TestCase):
         disc = self.make_disc()
         states = [
             ("normal", lambda run: None),
-            ("hover", lambda run: xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))),
-            ("pressed", lambda run: xs.mouse_down()),
+            ("hover", lambda run: hover(run, le.PROGRAM)),
+            ("pressed", lambda run: (wait_for_tooltip(run, "the program button's tooltip"),
+                                     xs.mouse_down())),
         ]
         expected = {
             "normal": le.expected_face(BUTTONS, {}),
@@ -307,42 +392,28 @@ class WineLauncherTest(unittest.TestCase):
             "pressed": le.expected_face(BUTTONS, {}, pressed=le.PROGRAM),
         }
 
-        def capture(run, press_again=False):
+        def capture(run):
             pixels, covered = {}, {}
             try:
                 for name, act in states:
                     act(run)
                     # The first screen on which the build shows what the state should look
-                    # like is the one compared, so that a tooltip that comes up later, at a
-                    # time of each platform's choosing, is not in it. A build that never
-                    # shows it is compared as it stands after the wait.
-                    shots = []
+                    # like is the one compared: a tooltip that comes up later, at a time of
+                    # each platform's choosing, is not in it, and one that is, is left out.
+                    # A build that never shows the state is compared as it stands after the
+                    # wait.
+                    last = [None]
 
                     def settled():
-                        shots.append(xs.Screenshot())
-                        return xs.first_mismatch(shots[-1], run.client_origin(), expected[name],
-                                                 le.BG_WIDTH, le.BG_HEIGHT) is None
+                        last[0] = look(run, expected[name])
+                        return last[0][0] is None
                     try:
                         xs.wait_until(settled, 5, interval=0.1, what=name)
                     except xs.Timeout:
-                        # Under Wine a press now and then does not show on the button within
-                        # the wait (seen once in many runs: grey pixels where the pressed
-                        # picture belonged, most likely the frame Wine draws around a window
-                        # being moved, the press having gone to the dialog). Released and
-                        # pressed once more, it is the button's; the Linux build gets no
-                        # second press.
-                        if press_again and name == "pressed":
-                            xs.mouse_up()
-                            xs.mouse_move(*run.to_screen(le.PROGRAM.solid_point()))
-                            time.sleep(0.5)
-                            xs.mouse_down()
-                            try:
-                                xs.wait_until(settled, 5, interval=0.1, what=name)
-                            except xs.Timeout:
-                                pass
-                    pixels[name] = client_pixels(shots[-1], run.client_origin())
-                    covered[name] = covering_rects(run)
-                    shots[-1].save_png(os.path.join(
+                        pass
+                    _, shot, covered[name] = last[0]
+                    pixels[name] = client_pixels(shot, run.client_origin())
+                    shot.save_png(os.path.join(
                         tempfile.gettempdir(), f"tallix-compare-{type(run).__name__}-{name}.png"))
             finally:
                 xs.mouse_up()
@@ -350,7 +421,7 @@ class WineLauncherTest(unittest.TestCase):
                 xs.mouse_move(2, 2)
             return pixels, covered
 
-        windows, windows_covered = capture(self.start_shown(), press_again=True)
+        windows, windows_covered = capture(self.start_shown())
         wine_wait(self.prefix)
         linux_run = le.Launcher(disc)
         self.runs.append(linux_run)
