@@ -26,15 +26,6 @@ import launcher_e2e as le  # noqa: E402
 import x_session as xs  # noqa: E402
 
 
-def png_pixels(path):
-    """(width, height, rgb bytes) of a PNG, read by ImageMagick."""
-    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
-                          text=True, timeout=20).stdout.split()
-    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                          capture_output=True, timeout=20).stdout
-    return int(size[0]), int(size[1]), data
-
-
 class PreviewTest(unittest.TestCase):
     launcher_binary = None
     check_binary = None
@@ -64,24 +55,17 @@ class PreviewTest(unittest.TestCase):
     def assert_screen_equals(self, png, what, timeout=3):
         """Waits (bounded) until the launcher's client area on the screen equals the picture;
         pixels under another window of the launcher (a tooltip) are not the face's to show."""
-        width, height, expected = png_pixels(png)
+        width, height, expected = xs.png_pixels(png)
         self.assertEqual((width, height), (le.BG_WIDTH, le.BG_HEIGHT), f"{what}: size of {png}")
         failure = [None]
 
         def matches():
-            origin = self.launcher.client_origin()
-            covers = [xs.window_geometry(w) for w in self.launcher.other_windows()]
-            shot = xs.Screenshot()
-
-            def at(x, y):
-                i = (y * width + x) * 3
-                return tuple(expected[i:i + 3])
-
-            def hidden(x, y):
-                return any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
-            failure[0] = xs.first_mismatch(shot, origin, at, width, height, hidden)
+            problem, shot = xs.mismatch_outside_windows(
+                self.launcher.other_windows, self.launcher.client_origin(),
+                xs.rgb_at(width, expected), width, height)
+            failure[0] = problem
             failure.append(shot)
-            return failure[0] is None
+            return problem is None
 
         try:
             xs.wait_until(matches, timeout, interval=0.2, what=what)

@@ -293,16 +293,9 @@ class ChrootTest(unittest.TestCase):
 
     def tooltip_pixels(self, launcher, button):
         """The tooltip of `button` as (width, height, rows of pixels), once it is shown."""
-        point = launcher.to_screen(button.solid_point())
-        xs.mouse_move(point[0] - 1, point[1])
-        xs.mouse_move(*point)
-        tips = xs.wait_until(launcher.other_windows, 5, what="the button's tooltip")
-        time.sleep(0.3)  # painted
-        g = xs.window_geometry(tips[0])
-        shot = xs.Screenshot()
-        rows = [[shot.pixel(g.x + x, g.y + y) for x in range(g.width)] for y in range(g.height)]
+        pixels = xs.tooltip_pixels(launcher.to_screen(button.solid_point()), launcher.other_windows)
         xs.mouse_move(2, 2)
-        return g.width, g.height, rows
+        return pixels
 
     def host_tooltip(self):
         """The tooltip of the program button as the same launcher draws it on this machine,

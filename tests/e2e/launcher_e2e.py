@@ -272,24 +272,12 @@ class LauncherTest(unittest.TestCase):
         result = [None]
 
         def matches():
-            # A tooltip may lie over the face; what it covers is not the face's to show.
-            origin = launcher.client_origin()
-            # Looked up before and after the shot: a tooltip may open while it is taken.
-            covering = set(launcher.other_windows())
-            shot = xs.Screenshot()
-            covering.update(launcher.other_windows())
-            covers = []
-            for w in covering:
-                try:
-                    covers.append(xs.window_geometry(w))
-                except AssertionError:
-                    pass  # gone again: whatever it covered is judged by the next shot
-
-            def hidden(x, y):
-                return skip(x, y) or any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
-            result[0] = xs.first_mismatch(shot, origin, expected, BG_WIDTH, BG_HEIGHT, hidden)
+            problem, shot = xs.mismatch_outside_windows(launcher.other_windows,
+                                                        launcher.client_origin(), expected,
+                                                        BG_WIDTH, BG_HEIGHT, skip)
+            result[0] = problem
             result.append(shot)
-            return result[0] is None
+            return problem is None
 
         try:
             xs.wait_until(matches, timeout, interval=0.2, what=what)

@@ -75,25 +75,10 @@ class ScaledLauncher:
         result = [None, None]
 
         def matches():
-            origin = self.to_screen((0, 0))
-            # A tooltip may lie over the face; what it covers is not the face's to show.
-            # Looked up before and after the shot: a tooltip may open while it is taken.
-            covering = set(launcher.other_windows())
-            shot = xs.Screenshot()
-            covering.update(launcher.other_windows())
-            covers = []
-            for w in covering:
-                try:
-                    covers.append(xs.window_geometry(w))
-                except AssertionError:
-                    pass  # gone again: whatever it covered is judged by the next shot
-
-            def hidden(x, y):
-                return any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
-            result[0] = xs.first_mismatch(shot, origin,
-                                          lambda x, y: expected(x // SCALE, y // SCALE),
-                                          SCALE * le.BG_WIDTH, SCALE * le.BG_HEIGHT, hidden)
-            result[1] = shot
+            result[0], result[1] = xs.mismatch_outside_windows(
+                launcher.other_windows, self.to_screen((0, 0)),
+                lambda x, y: expected(x // SCALE, y // SCALE),
+                SCALE * le.BG_WIDTH, SCALE * le.BG_HEIGHT)
             return result[0] is None
 
         try:

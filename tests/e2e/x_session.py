@@ -275,3 +275,55 @@ def first_mismatch(shot, origin, expected_at, width, height, skip=lambda x, y: F
     x, y, got, want = first
     return (f"{count} pixel(s) differ; first at ({x}, {y}) of the area: got {got}, "
             f"expected {want}")
+
+
+def mismatch_outside_windows(covering_windows, origin, expected_at, width, height,
+                             skip=lambda x, y: False):
+    """Takes a screenshot and compares an area of it at origin with expected_at(x, y), as
+    first_mismatch does, but for the pixels under any window covering_windows() answers (a
+    tooltip over the face is not the face's to show). The windows are looked up before and
+    after the shot: one may open while it is taken. Returns (the mismatch or None, the shot)."""
+    covering = set(covering_windows())
+    shot = Screenshot()
+    covering.update(covering_windows())
+    covers = []
+    for w in covering:
+        try:
+            covers.append(window_geometry(w))
+        except AssertionError:
+            pass  # gone again: whatever it covered is judged by the next shot
+
+    def hidden(x, y):
+        return skip(x, y) or any(g.contains(origin[0] + x, origin[1] + y) for g in covers)
+    return first_mismatch(shot, origin, expected_at, width, height, hidden), shot
+
+
+def tooltip_pixels(point, tooltip_windows):
+    """Rests the pointer on a point of the screen (arriving from beside it, so that the rest
+    is a move) and returns the tooltip that opens, the first of tooltip_windows(), as (width,
+    height, rows of pixels) once it is painted."""
+    mouse_move(point[0] - 1, point[1])
+    mouse_move(*point)
+    tips = wait_until(tooltip_windows, 5, what="the button's tooltip")
+    time.sleep(0.3)  # painted
+    g = window_geometry(tips[0])
+    shot = Screenshot()
+    rows = [[shot.pixel(g.x + x, g.y + y) for x in range(g.width)] for y in range(g.height)]
+    return g.width, g.height, rows
+
+
+def png_pixels(path):
+    """(width, height, rgb bytes) of a PNG, read by ImageMagick."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
+                          text=True, timeout=20).stdout.split()
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True, timeout=20).stdout
+    return int(size[0]), int(size[1]), data
+
+
+def rgb_at(width, data):
+    """The (r, g, b) at (x, y) of rgb bytes width pixels wide, as first_mismatch asks for it."""
+    def at(x, y):
+        i = (y * width + x) * 3
+        return tuple(data[i:i + 3])
+    return at

@@ -313,7 +313,20 @@ std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
     }
     placed.push_back(std::move(p));
   }
+  for (const PictureNote& note : pictureNotes_) {
+    const std::optional<FieldKey> key = FindField(note.item, note.field);
+    if (note.item.kind == ItemRef::Kind::kButton && note.item.number > buttonCount()) continue;
+    if (key && document().Get(note.item.Section(), key->key) == note.value) {
+      placed.push_back(PlacedFinding{note.finding, note.item, note.field});
+    }
+  }
   return placed;
+}
+
+void DesignSession::NotePicture(const ItemRef& item, const char* field, std::string value, check::Finding finding) {
+  std::erase_if(pictureNotes_, [&](const PictureNote& n) { return n.item == item && n.value == value; });
+  pictureNotes_.push_back(PictureNote{item, field, std::move(value), std::move(finding)});
+  ++revision_;
 }
 
 }  // namespace tallix::designer

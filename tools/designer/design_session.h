@@ -73,6 +73,11 @@ class DesignSession {
   // ButtonNum as the launcher reads it.
   int buttonCount() const;
 
+  // What the author should know of a picture the designer wrote for a field (a pale fringe, say):
+  // listed among the findings for as long as the field names that picture. The checker cannot
+  // tell, since the fringe is already composed into the file.
+  void NotePicture(const ItemRef& item, const char* field, std::string value, check::Finding finding);
+
  private:
   struct Version {
     ConfigDocument document;
@@ -110,6 +115,14 @@ class DesignSession {
   std::string diskBytes_;                        // the file as read or last saved
   std::optional<win32::FileVersion> diskVersion_;
   bool backedUp_ = false;
+
+  struct PictureNote {
+    ItemRef item;
+    const char* field = nullptr;
+    std::string value;
+    check::Finding finding;
+  };
+  std::vector<PictureNote> pictureNotes_;
 };
 
 }  // namespace tallix::designer

@@ -13,6 +13,7 @@
 #include "design_change.h"
 #include "design_session.h"
 #include "design_state.h"
+#include "disc_routes.h"
 #include "request_gate.h"
 #include "web_assets.h"
 
@@ -110,7 +111,7 @@ bool DesignerServer::Listen(int port, const std::string& token, std::string* err
   }
   port_ = bound;
   gate_ = std::make_unique<RequestGate>(port_, token);
-  server_->set_payload_max_length(kJsonBodyCap);
+  server_->set_payload_max_length(kPictureBodyCap);
   server_->set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy},
                                 {"X-Content-Type-Options", "nosniff"},
                                 {"Cache-Control", "no-store"},
@@ -164,7 +165,7 @@ void DesignerServer::Gate(const Request& request, Response& response, bool* hand
     if (failure == std::errc::result_out_of_range) declared = SIZE_MAX;
     if (failure != std::errc::invalid_argument) asked.contentLength = declared;
   }
-  const GateVerdict verdict = gate_->Check(asked, kJsonBodyCap);
+  const GateVerdict verdict = gate_->Check(asked, BodyCapOf(request.path, kJsonBodyCap));
   switch (verdict.kind) {
     case GateVerdict::Kind::kPass:
       *handled = false;
@@ -239,6 +240,9 @@ void DesignerServer::AddRoutes() {
     const std::vector<std::string> files = platform_.Run([&] { return session_.disc().ListFiles(kind == "bmp"); });
     SendJson(response, 200, {{"files", files}});
   });
+
+  discRoutes_ = std::make_unique<DiscRoutes>(platform_, session_, chinese_);
+  discRoutes_->AddTo(*server_);
 
   // The page's own files; everything else is no page.
   server_->Get(".*", [](const Request& request, Response& response) {

@@ -19,6 +19,7 @@ struct Response;
 namespace tallix::designer {
 
 class DesignSession;
+class DiscRoutes;
 class RequestGate;
 
 // The largest JSON body a route takes.
@@ -52,6 +53,7 @@ class DesignerServer {
   int port_ = 0;
   std::unique_ptr<RequestGate> gate_;
   std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<DiscRoutes> discRoutes_;
   std::atomic<bool> serving_ = false;
   std::atomic<bool> stopRequested_ = false;
 };

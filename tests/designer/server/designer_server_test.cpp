@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "designer_test_disc.h"
+#include "disc_routes.h"
 #include "web_assets.h"
 
 namespace tallix::designer::testing {
@@ -90,6 +91,9 @@ TEST(DesignerServer, RefusesEveryoneButItsOwnPageAndLeavesTheDiscAsItWas) {
       {"a drive letter", {"POST", "/api/change", signedIn(), setPicture("C:\\Windows\\win.ini")}, 422},
       {"a symbolic link out of the disc", {"POST", "/api/change", signedIn(), setPicture("outside\\passwd")}, 422},
       {"an oversized body", {"POST", "/api/change", signedIn(), {}, kJsonBodyCap + 1}, 413},
+      {"a picture past its cap", {"POST", "/api/import?item=main&field=background&name=a.png", signedIn(), {}, kPictureBodyCap + 1}, 413},
+      {"a picture from another page", {"POST", "/api/import?item=main&field=background&name=a.png", signedIn({{"Origin", "http://attacker.example"}}), "BM"}, 403},
+      {"a picture without the token", {"POST", "/api/import?item=main&field=background&name=a.png", {{"Origin", d.origin()}}, "BM"}, 403},
       {"malformed JSON", {"POST", "/api/change", signedIn(), "{\"op\": \"move\", "}, 400},
       {"a change that is no change", {"POST", "/api/change", signedIn(), R"({"op":"paint"})"}, 400},
       {"a button that does not exist", {"POST", "/api/change", signedIn(), R"({"op":"move","item":"button9","x":1,"y":1})"}, 400},

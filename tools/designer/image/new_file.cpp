@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "child_process.h"
 #include "disc_image.h"
+#include "file_writing.h"
 
 namespace tallix::designer {
 namespace fs = std::filesystem;
@@ -26,31 +26,11 @@ bool WriteNewFile(const fs::path& path, std::string_view bytes, std::error_code*
     *error = LastError();
     return false;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = write(file.get(), bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      *error = wrote < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
-      break;
-    }
-    done += static_cast<size_t>(wrote);
-  }
-  if (done == bytes.size() && fsync(file.get()) != 0) *error = LastError();
-  const bool closed = close(file.Release()) == 0;
-  if (done == bytes.size() && !*error && closed) return true;
-  if (!*error) *error = LastError();
+  if (WriteAll(file.get(), bytes) && fsync(file.get()) == 0 && file.Close()) return true;
+  *error = LastError();
+  file.Reset();
   unlink(path.c_str());
   return false;
-}
-
-bool SyncToDisk(const fs::path& path, std::error_code* error) {
-  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0 || fsync(file.get()) != 0) {
-    *error = LastError();
-    return false;
-  }
-  return true;
 }
 
 TemporaryFolder::TemporaryFolder(const fs::path& parent, std::string_view purpose, std::error_code* error) {

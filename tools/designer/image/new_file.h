@@ -6,14 +6,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "file_writing.h"
+
 namespace tallix::designer {
 
 // Creates `path`, which must not exist, writes the bytes and flushes them to the disk. On failure
 // the file is removed again and `error` says why.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::error_code* error);
-
-// Flushes a file or folder already written (a folder: the names in it) to the disk.
-bool SyncToDisk(const std::filesystem::path& path, std::error_code* error);
 
 class TemporaryFolder {
  public:

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "file_writing.h"
 #include "picture_import.h"
 
 namespace tallix::designer {
@@ -62,52 +63,6 @@ std::string Stem(std::string_view uploadedName) {
   if (stem.empty()) return "picture";
   if (IsDeviceName(stem)) stem += "_picture";
   return stem;
-}
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  int get() const { return fd_; }
-  // Closing can report a write that failed late (a full disk over NFS), so it is checked.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// The temporary file goes unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-  ~TemporaryFile() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& path() const { return path_; }
-  void Kept() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 // Renames without ever replacing a file: false with errno EEXIST when the name is taken.
@@ -170,10 +125,9 @@ SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_vie
   }
   if (error) return CannotWrite(picFolder, error.message());
 
-  std::string pattern = (picFolder / ".tallix-picture-XXXXXX").string();
-  UniqueFd file(mkostemp(pattern.data(), O_CLOEXEC));
+  TemporaryFile temporary((picFolder / ".tallix-picture-XXXXXX").string());
+  UniqueFd& file = temporary.file();
   if (file.get() < 0) return CannotWrite(picFolder, std::strerror(errno));
-  TemporaryFile temporary(pattern);
   const std::string& bytes = imported.picture->bmpBytes;
   if (fchmod(file.get(), 0644) != 0 || !WriteAll(file.get(), bytes) || fsync(file.get()) != 0 || !file.Close()) {
     return CannotWrite(picFolder, std::strerror(errno));
@@ -187,10 +141,9 @@ SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_vie
     if (errno != EEXIST || attempt == 100) return CannotWrite(picFolder, std::strerror(errno));
     takenNames.push_back(name);
   }
-  temporary.Kept();
-  // The rename itself is durable only once the folder is.
-  UniqueFd folder(open(picFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) fsync(folder.get());
+  temporary.Keep();
+  // The rename itself is durable only once the folder is; the picture is written either way.
+  SyncToDisk(picFolder, &error);
   return SavedPicture{std::move(imported.picture), name, {}};
 }
 

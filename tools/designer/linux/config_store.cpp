@@ -8,57 +8,13 @@
 
 #include <cstring>
 
+#include "file_writing.h"
+
 namespace tallix::designer {
 namespace {
 
 // Far beyond any menu file: a larger one is not a Config.ini anyone edits here.
 constexpr std::size_t kLargestConfigFile = std::size_t{64} << 20;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, for the error a late write may report at close.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// The temporary file, removed unless it was renamed into place.
-class TemporaryName {
- public:
-  explicit TemporaryName(std::string path) : path_(std::move(path)) {}
-  ~TemporaryName() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  TemporaryName(const TemporaryName&) = delete;
-  TemporaryName& operator=(const TemporaryName&) = delete;
-  void Keep() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 std::string Describe(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
@@ -96,12 +52,13 @@ int ConfigStore::CreateTemporary(const std::string& folder, std::string* path) c
 
 bool ConfigStore::Replace(const std::string& target, const std::string& bytes, mode_t mode, std::string* error) const {
   std::string temporaryPath;
-  Descriptor file(CreateTemporary(folder_, &temporaryPath));
-  if (file.get() < 0) {
+  const int fd = CreateTemporary(folder_, &temporaryPath);
+  if (fd < 0) {
     *error = Describe("cannot write in " + folder_, errno) + " (read-only folder?)";
     return false;
   }
-  TemporaryName temporary(temporaryPath);
+  TemporaryFile temporary(temporaryPath, fd);
+  UniqueFd& file = temporary.file();
   if (fchmod(file.get(), mode) != 0 || !WriteAll(file.get(), bytes) || fsync(file.get()) != 0 || !file.Close()) {
     *error = Describe("cannot write " + temporaryPath, errno);
     return false;
@@ -135,8 +92,8 @@ SaveOutcome ConfigStore::Save(const std::string& bytes, const std::optional<win3
   }
   if (!Replace(path_, bytes, mode, &outcome.message)) return outcome;
   // The rename itself lasts only once the folder's entry is on the device.
-  const Descriptor folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) fsync(folder.get());
+  std::error_code ignored;
+  SyncToDisk(folder_, &ignored);
   if (stat(path_.c_str(), &info) == 0) outcome.written = win32::FileVersion::Of(info);
   outcome.kind = SaveOutcome::Kind::kSaved;
   return outcome;

@@ -1,0 +1,503 @@
+#!/usr/bin/python3
+"""Tallix Designer's page in a real Chromium, and the real launcher on what it saved.
+
+The demo disc is laid out in a scratch folder, tallix-designer serves it, and Selenium uses
+the page as an author does: pointer drags, typing (Chinese too), the toolbar and the keys.
+What the page saved is then started with the real launcher on the X display, whose window must
+show, pixel for pixel, the face the page showed, and whose tooltip must carry the typed text.
+
+Environment: TALLIX_DESIGNER (the server), TALLIX_BINARY (the launcher). Needs DISPLAY for
+the launcher, Chromium with its driver, and Debian's Selenium (this file runs under Debian's
+own /usr/bin/python3); exits 77 (skipped) without them.
+"""
+
+import base64
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import types
+import unittest
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "lib"))
+
+import launcher_e2e as le  # noqa: E402
+import x_session as xs  # noqa: E402
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError:  # told in main(): the tests are skipped
+    webdriver = None
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+WAIT = 15  # seconds for anything the page or the server does; generous for a loaded machine
+
+# The demo disc's first two buttons (scripts/lib/demo_disc.py): 220 x 48 pictures.
+BUTTON1_AT = (40, 160)
+BUTTON_SIZE = (220, 48)
+NEW_TOOLTIP = "欢迎安装新版演示"
+
+
+def skip(reason):
+    print(f"skipped: {reason}")
+    sys.exit(77)
+
+
+def lay_out_demo_disc(parent, launcher_binary):
+    """The demo disc in `parent`/disc with the launcher beside its Config.ini, and a folder of
+    stand-ins for the desktop's opener, so that nothing a test hovers opens anything."""
+    disc = os.path.join(parent, "disc")
+    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "lib", "demo_disc.py"), disc],
+                   check=True, timeout=120)
+    shutil.copy2(launcher_binary, os.path.join(disc, "tallix"))
+    bin_dir = os.path.join(parent, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    opener = os.path.join(bin_dir, "xdg-open")
+    with open(opener, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(opener, 0o755)
+    return types.SimpleNamespace(dir=disc, root=parent, bin_dir=bin_dir,
+                                 binary=os.path.join(disc, "tallix"),
+                                 config=os.path.join(disc, "Config.ini"))
+
+
+def write_png(path, width, height, colour_at):
+    """An 8-bit RGB PNG whose pixel (x, y) is colour_at(x, y), made without any imaging library."""
+    raw = b"".join(b"\0" + b"".join(bytes(colour_at(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def read_config(path):
+    """Config.ini as {section name lower-cased: {key lower-cased: value}}, code page 936."""
+    sections, current = {}, None
+    with open(path, "rb") as f:
+        text = f.read().decode("gbk")
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("[") and "]" in line:
+            current = sections.setdefault(line[1:line.index("]")].lower(), {})
+        elif "=" in line and current is not None:
+            key, value = line.split("=", 1)
+            current.setdefault(key.strip().lower(), value.strip())
+    return sections
+
+
+class Designer:
+    """tallix-designer serving a disc; its address read from what it prints."""
+
+    ADDRESS = re.compile(r"http://(?:127\.0\.0\.1|localhost):\d+/\S*token=[0-9A-Za-z_-]+")
+
+    def __init__(self, binary, disc_dir):
+        self.proc = subprocess.Popen([binary, "--no-browser", disc_dir], stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+        self.lines = []
+        self.address = None
+        self.reader = None
+        found = threading.Event()
+
+        def read():
+            # Read to the end, so that a chatty server never blocks on a full pipe.
+            for raw in self.proc.stdout:
+                line = raw.decode("utf-8", "replace")
+                self.lines.append(line)
+                match = self.ADDRESS.search(line)
+                if match and self.address is None:
+                    self.address = match.group(0)
+                    found.set()
+            found.set()
+
+        self.reader = threading.Thread(target=read, daemon=True)
+        self.reader.start()
+        if not found.wait(WAIT) or self.address is None:
+            self.stop()
+            raise AssertionError(f"tallix-designer printed no address: {''.join(self.lines)!r}")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            # Ctrl+C is how an author ends it.
+            os.killpg(self.proc.pid, signal.SIGINT)
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait(timeout=10)
+        if self.reader is not None:
+            self.reader.join(timeout=10)
+        self.proc.stdout.close()
+
+
+def start_browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
+                     "--window-size=1280,900", "--force-device-scale-factor=1"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+
+class DesignerPageTest(unittest.TestCase):
+    designer_binary = None
+    launcher_binary = None
+
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="tallix-designer-page-")
+        self.disc = lay_out_demo_disc(os.path.join(self.scratch, "design"), self.launcher_binary)
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+        self.designer = Designer(self.designer_binary, self.disc.dir)
+        self.addCleanup(self.designer.stop)
+        self.browser = start_browser(os.path.join(self.scratch, "profile"))
+        self.addCleanup(self.browser.quit)
+        self.browser.get(self.designer.address)
+        self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true'"),
+                      "the page to open the disc")
+        self.assertEqual(self.visible_problem(), "", "the page opened with a problem shown")
+        self.launchers = []
+        self.addCleanup(self.kill_launchers)
+
+    def kill_launchers(self):
+        for launcher in self.launchers:
+            launcher.kill()
+
+    # ---- the page --------------------------------------------------------------------------
+
+    def page(self, script, *args):
+        return self.browser.execute_script(script, *args)
+
+    def wait_for(self, condition, what, timeout=WAIT):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                logs = "\n".join(str(e) for e in self.browser.get_log("browser"))
+                self.fail(f"timed out waiting for {what}; browser log:\n{logs}")
+            time.sleep(0.05)
+
+    def server_state(self):
+        """The state as the server has it now, asked through the page's own session."""
+        return self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            fetch('api/state', {cache: 'no-store'}).then((r) => r.json()).then(done, (e) => done(String(e)));
+        """)
+
+    def settled(self):
+        """Waits until the page has no request on its way; returns the server's state."""
+        self.wait_for(lambda: self.page("return document.body.dataset.busy === 'false'"),
+                      "the page's changes to be answered")
+        return self.server_state()
+
+    def button(self, state, number):
+        return next(b for b in state["buttons"] if b["number"] == number)
+
+    def el(self, css):
+        return self.browser.find_element(By.CSS_SELECTOR, css)
+
+    def outline(self, item):
+        return self.el(f".outline[data-item='{item}']")
+
+    def keys(self, *sequence, modifier=None):
+        chain = ActionChains(self.browser)
+        if modifier:
+            chain.key_down(modifier)
+        chain.send_keys(*sequence)
+        if modifier:
+            chain.key_up(modifier)
+        chain.perform()
+
+    def ctrl(self, key):
+        self.keys(key, modifier=Keys.CONTROL)
+
+    def drag(self, element, dx, dy, steps=4):
+        """Presses on the element's middle, moves in steps (the way a hand does), releases."""
+        chain = ActionChains(self.browser).move_to_element(element).click_and_hold()
+        done_x = done_y = 0
+        for i in range(1, steps + 1):
+            step_x, step_y = dx * i // steps - done_x, dy * i // steps - done_y
+            chain.move_by_offset(step_x, step_y)
+            done_x, done_y = done_x + step_x, done_y + step_y
+        chain.release().perform()
+
+    def type_into(self, css, text):
+        field = self.el(css)
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(text)
+        return field
+
+    def visible_problem(self):
+        return self.page("const b = document.getElementById('banner');"
+                         "return b.hidden ? '' : document.getElementById('banner-text').textContent;")
+
+    def image_to_file(self, src, name):
+        prefix = "data:image/png;base64,"
+        self.assertTrue(src and src.startswith(prefix), f"{name}: not a PNG data address")
+        path = os.path.join(self.scratch, name)
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(src[len(prefix):]))
+        return path
+
+    # ---- the launcher ------------------------------------------------------------------------
+
+    def start_launcher(self, disc):
+        xs.mouse_move(2, 2)  # away from where the window will be
+        launcher = le.Launcher(disc)
+        self.launchers.append(launcher)
+        launcher.wait_for_window()
+        return launcher
+
+    def assert_screen_shows(self, launcher, png, what):
+        """The launcher's client area equals the picture, but for what its own tooltip covers."""
+        width, height, expected = xs.png_pixels(png)
+        failure = [None, None]
+
+        def matches():
+            failure[0], failure[1] = xs.mismatch_outside_windows(
+                launcher.other_windows, launcher.client_origin(), xs.rgb_at(width, expected),
+                width, height)
+            return failure[0] is None
+
+        geometry = launcher.geometry()
+        self.assertEqual((geometry.width - 2 * le.FRAME, geometry.height - 2 * le.FRAME),
+                         (width, height), f"{what}: the window's client area against the picture")
+        try:
+            xs.wait_until(matches, 5, interval=0.2, what=what)
+        except xs.Timeout:
+            saved = os.path.join(tempfile.gettempdir(), "tallix-designer-page-screen.png")
+            failure[1].save_png(saved)
+            shutil.copy(png, os.path.join(tempfile.gettempdir(), "tallix-designer-page-expected.png"))
+            self.fail(f"{what}: {failure[0]} (screen saved to {saved})")
+
+    def tooltip_of(self, launcher, point):
+        """Rests the pointer on a point of the face; returns the tooltip that opens there as
+        (width, height, rows of pixels)."""
+        return xs.tooltip_pixels(launcher.to_screen(point), launcher.other_windows)
+
+    # ---- the tests ---------------------------------------------------------------------------
+
+    def test_designed_disc_is_what_the_launcher_shows(self):
+        # Drag the first button 37 px right and 12 down: one step of history, undone and
+        # redone whole.
+        self.drag(self.outline("button1"), 37, 12)
+        moved = (BUTTON1_AT[0] + 37, BUTTON1_AT[1] + 12)
+        state = self.settled()
+        self.assertEqual((self.button(state, 1)["x"], self.button(state, 1)["y"]), moved)
+        self.assertEqual(self.page("return document.activeElement.id"), "face",
+                         "the face did not take the keyboard")
+        self.ctrl("z")
+        state = self.settled()
+        self.assertEqual((self.button(state, 1)["x"], self.button(state, 1)["y"]), BUTTON1_AT,
+                         "one undo does not take the whole drag back")
+        self.ctrl("y")
+        state = self.settled()
+        self.assertEqual((self.button(state, 1)["x"], self.button(state, 1)["y"]), moved)
+        self.assertEqual((self.el("#field-x").get_attribute("value"),
+                          self.el("#field-y").get_attribute("value")), tuple(map(str, moved)))
+
+        # A new Chinese tooltip for it, committed by going to the toolbar; then a copy of
+        # the second button added, the third deleted, and that deletion undone.
+        self.type_into("#field-tooltip", NEW_TOOLTIP)
+        self.el(".item[data-item='button2']").click()
+        self.el("#add").click()
+        state = self.settled()
+        self.assertEqual(self.button(state, 1)["tooltip"], NEW_TOOLTIP)
+        self.assertEqual(len(state["buttons"]), 4)
+        added = self.button(state, 4)
+        self.assertEqual((added["tooltip"], added["normal"]), ("阅读说明文件", r"pic\readme1.bmp"))
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"),
+                         "button4", "the added button is not the one selected")
+        self.outline("button3").click()
+        self.el("#delete").click()
+        state = self.settled()
+        self.assertEqual([b["tooltip"] for b in state["buttons"]],
+                         [NEW_TOOLTIP, "阅读说明文件", "阅读说明文件"])
+        self.ctrl("z")
+        state = self.settled()
+        self.assertEqual([b["tooltip"] for b in state["buttons"]],
+                         [NEW_TOOLTIP, "阅读说明文件", "浏览光盘内容", "阅读说明文件"])
+        self.assertTrue(self.page("return !document.getElementById('unsaved').hidden"),
+                        "no unsaved-changes mark")
+
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"),
+                      "the unsaved-changes mark to go after saving")
+        config = read_config(self.disc.config)
+        self.assertEqual(config["mainset"]["buttonnum"], "4")
+        self.assertEqual((config["button1"]["buttonx"], config["button1"]["buttony"],
+                          config["button1"]["bnttooltip"]), (str(moved[0]), str(moved[1]), NEW_TOOLTIP))
+        self.assertEqual(config["button3"]["bnttooltip"], "浏览光盘内容")
+        with open(self.disc.config, "rb") as f:
+            self.assertTrue(f.read().startswith(b"; Tallix demo disc\r\n"), "the file's comment was lost")
+
+        face = self.image_to_file(self.el("#face-image").get_attribute("src"), "face.png")
+        # The first button lit, as the page shows it, with its tooltip beside it.
+        self.el(".item[data-item='button1']").click()
+        self.el("#hover-toggle").click()
+        self.wait_for(lambda: self.el("#face-image").get_attribute("src")
+                      != self.server_state()["face"]["image"], "the lit face")
+        self.assertEqual(self.el("#hover-tip").text, NEW_TOOLTIP)
+        lit = self.image_to_file(self.el("#face-image").get_attribute("src"), "button1-hover.png")
+
+        # The launcher on the saved disc: the same face, the same lit button, the new tooltip.
+        launcher = self.start_launcher(self.disc)
+        self.assert_screen_shows(launcher, face, "the launcher's face")
+        middle = (moved[0] + BUTTON_SIZE[0] // 2, moved[1] + BUTTON_SIZE[1] // 2)
+        tooltip = self.tooltip_of(launcher, middle)
+        self.assert_screen_shows(launcher, lit, "the launcher's first button lit")
+        launcher.kill()
+
+        # The reference: a disc whose file was given the same text by hand.
+        reference = lay_out_demo_disc(os.path.join(self.scratch, "reference"), self.launcher_binary)
+        with open(reference.config, "rb") as f:
+            text = f.read()
+        with open(reference.config, "wb") as f:
+            f.write(text.replace("安装演示程序".encode("gbk"), NEW_TOOLTIP.encode("gbk")))
+        expected = self.tooltip_of(self.start_launcher(reference),
+                                   (BUTTON1_AT[0] + BUTTON_SIZE[0] // 2, BUTTON1_AT[1] + BUTTON_SIZE[1] // 2))
+        self.assertEqual(tooltip[:2], expected[:2], "the tooltip's size")
+        bad = [(x, y) for y in range(tooltip[1]) for x in range(tooltip[0])
+               if tooltip[2][y][x] != expected[2][y][x]]
+        self.assertEqual(bad[:5], [], f"{len(bad)} pixels of the tooltip differ from the text's own")
+
+    def test_imported_background_becomes_the_face_and_the_launchers_window(self):
+        # Three colours in blocks, none of them white (the see-through colour), smaller than
+        # the demo's background so that the window must take the new size.
+        size = (320, 200)
+        green, blue, red = (0, 160, 0), (20, 40, 200), (200, 30, 30)
+
+        def colour(x, y):
+            return green if x < 160 and y < 100 else blue if x >= 160 else red
+        picture = os.path.join(self.scratch, "Sunrise Menu.png")
+        write_png(picture, *size, colour)
+        before = self.el("#face-image").get_attribute("src")
+        self.el(".item[data-item='main']").click()
+        self.el("input[data-import-for='background']").send_keys(picture)
+        state = self.settled()
+        self.assertEqual(state["main"]["background"], r"pic\sunrise_menu.bmp")
+        self.assertEqual((state["face"]["width"], state["face"]["height"]), size)
+        self.assertTrue(os.path.isfile(os.path.join(self.disc.dir, "pic", "sunrise_menu.bmp")))
+        self.wait_for(lambda: self.el("#face-image").get_attribute("src") != before, "the new face")
+        self.wait_for(lambda: self.el("#field-background").get_attribute("value") == r"pic\sunrise_menu.bmp",
+                      "the background field to name the imported picture")
+        face = self.image_to_file(self.el("#face-image").get_attribute("src"), "imported-face.png")
+        width, height, pixels = xs.png_pixels(face)
+        self.assertEqual((width, height), size)
+        for x, y in ((20, 20), (200, 20), (20, 130)):  # clear of the buttons
+            i = (y * width + x) * 3
+            self.assertEqual(tuple(pixels[i:i + 3]), colour(x, y), f"the face at {x}, {y}")
+
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"),
+                      "the unsaved-changes mark to go after saving")
+        self.assertEqual(read_config(self.disc.config)["mainset"]["bmpbackgroundpath"], r"pic\sunrise_menu.bmp")
+        self.assert_screen_shows(self.start_launcher(self.disc), face, "the launcher with the imported background")
+
+        # What cannot be read is refused beside the field, and nothing is written.
+        text = os.path.join(self.scratch, "notes.png")
+        with open(text, "w") as f:
+            f.write("not a picture\n")
+        pictures = sorted(os.listdir(os.path.join(self.disc.dir, "pic")))
+        self.el("input[data-import-for='background']").send_keys(text)
+        self.wait_for(lambda: self.el("[data-error-for='background']").is_displayed(),
+                      "the refusal beside the background field")
+        self.assertEqual(sorted(os.listdir(os.path.join(self.disc.dir, "pic"))), pictures)
+
+    def test_finding_for_a_removed_picture_selects_its_button(self):
+        self.assertEqual(self.page("return document.querySelectorAll('#findings .finding').length"), 0,
+                         "the demo disc has findings to begin with")
+        os.remove(os.path.join(self.disc.dir, "pic", "readme1.bmp"))
+        # Any change has the file checked again as it now stands.
+        self.outline("exit").click()
+        self.keys(Keys.ARROW_DOWN)
+        finding = self.wait_for(
+            lambda: self.page("return document.querySelector(\"#findings .finding[data-item='button2']\")"),
+            "a finding about the second button")
+        self.outline("button1").click()
+        finding.click()
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"),
+                         "button2")
+        self.assertEqual(self.page("return document.activeElement.id"), "field-normal",
+                         "the finding's field does not have the keyboard")
+
+    def test_save_takes_what_is_being_typed_and_refuses_what_the_file_cannot_hold(self):
+        with open(self.disc.config, "rb") as f:
+            before = f.read()
+        # Text code page 936 has no character for: refused beside the field, nothing written.
+        self.outline("exit").click()
+        field = self.type_into("#field-tooltip", "退出 \U0001F600")
+        self.ctrl("s")
+        self.wait_for(lambda: self.el("[data-error-for='tooltip']").is_displayed(),
+                      "the refusal beside the tooltip")
+        self.settled()
+        with open(self.disc.config, "rb") as f:
+            self.assertEqual(f.read(), before, "a refused text changed the file")
+        self.assertEqual(field.get_attribute("value"), "退出 \U0001F600",
+                         "the refused text was taken from the author")
+
+        # Corrected in the field and saved from it: what was typed is what is saved.
+        self.type_into("#field-tooltip", "关闭光盘")
+        self.ctrl("s")
+        self.wait_for(lambda: read_config(self.disc.config)["mainset"]["bnttooltip"] == "关闭光盘",
+                      "the typed tooltip in the saved file")
+        self.assertFalse(self.el("[data-error-for='tooltip']").is_displayed())
+        self.assertEqual(self.page("return document.activeElement.id"), "field-tooltip",
+                         "saving took the keyboard from the field")
+
+    def test_save_over_a_file_changed_on_disk_offers_to_reload_it(self):
+        self.outline("button1").click()
+        self.keys(Keys.ARROW_RIGHT)
+        self.settled()
+        with open(self.disc.config, "ab") as f:
+            f.write(b"; edited elsewhere\r\n")
+        self.ctrl("s")
+        self.wait_for(lambda: "changed on disk" in self.visible_problem(), "the conflict's message")
+        with open(self.disc.config, "rb") as f:
+            self.assertTrue(f.read().endswith(b"; edited elsewhere\r\n"), "the other edit was overwritten")
+        self.el("#banner-action").click()
+        state = self.settled()
+        self.assertEqual((self.button(state, 1)["x"], state["dirty"]), (BUTTON1_AT[0], False))
+        self.assertEqual(self.visible_problem(), "")
+
+
+def main():
+    designer = os.environ.get("TALLIX_DESIGNER") or os.path.join(ROOT, "build", "tallix-designer")
+    if not os.access(designer, os.X_OK):
+        print(f"no tallix-designer at {designer}")
+        sys.exit(1)
+    if not xs.display_available():
+        skip("no X display for the launcher")
+    if not (os.access(CHROMIUM, os.X_OK) and os.access(CHROMEDRIVER, os.X_OK)):
+        skip("no Chromium and chromedriver (scripts/install-deps test installs them)")
+    if webdriver is None:
+        skip("no Selenium for this Python (Debian's python3-selenium loads in /usr/bin/python3)")
+    xs.hold_display()
+    DesignerPageTest.designer_binary = designer
+    DesignerPageTest.launcher_binary = le.launcher_binary()
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,109 @@
+// Pictures uploaded by the page become files of the disc and values of their fields, and what
+// is refused leaves the disc as it was; the routes that make things beside the disc take names,
+// never paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "designer_test_disc.h"
+#include "disc_routes.h"
+
+namespace tallix::designer::testing {
+namespace {
+
+// 2 x 2, RGBA: red, green, blue, and black at half opacity (which turns pale over white).
+const std::string kTwoByTwoPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00\x00"
+    "\x00\x72\xb6\x0d\x24\x00\x00\x00\x13\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x0c\x81\x34\x88\x68\x00\x00"
+    "\x40\x52\x06\x7b\xec\x04\x93\x00\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    76);
+
+Answer Upload(const DesignerOnTestDisc& fixture, const std::string& query, const std::string& bytes) {
+  return AnswerOf(fixture.page->Post("/api/import?" + query, bytes, "application/octet-stream"));
+}
+
+TEST(DiscRoutes, AnUploadedPictureIsWrittenIntoThePictureFolderAndSetAsOneStep) {
+  DesignerOnTestDisc fixture;
+  const Answer imported = Upload(fixture, "item=button1&field=hover&name=Shiny%20Logo.png", kTwoByTwoPng);
+  ASSERT_EQ(imported.status, 200) << imported.body;
+  // The disc's own spelling of the folder, not a second one beside it.
+  EXPECT_EQ(imported.body["value"], "pic\\shiny_logo.bmp");
+  const std::string written = ReadFile(fixture.disc.root() + "/pic/shiny_logo.bmp");
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_EQ(written.substr(0, 2), "BM");
+  EXPECT_FALSE(std::filesystem::exists(fixture.disc.root() + "/Pic"));
+
+  json state = fixture.State().body;
+  EXPECT_EQ(Button(state, 1)["hover"], "pic\\shiny_logo.bmp");
+  auto fringe = [](const json& s) {
+    for (const json& f : s["findings"]) {
+      if (f["code"] == "picture-pale-fringe" && f["item"] == "button1" && f["field"] == "hover") return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(fringe(state)) << state["findings"];
+
+  // One undo takes the field back; the file stays for a redo, and the fringe goes with the value.
+  state = fixture.Change({{"op", "undo"}}).body;
+  EXPECT_EQ(Button(state, 1)["hover"], "pic\\b1h.bmp");
+  EXPECT_FALSE(fringe(state));
+  EXPECT_TRUE(std::filesystem::exists(fixture.disc.root() + "/pic/shiny_logo.bmp"));
+  state = fixture.Change({{"op", "redo"}}).body;
+  EXPECT_EQ(Button(state, 1)["hover"], "pic\\shiny_logo.bmp");
+  EXPECT_TRUE(fringe(state));
+}
+
+TEST(DiscRoutes, RefusedUploadsLeaveTheDiscAndTheDocumentAsTheyWere) {
+  DesignerOnTestDisc fixture;
+  const json before = fixture.State().body;
+  const auto files = Snapshot(fixture.disc.root());
+  const struct {
+    const char* name;
+    std::string query;
+    std::string bytes;
+    int status;
+  } cases[] = {
+      {"text named .png", "item=main&field=background&name=notes.png", "this is not a picture\n", 422},
+      {"a truncated PNG", "item=main&field=background&name=cut.png", kTwoByTwoPng.substr(0, 40), 422},
+      {"a field that is no picture", "item=button1&field=target&name=a.png", kTwoByTwoPng, 400},
+      {"a button that does not exist", "item=button9&field=normal&name=a.png", kTwoByTwoPng, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Answer answer = Upload(fixture, c.query, c.bytes);
+    EXPECT_EQ(answer.status, c.status) << answer.body;
+    EXPECT_FALSE(answer.body.value("error", "").empty());
+    if (c.status == 422) {
+      EXPECT_EQ(answer.body["field"], "background");
+    }
+    EXPECT_EQ(Snapshot(fixture.disc.root()), files);
+    EXPECT_EQ(fixture.State().body, before);
+  }
+  // Past the cap, refused from its declared length: the picture cap, not the JSON one.
+  EXPECT_EQ(BodyCapOf("/api/import", kJsonBodyCap), kPictureBodyCap);
+  EXPECT_EQ(BodyCapOf("/api/change", kJsonBodyCap), kJsonBodyCap);
+}
+
+TEST(DiscRoutes, NewDiscAndImageTakeANameBesideTheDiscNeverAPath) {
+  DesignerOnTestDisc fixture;
+  const std::string parent = std::filesystem::path(fixture.disc.root()).parent_path().string();
+  for (const char* name : {"../escape", "/tmp/elsewhere", "a\\b", ".hidden", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(AnswerOf(fixture.page->Post("/api/new", json{{"name", name}}.dump(), "application/json")).status, 422);
+    EXPECT_EQ(AnswerOf(fixture.page->Post("/api/image", json{{"name", name}}.dump(), "application/json")).status, 422);
+  }
+  // Beside a scratch disc of its own name, so that tests running at once do not meet.
+  const std::string name = std::filesystem::path(fixture.disc.root()).filename().string() + "-second";
+  const std::string ask = json{{"name", name}}.dump();
+  const Answer made = AnswerOf(fixture.page->Post("/api/new", ask, "application/json"));
+  ASSERT_EQ(made.status, 200) << made.body;
+  EXPECT_EQ(made.body["folder"], parent + "/" + name);
+  EXPECT_TRUE(std::filesystem::exists(parent + "/" + name + "/Config.ini"));
+  // A folder that is there and holds something is not laid out again.
+  EXPECT_EQ(AnswerOf(fixture.page->Post("/api/new", ask, "application/json")).status, 422);
+  std::filesystem::remove_all(parent + "/" + name);
+}
+
+}  // namespace
+}  // namespace tallix::designer::testing

@@ -1,0 +1,273 @@
+#include "disc_routes.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "design_change.h"
+#include "design_session.h"
+#include "designer_server.h"
+#include "disc_image.h"
+#include "picture_import.h"
+#include "platform_thread.h"
+
+namespace tallix::designer {
+namespace {
+
+namespace fs = std::filesystem;
+using httplib::Request;
+using httplib::Response;
+using nlohmann::json;
+
+constexpr std::string_view kImportPath = "/api/import";
+
+void Send(Response& response, int status, const json& body) {
+  response.status = status;
+  response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
+}
+
+void SendError(Response& response, int status, const std::string& message) { Send(response, status, {{"error", message}}); }
+
+std::optional<json> JsonObject(const Request& request, Response& response) {
+  if (request.body.size() > kJsonBodyCap) {
+    SendError(response, 413, "the request's body is too large");
+    return std::nullopt;
+  }
+  try {
+    json body = json::parse(request.body);
+    if (body.is_object()) return body;
+  } catch (const json::parse_error&) {
+  }
+  SendError(response, 400, "the body is not a JSON object");
+  return std::nullopt;
+}
+
+// The path as one word of a POSIX shell, for a command the author copies.
+std::string ShellWord(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// A member of the object, or null when it has none.
+json Member(const json& object, const char* name) {
+  const auto found = object.find(name);
+  return found == object.end() ? json() : *found;
+}
+
+std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
+
+bool IsPictureField(const ItemRef& item, std::string_view field) {
+  return item.kind == ItemRef::Kind::kMain ? field == "background" : field == "normal" || field == "hover";
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The disc's picture folder as it is spelled on the disc: the launcher finds "Pic" under any
+// letter case, but this file system does not, and a second folder "Pic" beside "pic" would
+// split the disc's pictures in two on Linux and clash on Windows.
+std::string PictureFolderName(const fs::path& disc) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(disc, error)) {
+    const std::string name = entry.path().filename().string();
+    if (SameIgnoringAsciiCase(name, "pic")) found.push_back(name);
+  }
+  if (found.empty() || std::find(found.begin(), found.end(), "Pic") != found.end()) return "Pic";
+  std::sort(found.begin(), found.end());
+  return found.front();
+}
+
+// A name the page gives for something made beside the disc: one plain name, never a path.
+std::optional<std::string> RefuseBesideName(const std::string& name) {
+  if (name.empty()) return "give a name";
+  if (name.size() > 200) return "that name is too long";
+  if (name.front() == '.') return "a name may not begin with a dot";
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+    return "a name may not hold control characters";
+  }
+  if (name.find_first_of("/\\:") != std::string::npos) {
+    return "give a name only, not a path: it is made beside the disc's folder";
+  }
+  return std::nullopt;
+}
+
+json ImageFindingsJson(const std::vector<ImageFinding>& findings, bool chinese) {
+  json list = json::array();
+  for (const ImageFinding& f : findings) {
+    list.push_back({{"severity", f.severity == check::Severity::kError ? "error" : "warning"},
+                    {"path", f.path},
+                    {"line", f.line > 0 ? json(f.line) : json(nullptr)},
+                    {"code", f.code},
+                    {"text", TextOf(f.text, chinese)}});
+  }
+  return list;
+}
+
+}  // namespace
+
+std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) { return path == kImportPath ? kPictureBodyCap : jsonCap; }
+
+DiscRoutes::DiscRoutes(PlatformThread& platform, DesignSession& session, bool chinese)
+    : platform_(platform), session_(session), chinese_(chinese) {}
+
+DiscRoutes::~DiscRoutes() {
+  cancelImage_ = true;
+  if (imageThread_.joinable()) imageThread_.join();
+}
+
+void DiscRoutes::AddTo(httplib::Server& server) {
+  // A picture from the author's machine, as the bytes of the body: the page never names a file
+  // to read. It becomes a new file of the disc's picture folder and the field's value.
+  server.Post(std::string(kImportPath), [this](const Request& request, Response& response) {
+    if (request.body.size() > kPictureBodyCap) return SendError(response, 413, "the picture is too large to send");
+    const std::string itemName = request.get_param_value("item");
+    const std::string field = request.get_param_value("field");
+    const std::optional<ItemRef> item = ItemRef::Parse(itemName);
+    if (!item || !IsPictureField(*item, field)) {
+      return SendError(response, 400, "\"item\" and \"field\" name a picture field (background, normal, hover)");
+    }
+    const std::string uploadedName = request.get_param_value("name");
+    struct Outcome {
+      int status = 200;
+      json body;
+    };
+    const Outcome outcome = platform_.Run([&]() -> Outcome {
+      if (item->kind == ItemRef::Kind::kButton && item->number > session_.buttonCount()) {
+        return {400, {{"error", "there is no " + item->Name()}}};
+      }
+      const std::string folderName = PictureFolderName(session_.disc().native());
+      const fs::path folder = fs::path(session_.disc().native()) / folderName;
+      const SavedPicture saved = SavePicture(folder, uploadedName, request.body);
+      if (!saved.picture) return {422, {{"error", saved.refusal}, {"item", itemName}, {"field", field}}};
+      const std::string value = folderName + "\\" + saved.fileName;
+      DesignChange change;
+      change.op = DesignChange::Op::kSet;
+      change.item = *item;
+      change.field = field;
+      change.value = value;
+      // Undo takes the field back but leaves the file: the author brought that picture and may
+      // want it again, and a redo must find it where it was.
+      if (const std::optional<Refusal> refusal = session_.Apply(change)) {
+        std::error_code ignored;
+        fs::remove(folder / saved.fileName, ignored);  // never named by the disc: nothing to keep
+        return {refusal->kind == Refusal::Kind::kUnacceptable ? 422 : 400,
+                {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+      }
+      if (saved.picture->partlyTransparentPixels > 0) {
+        const std::string count = std::to_string(saved.picture->partlyTransparentPixels);
+        const FieldKey key = *FindField(*item, field);
+        session_.NotePicture(*item, key.field, value,
+                             check::Finding{check::Severity::kWarning, 0, "picture-pale-fringe",
+                                            {value + ": " + count +
+                                                 " partly transparent pixels were composed over white and show as a "
+                                                 "pale fringe on the face; give the picture an opaque edge",
+                                             value + "：" + count + " 个半透明像素已与白色合成，在界面上会显出浅色毛边；请让图片边缘不透明"}});
+      }
+      return {200, {{"value", value}}};
+    });
+    Send(response, outcome.status, outcome.body);
+  });
+
+  // A new disc beside this one. The page gives its name only: what it makes stays next to the
+  // disc the author already chose on the command line, and nothing else of the machine is named.
+  server.Post("/api/new", [this](const Request& request, Response& response) {
+    const std::optional<json> body = JsonObject(request, response);
+    if (!body) return;
+    const json name = Member(*body, "name");
+    if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
+    if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
+    const fs::path folder = fs::path(session_.disc().native()).parent_path() / name.get<std::string>();
+    if (const std::optional<check::Phrase> refusal = NewDisc(folder)) {
+      return SendError(response, 422, TextOf(*refusal, chinese_));
+    }
+    Send(response, 200, {{"folder", folder.string()}, {"command", "tallix-designer " + ShellWord(folder.string())}});
+  });
+
+  // The image: checked first (what would break is said, and errors stop it), then written on a
+  // thread of its own while the page asks how far it is.
+  server.Post("/api/image", [this](const Request& request, Response& response) {
+    const std::optional<json> body = JsonObject(request, response);
+    if (!body) return;
+    const json name = Member(*body, "name");
+    const json label = Member(*body, "label");
+    if (!name.is_string() || !(label.is_null() || label.is_string())) {
+      return SendError(response, 400, "\"name\" is the image file's name, \"label\" the volume label");
+    }
+    if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
+    ImageRequest asked;
+    asked.disc = session_.disc().native();
+    // Beside the disc's folder: an image inside it would go onto the next image.
+    asked.output = asked.disc.parent_path() / name.get<std::string>();
+    if (label.is_string() && !label.get<std::string>().empty()) asked.label = label.get<std::string>();
+    {
+      std::lock_guard lock(imageMutex_);
+      if (image_.running) return SendError(response, 409, "an image is being written already");
+    }
+    struct Checked {
+      bool dirty = false;
+      std::vector<ImageFinding> findings;
+    };
+    const Checked checked = platform_.Run([&] {
+      // The image takes Config.ini as saved; the unsaved version would not be on it.
+      if (session_.dirty()) return Checked{true, {}};
+      return Checked{false, CheckImage(asked)};
+    });
+    if (checked.dirty) return SendError(response, 409, "save the disc first: the image holds Config.ini as saved");
+    const bool blocked = std::any_of(checked.findings.begin(), checked.findings.end(),
+                                     [](const ImageFinding& f) { return f.severity == check::Severity::kError; });
+    json answer = {{"findings", ImageFindingsJson(checked.findings, chinese_)}, {"output", asked.output.string()}};
+    if (blocked) {
+      answer["error"] = "the image was not written: mend the errors first";
+      return Send(response, 422, answer);
+    }
+    std::lock_guard lock(imageMutex_);
+    if (image_.running) return SendError(response, 409, "an image is being written already");
+    if (imageThread_.joinable()) imageThread_.join();  // the last one, finished
+    image_ = ImageJob{true, false, false, 0, asked.output.string(), {}};
+    cancelImage_ = false;
+    asked.withChecker = false;
+    imageThread_ = std::thread([this, asked] {
+      ImageProgress progress;
+      progress.cancel = &cancelImage_;
+      progress.onPercent = [this](double percent) {
+        std::lock_guard lock(imageMutex_);
+        image_.percent = percent;
+      };
+      const ImageResult result = BuildDiscImage(asked, progress);
+      std::lock_guard lock(imageMutex_);
+      image_.running = false;
+      image_.done = true;
+      image_.written = result.written;
+      if (result.written) {
+        image_.percent = 100;
+      } else if (result.failure) {
+        image_.error = TextOf(*result.failure, chinese_);
+      } else {
+        image_.error = "the image was not written";
+      }
+    });
+    Send(response, 202, answer);
+  });
+
+  server.Get("/api/image", [this](const Request&, Response& response) {
+    std::lock_guard lock(imageMutex_);
+    Send(response, 200,
+         {{"running", image_.running},
+          {"percent", static_cast<int>(image_.percent)},
+          {"done", image_.done},
+          {"written", image_.written},
+          {"output", image_.output},
+          {"error", image_.error.empty() ? json(nullptr) : json(image_.error)}});
+  });
+}
+
+}  // namespace tallix::designer

@@ -1,0 +1,62 @@
+// The routes that reach past Config.ini to the disc's files: pictures brought in by the author,
+// a new disc beside this one, and the disc image. They sit behind the server's one gate like
+// every other route; here only what they do.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace tallix::designer {
+
+class DesignSession;
+class PlatformThread;
+
+// The largest picture the page may upload: a photograph far past what a menu needs, still
+// small enough to hold in memory twice while it is decoded.
+inline constexpr std::size_t kPictureBodyCap = std::size_t{64} << 20;
+
+// The largest body a request to `path` may carry; `jsonCap` for every route but the upload.
+std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap);
+
+class DiscRoutes {
+ public:
+  // `session` lives on `platform`; both outlive the routes.
+  DiscRoutes(PlatformThread& platform, DesignSession& session, bool chinese);
+  // Stops an image still being written (nothing is left of it) and waits for its thread.
+  ~DiscRoutes();
+  DiscRoutes(const DiscRoutes&) = delete;
+  DiscRoutes& operator=(const DiscRoutes&) = delete;
+
+  void AddTo(httplib::Server& server);
+
+ private:
+  struct ImageJob {
+    bool running = false;
+    bool done = false;
+    bool written = false;
+    double percent = 0;
+    std::string output;
+    std::string error;
+  };
+
+  PlatformThread& platform_;
+  DesignSession& session_;
+  bool chinese_;
+
+  std::mutex imageMutex_;
+  ImageJob image_;
+  std::atomic<bool> cancelImage_ = false;
+  std::thread imageThread_;
+};
+
+}  // namespace tallix::designer

@@ -1,0 +1,329 @@
+// The page's one model of the disc being designed. The server holds the file, its history and
+// the only drawing of the face; this object holds its latest answer, what the author has
+// selected, and the queue of requests on their way. Every change goes through change(): it is
+// sent, one at a time in the order made, and what comes back replaces the state.
+
+import { api, ApiError } from './api.js';
+
+let mergeCounter = 0;
+// A key shared by the changes of one gesture (a drag, a held arrow key): the server keeps
+// them as one step of its history, so one undo takes the whole gesture back.
+export function newMergeKey(gesture) {
+  mergeCounter += 1;
+  return `${gesture}-${Date.now().toString(36)}-${mergeCounter}`;
+}
+
+export function fieldKey(item, field) {
+  return `${item}.${field}`;
+}
+
+export class Design extends EventTarget {
+  constructor() {
+    super();
+    this.state = null;
+    this.buttonsByItem = new Map();
+    this.itemsWithFindings = new Set();
+    this.selection = 'main';
+    this.showHover = false;
+    this.fieldErrors = new Map();
+    // Where a moved item is shown before the server has answered for it: a drag follows the
+    // pointer even though only one change is in flight at a time.
+    this.positions = new Map();
+    this.dragging = null;
+    this.queue = [];
+    this.busy = false;
+  }
+
+  emit(type, detail = {}) {
+    this.dispatchEvent(new CustomEvent(type, { detail }));
+  }
+
+  // ---- reading the state -------------------------------------------------------------------
+
+  get dirty() {
+    return Boolean(this.state && this.state.dirty) || this.busy || this.queue.length > 0;
+  }
+
+  items() {
+    if (!this.state) return [];
+    return ['main', 'exit', ...this.state.buttons.map((b) => b.item)];
+  }
+
+  has(item) {
+    return this.itemData(item) !== null;
+  }
+
+  itemData(item) {
+    const s = this.state;
+    if (!s) return null;
+    if (item === 'main') return s.main;
+    if (item === 'exit') return s.exit;
+    return this.buttonsByItem.get(item) || null;
+  }
+
+  static isButton(item) {
+    return /^button\d+$/.test(item);
+  }
+
+  static movable(item) {
+    return item === 'exit' || Design.isButton(item);
+  }
+
+  position(item) {
+    const local = this.positions.get(item);
+    if (local) return local;
+    const data = this.itemData(item);
+    return data ? { x: data.x, y: data.y } : { x: 0, y: 0 };
+  }
+
+  // ---- selection -----------------------------------------------------------------------------
+
+  select(item, focusField = null) {
+    if (!this.has(item)) item = 'main';
+    const changed = item !== this.selection;
+    this.selection = item;
+    if (changed) this.clearFieldErrors();
+    this.emit('selection', { changed, focusField });
+  }
+
+  setShowHover(on) {
+    this.showHover = on;
+    this.emit('hover');
+  }
+
+  // ---- changes -------------------------------------------------------------------------------
+
+  // The one way the design changes. Resolves true when the server took it, false when it was
+  // refused or failed (the reason has been shown), undefined when a later change of the same
+  // gesture replaced it before it was sent.
+  change(change) {
+    const last = this.queue[this.queue.length - 1];
+    if (change.merge && last && last.kind === 'change' && last.body.merge === change.merge &&
+        last.body.op === change.op && last.body.item === change.item && last.body.field === change.field) {
+      // Only the latest position of a gesture is worth sending: the ones in between would be
+      // drawn and thrown away.
+      last.resolve(undefined);
+      this.queue.pop();
+    }
+    return this.enqueue({ kind: 'change', body: change });
+  }
+
+  set(item, field, value, merge) {
+    const change = { op: 'set', item, field, value };
+    if (merge) change.merge = merge;
+    return this.change(change);
+  }
+
+  move(item, x, y, merge) {
+    this.positions.set(item, { x, y });
+    this.emit('positions', { item });
+    const change = { op: 'move', item, x, y };
+    if (merge) change.merge = merge;
+    return this.change(change);
+  }
+
+  moveBy(item, dx, dy, merge) {
+    const { x, y } = this.position(item);
+    return this.move(item, x + dx, y + dy, merge);
+  }
+
+  beginDrag(item) {
+    this.dragging = { item, merge: newMergeKey('drag') };
+    return this.dragging.merge;
+  }
+
+  endDrag() {
+    const item = this.dragging && this.dragging.item;
+    this.dragging = null;
+    if (item) this.settlePositions();
+  }
+
+  async add() {
+    const from = Design.isButton(this.selection) ? this.itemData(this.selection) : null;
+    const change = from ? { op: 'add', from: from.number } : { op: 'add' };
+    if (await this.change(change)) {
+      const buttons = this.state.buttons;
+      if (buttons.length) this.select(buttons[buttons.length - 1].item);
+    }
+  }
+
+  async remove(item = this.selection) {
+    if (!Design.isButton(item)) return;
+    const number = this.itemData(item).number;
+    if (await this.change({ op: 'delete', item })) {
+      // The button that took its number, else the one before it, else the background.
+      const buttons = this.state.buttons;
+      const next = buttons.find((b) => b.number === number) || buttons[buttons.length - 1];
+      this.select(next ? next.item : 'main');
+    }
+  }
+
+  // A picture from the author's machine for a picture field: in the queue like any change, so
+  // it lands after the edits made before it.
+  importPicture(item, field, file) {
+    return this.enqueue({ kind: 'import', body: { item, field }, file });
+  }
+
+  undo() {
+    return this.change({ op: 'undo' });
+  }
+
+  redo() {
+    return this.change({ op: 'redo' });
+  }
+
+  // Saving comes after every change made before it. While a field still shows a value that was
+  // not applied (refused, or no number), the file would not hold what the page shows: it is
+  // not written then.
+  save() {
+    this.emit('before-save');
+    return this.enqueue({ kind: 'save' });
+  }
+
+  reload() {
+    return this.enqueue({ kind: 'reload' });
+  }
+
+  async load() {
+    this.take(await api.state(), 'load');
+  }
+
+  // The disc's pictures may have changed outside the page (a picture fixed or removed in a
+  // file manager): asked again when the author comes back, unless changes are on their way.
+  async refresh() {
+    if (this.busy || this.queue.length) return;
+    try {
+      const state = await api.state();
+      // Not if a change went out and came back meanwhile: its answer is the newer one.
+      const newer = !this.state || state.revision >= this.state.revision;
+      if (newer && !this.busy && !this.queue.length) this.take(state, 'refresh');
+    } catch (error) {
+      this.problem(error);
+    }
+  }
+
+  // ---- the queue ------------------------------------------------------------------------------
+
+  enqueue(entry) {
+    return new Promise((resolve) => {
+      entry.resolve = resolve;
+      this.queue.push(entry);
+      this.emit('pending');
+      this.pump();
+    });
+  }
+
+  async pump() {
+    if (this.busy) return;
+    this.busy = true;
+    while (this.queue.length) {
+      const entry = this.queue.shift();
+      let result = false;
+      try {
+        result = await this.send(entry);
+      } catch (error) {
+        this.failed(entry, error);
+      }
+      entry.resolve(result);
+    }
+    this.busy = false;
+    this.settlePositions();
+    this.emit('pending');
+  }
+
+  async send(entry) {
+    if (entry.kind === 'change') {
+      const state = await api.change(entry.body);
+      const { op, item, field } = entry.body;
+      if (op === 'set') this.fieldErrors.delete(fieldKey(item, field));
+      if (op === 'undo' || op === 'redo') this.clearFieldErrors();
+      this.take(state, op);
+      return true;
+    }
+    if (entry.kind === 'import') {
+      const { item, field } = entry.body;
+      await api.importPicture(item, field, entry.file);
+      this.fieldErrors.delete(fieldKey(item, field));
+      this.take(await api.state(), 'import');
+      this.emit('imported', { item, field });
+      return true;
+    }
+    if (entry.kind === 'save') {
+      if (this.fieldErrors.size) {
+        this.emit('problem', {
+          message: 'Not saved: a field marked in red holds a value that was not applied. Correct it (or press Escape in it to put its value back), then save again.',
+        });
+        return false;
+      }
+      const state = await api.save();
+      this.take(state, 'save');
+      this.emit('saved');
+      return true;
+    }
+    const state = await api.reload();
+    this.clearFieldErrors();
+    this.positions.clear();
+    this.take(state, 'reload');
+    this.emit('reloaded');
+    return true;
+  }
+
+  failed(entry, error) {
+    if (!(error instanceof ApiError)) {
+      // A fault of the page itself: said, and the queue goes on, so later changes still go out.
+      console.error(error);
+      this.emit('problem', { message: `Something went wrong in the page: ${error.message}` });
+      return;
+    }
+    if ((entry.kind === 'change' || entry.kind === 'import') && error.status === 422) {
+      const item = error.body.item || entry.body.item;
+      const field = error.body.field || entry.body.field;
+      // A refused move leaves the item where the server has it.
+      this.positions.delete(item);
+      this.fieldErrors.set(fieldKey(item, field), error.message);
+      this.emit('field-error', { item, field, message: error.message });
+      this.emit('state', { reason: 'refused' });
+      return;
+    }
+    if (entry.kind === 'change' && entry.body.op === 'move') this.positions.delete(entry.body.item);
+    if (entry.kind === 'save' && error.status === 409) {
+      this.emit('conflict', { message: error.message });
+      return;
+    }
+    this.problem(error);
+  }
+
+  problem(error) {
+    this.emit('problem', { message: error.message });
+  }
+
+  take(state, reason) {
+    this.state = state;
+    // Looked up for every outline at every answer: a disc may have a thousand buttons.
+    this.buttonsByItem = new Map(state.buttons.map((b) => [b.item, b]));
+    this.itemsWithFindings = new Set(state.findings.map((f) => f.item).filter(Boolean));
+    if (!this.has(this.selection)) this.selection = 'main';
+    this.emit('state', { reason });
+  }
+
+  // A local position is dropped once the server has answered for the item's last move and no
+  // drag holds it: from then on the state says where it is.
+  settlePositions() {
+    let changed = false;
+    for (const item of [...this.positions.keys()]) {
+      const waiting = this.queue.some((e) => e.kind === 'change' && e.body.op === 'move' && e.body.item === item);
+      const held = this.dragging && this.dragging.item === item;
+      if (!waiting && !held && !this.busy) {
+        this.positions.delete(item);
+        changed = true;
+      }
+    }
+    if (changed) this.emit('positions', {});
+  }
+
+  clearFieldErrors() {
+    if (this.fieldErrors.size === 0) return;
+    this.fieldErrors.clear();
+    this.emit('field-error', {});
+  }
+}

@@ -1,0 +1,251 @@
+// The face as the server drew it, at its real size, with the buttons and the exit button
+// outlined over it. Outlines are the page's only drawing: they select, and they are dragged.
+
+import { api } from './api.js';
+import { Design } from './design.js';
+import { blurFields } from './fields.js';
+
+// An item the launcher gives no size (no picture) still needs something to grab.
+const EMPTY_SIZE = 24;
+
+export class Face {
+  constructor(design, root) {
+    this.design = design;
+    this.root = root;
+    this.image = root.querySelector('#face-image');
+    this.missing = root.querySelector('#face-missing');
+    this.layer = root.querySelector('#outlines');
+    this.tip = root.querySelector('#hover-tip');
+    this.outlines = new Map();
+    this.shownImage = null;
+    this.hoverImage = null;
+    this.hoverKey = null;
+    this.drag = null;
+
+    design.addEventListener('state', () => this.render());
+    design.addEventListener('selection', () => this.showSelection());
+    design.addEventListener('positions', () => this.placeAll());
+    design.addEventListener('hover', () => this.render());
+
+    root.addEventListener('pointerdown', (e) => this.pointerDown(e));
+    root.addEventListener('pointermove', (e) => this.pointerMove(e));
+    root.addEventListener('pointerup', (e) => this.pointerUp(e));
+    root.addEventListener('pointercancel', (e) => this.pointerUp(e));
+    root.addEventListener('lostpointercapture', (e) => this.pointerUp(e));
+  }
+
+  render() {
+    const state = this.design.state;
+    if (!state) return;
+    const { width, height } = this.faceSize();
+    // One picture pixel to one CSS pixel, whatever the screen's density: the outlines and the
+    // pointer work in the face's own pixels.
+    this.root.style.width = `${width}px`;
+    this.root.style.height = `${height}px`;
+    this.root.dataset.revision = String(state.revision);
+    this.missing.hidden = Boolean(state.face.image);
+    this.syncOutlines();
+    this.placeAll();
+    this.showSelection();
+  }
+
+  // Only the outlines whose selection changed are touched: a disc may have a thousand.
+  showSelection() {
+    if (!this.design.state) return;
+    const selected = this.design.selection;
+    if (this.selectedOutline && this.selectedOutline.dataset.item !== selected) {
+      this.selectedOutline.classList.remove('selected');
+    }
+    this.selectedOutline = this.outlines.get(selected) || null;
+    if (this.selectedOutline) this.selectedOutline.classList.add('selected');
+    this.showPicture();
+  }
+
+  faceSize() {
+    const face = this.design.state.face;
+    if (face.image && face.width > 0 && face.height > 0) return { width: face.width, height: face.height };
+    // No face: room enough for the outlines, so the buttons can still be chosen and moved.
+    let width = 640;
+    let height = 400;
+    for (const item of this.design.items()) {
+      if (!Design.movable(item)) continue;
+      const data = this.design.itemData(item);
+      width = Math.max(width, data.x + Math.max(data.width, EMPTY_SIZE));
+      height = Math.max(height, data.y + Math.max(data.height, EMPTY_SIZE));
+    }
+    return { width, height };
+  }
+
+  syncOutlines() {
+    const wanted = this.design.items().filter(Design.movable);
+    const kept = new Set(wanted);
+    for (const [item, el] of this.outlines) {
+      if (!kept.has(item)) {
+        el.remove();
+        this.outlines.delete(item);
+      }
+    }
+    for (const item of wanted) {
+      let el = this.outlines.get(item);
+      if (!el) {
+        el = document.createElement('div');
+        el.className = 'outline';
+        el.dataset.item = item;
+        this.layer.appendChild(el);
+        this.outlines.set(item, el);
+      }
+      const data = this.design.itemData(item);
+      el.classList.toggle('exit', item === 'exit');
+      el.classList.toggle('empty', !(data.width > 0 && data.height > 0));
+      el.classList.toggle('has-finding', this.design.itemsWithFindings.has(item));
+      el.dataset.label = item === 'exit' ? 'Exit' : `Button ${data.number}`;
+      el.title = data.tooltip || el.dataset.label;
+    }
+  }
+
+  placeAll() {
+    for (const [item, el] of this.outlines) this.place(item, el);
+    this.placeTip();
+  }
+
+  place(item, el) {
+    const data = this.design.itemData(item);
+    if (!data) return;
+    const { x, y } = this.design.position(item);
+    const sized = data.width > 0 && data.height > 0;
+    el.style.left = `${x}px`;
+    el.style.top = `${y}px`;
+    el.style.width = `${sized ? data.width : EMPTY_SIZE}px`;
+    el.style.height = `${sized ? data.height : EMPTY_SIZE}px`;
+  }
+
+  // ---- the picture: the face, or the selected item lit ----------------------------------------
+
+  async showPicture() {
+    const design = this.design;
+    const state = design.state;
+    const item = design.selection;
+    // While dragging, the outline is what the author watches; the lit face follows when the
+    // item is put down.
+    const wantHover = design.showHover && Design.movable(item) && Boolean(state.face.image) && !design.dragging;
+    this.root.classList.toggle('hovering', wantHover);
+    this.placeTip();
+    if (!wantHover) {
+      this.hoverKey = null;
+      this.hoverItem = null;
+      this.setImage(state.face.image);
+      return;
+    }
+    const key = `${state.revision}:${item}`;
+    if (key === this.hoverKey) {
+      this.setImage(this.hoverImage || state.face.image);
+      return;
+    }
+    this.hoverKey = key;
+    // The same item's last lit picture stays until the new one comes: no flicker while it moves.
+    if (this.hoverItem !== item) this.hoverImage = null;
+    this.hoverItem = item;
+    this.setImage(this.hoverImage || state.face.image);
+    // One request at a time: a held arrow key makes a new revision at every repeat, and only
+    // the last one's picture is worth drawing.
+    if (this.hoverAsking) return;
+    this.hoverAsking = true;
+    try {
+      const answer = await api.hover(item);
+      if (this.hoverKey === key) {
+        this.hoverImage = answer.image;
+        this.setImage(answer.image);
+      }
+    } catch (error) {
+      if (this.hoverKey === key) design.problem(error);
+    } finally {
+      this.hoverAsking = false;
+    }
+    if (this.hoverKey !== key && this.hoverKey !== null) {
+      this.hoverKey = null;
+      this.showPicture();
+    }
+  }
+
+  setImage(src) {
+    if (src === this.shownImage) return;
+    this.shownImage = src;
+    if (src) {
+      this.image.src = src;
+      this.image.hidden = false;
+    } else {
+      this.image.removeAttribute('src');
+      this.image.hidden = true;
+    }
+  }
+
+  placeTip() {
+    const design = this.design;
+    const item = design.selection;
+    const data = design.itemData(item);
+    const show = design.showHover && Design.movable(item) && data;
+    this.tip.hidden = !show;
+    if (!show) return;
+    this.tip.textContent = data.tooltip || '(no tooltip)';
+    this.tip.classList.toggle('none', !data.tooltip);
+    const { x, y } = design.position(item);
+    const width = data.width > 0 ? data.width : EMPTY_SIZE;
+    const faceWidth = this.faceSize().width;
+    // Beside the item, on whichever side has room.
+    const right = x + width + 8;
+    this.tip.style.top = `${Math.max(0, y)}px`;
+    this.tip.style.left = `${right}px`;
+    this.tip.style.right = '';
+    if (right + this.tip.offsetWidth > faceWidth && x - 8 - this.tip.offsetWidth >= 0) {
+      this.tip.style.left = `${x - 8 - this.tip.offsetWidth}px`;
+    }
+  }
+
+  // ---- pointer ---------------------------------------------------------------------------------
+
+  pointerDown(e) {
+    if (e.button !== 0 || this.drag) return;
+    // The face takes the keyboard: a field being typed in gives up (and keeps) its value, so
+    // that the arrows and Ctrl+Z then act on the design.
+    e.preventDefault();
+    blurFields();
+    this.root.focus({ preventScroll: true });
+    const outline = e.target.closest('.outline');
+    const item = outline ? outline.dataset.item : 'main';
+    this.design.select(item);
+    if (!Design.movable(item)) return;
+    const origin = this.design.position(item);
+    this.drag = {
+      item,
+      pointerId: e.pointerId,
+      startX: e.clientX,
+      startY: e.clientY,
+      origin,
+      last: origin,
+      merge: this.design.beginDrag(item),
+    };
+    this.root.setPointerCapture(e.pointerId);
+    this.root.classList.add('dragging');
+  }
+
+  pointerMove(e) {
+    const drag = this.drag;
+    if (!drag || e.pointerId !== drag.pointerId) return;
+    const x = drag.origin.x + Math.round(e.clientX - drag.startX);
+    const y = drag.origin.y + Math.round(e.clientY - drag.startY);
+    if (x === drag.last.x && y === drag.last.y) return;
+    drag.last = { x, y };
+    this.design.move(drag.item, x, y, drag.merge);
+  }
+
+  pointerUp(e) {
+    const drag = this.drag;
+    if (!drag || e.pointerId !== drag.pointerId) return;
+    if (e.type === 'pointerup') this.pointerMove(e);
+    this.drag = null;
+    if (this.root.hasPointerCapture(e.pointerId)) this.root.releasePointerCapture(e.pointerId);
+    this.root.classList.remove('dragging');
+    this.design.endDrag();
+    this.render();
+  }
+}

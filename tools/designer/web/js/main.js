@@ -1,0 +1,156 @@
+// Starts the page: the model, its views, the toolbar and the keys.
+
+import { Design } from './design.js';
+import { installImage, installNewDisc } from './disc.js';
+import { Face } from './face.js';
+import { FindingList } from './findings.js';
+import { ItemList } from './items.js';
+import { installKeys } from './keyboard.js';
+import { Panel } from './panel.js';
+
+const $ = (id) => document.getElementById(id);
+
+const design = new Design();
+const face = new Face(design, $('face'));
+const panel = new Panel(design, $('inspector'), $('inspector-title'));
+new ItemList(design, $('items'));
+new FindingList(design, $('findings'), $('findings-count'));
+installNewDisc();
+installImage(design);
+
+// ---- messages ---------------------------------------------------------------------------------
+
+const banner = {
+  show(text, action = null) {
+    $('banner-text').textContent = text;
+    const button = $('banner-action');
+    button.hidden = !action;
+    button.textContent = action ? action.label : '';
+    button.onclick = action ? action.run : null;
+    $('banner').hidden = false;
+    $('banner').classList.toggle('conflict', Boolean(action));
+  },
+  hide() {
+    $('banner').hidden = true;
+  },
+};
+$('banner-close').addEventListener('click', () => banner.hide());
+
+function status(text) {
+  $('status').textContent = text;
+}
+
+function clock() {
+  return new Date().toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', second: '2-digit' });
+}
+
+design.addEventListener('problem', (e) => banner.show(e.detail.message));
+design.addEventListener('conflict', () => banner.show(
+  'Config.ini changed on disk since it was opened, so it was not saved. Reload it to continue from what is on disk (changes made here since the last save are dropped).',
+  { label: 'Reload from disk', run: () => design.reload() },
+));
+design.addEventListener('saved', () => {
+  banner.hide();
+  status(`Saved Config.ini at ${clock()}.`);
+});
+design.addEventListener('reloaded', () => {
+  banner.hide();
+  status(`Reloaded Config.ini from disk at ${clock()}.`);
+  panel.loadFiles();
+});
+design.addEventListener('field-error', (e) => {
+  if (e.detail.message) status(`Not changed: ${e.detail.message}`);
+});
+
+// ---- toolbar ----------------------------------------------------------------------------------
+
+function toggleHover() {
+  $('hover-toggle').checked = !$('hover-toggle').checked;
+  design.setShowHover($('hover-toggle').checked);
+}
+
+$('undo').addEventListener('click', () => design.undo());
+$('redo').addEventListener('click', () => design.redo());
+$('add').addEventListener('click', () => design.add());
+$('delete').addEventListener('click', () => design.remove());
+$('save').addEventListener('click', () => design.save());
+$('hover-toggle').addEventListener('change', () => design.setShowHover($('hover-toggle').checked));
+
+function renderChrome() {
+  const state = design.state;
+  if (!state) return;
+  const dirty = design.dirty;
+  $('disc-name').textContent = state.disc ? `${state.disc} · Config.ini (${encodingName(state.encoding)})` : '';
+  $('unsaved').hidden = !state.dirty;
+  $('undo').disabled = !state.canUndo;
+  $('redo').disabled = !state.canRedo;
+  $('delete').disabled = !Design.isButton(design.selection);
+  $('add').title = Design.isButton(design.selection)
+    ? 'Add a button: a copy of the selected one' : 'Add a button';
+  document.title = `${state.dirty ? '• ' : ''}${state.disc || 'Disc'} — Tallix Designer`;
+  // For the page's tests: the revision shown and whether requests are on their way.
+  document.body.dataset.revision = String(state.revision);
+  document.body.dataset.busy = String(design.busy || design.queue.length > 0);
+  document.body.classList.toggle('dirty', dirty);
+}
+
+function encodingName(encoding) {
+  const names = {
+    cp936: 'code page 936',
+    'utf-8-bom': 'UTF-8 with byte-order mark',
+    'utf-16le-bom': 'UTF-16 LE with byte-order mark',
+    'utf-16be-bom': 'UTF-16 BE with byte-order mark',
+  };
+  return names[encoding] || encoding || '';
+}
+
+design.addEventListener('state', renderChrome);
+design.addEventListener('selection', renderChrome);
+design.addEventListener('pending', renderChrome);
+
+// ---- leaving, coming back ---------------------------------------------------------------------
+
+window.addEventListener('beforeunload', (e) => {
+  if (!design.dirty) return;
+  e.preventDefault();
+  e.returnValue = '';
+});
+
+// Coming back from a file manager or an editor: the disc's pictures may be different now.
+// Only after the page was left: the focus a page gets when it opens is no return.
+let away = false;
+let lastFiles = 0;
+window.addEventListener('blur', () => { away = true; });
+window.addEventListener('focus', () => {
+  if (!away) return;
+  away = false;
+  lastFiles = Date.now();
+  design.refresh();
+  panel.loadFiles();
+});
+document.addEventListener('focusin', (e) => {
+  if (e.target.tagName === 'SELECT' && Date.now() - lastFiles > 3000) {
+    lastFiles = Date.now();
+    panel.loadFiles();
+  }
+});
+
+installKeys(design, { toggleHover });
+
+async function start() {
+  status('Opening the disc…');
+  try {
+    // The face and its outlines first; the pickers' lists of files when they come.
+    lastFiles = Date.now();
+    const files = panel.loadFiles();
+    await design.load();
+    await files;
+    status('Ready. Select a button on the face or in the list.');
+  } catch (error) {
+    banner.show(error.message);
+    status('');
+  }
+  document.body.dataset.ready = 'true';
+}
+
+start();

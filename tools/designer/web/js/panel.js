@@ -1,0 +1,358 @@
+// The side panel's properties of the selected item. A field sends its value when the author is
+// done with it (Enter, leaving it, or saving), never on each key: a Chinese input method
+// composes a word over several keys, and half a word is not a tooltip.
+
+import { api } from './api.js';
+import { Design, fieldKey } from './design.js';
+
+const FIELDS = {
+  main: [{ field: 'background', label: 'Background picture', kind: 'picture' }],
+  exit: [
+    { field: 'position', kind: 'position' },
+    { field: 'tooltip', label: 'Tooltip', kind: 'text' },
+    { field: 'normal', label: 'Picture', kind: 'picture' },
+    { field: 'hover', label: 'Hover picture', kind: 'picture' },
+  ],
+  button: [
+    { field: 'position', kind: 'position' },
+    { field: 'tooltip', label: 'Tooltip', kind: 'text' },
+    { field: 'target', label: 'Opens', kind: 'target' },
+    { field: 'normal', label: 'Picture', kind: 'picture' },
+    { field: 'hover', label: 'Hover picture', kind: 'picture' },
+  ],
+};
+
+function kindOf(item) {
+  return Design.isButton(item) ? 'button' : item;
+}
+
+function element(tag, props = {}, children = []) {
+  const el = document.createElement(tag);
+  for (const [key, value] of Object.entries(props)) {
+    if (key === 'class') el.className = value;
+    else if (key === 'text') el.textContent = value;
+    else if (key in el) el[key] = value;
+    else el.setAttribute(key, value);
+  }
+  for (const child of children) el.append(child);
+  return el;
+}
+
+// One input bound to one field of one item. `server` is the value the server has; `committed`
+// the text last handed on (it differs from `server` while a change is on its way, or after the
+// server refused it).
+class BoundInput {
+  constructor(panel, item, field, input, { parse = (v) => ({ value: v }) } = {}) {
+    this.panel = panel;
+    this.item = item;
+    this.field = field;
+    this.input = input;
+    this.parse = parse;
+    this.server = '';
+    this.committed = '';
+    this.composing = false;
+    input.dataset.field = field;
+    input.addEventListener('compositionstart', () => { this.composing = true; });
+    input.addEventListener('compositionend', () => { this.composing = false; });
+    input.addEventListener('change', () => this.commit());
+    input.addEventListener('keydown', (e) => {
+      if (e.isComposing || e.keyCode === 229) return;
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        this.commit();
+      } else if (e.key === 'Escape' && (input.value !== this.server || this.refused)) {
+        // Back to what the file holds, the refusal forgotten.
+        e.preventDefault();
+        e.stopPropagation();
+        this.committed = this.server;
+        input.value = this.server;
+        this.panel.showError(this.item, this.field, null);
+      }
+    });
+  }
+
+  get refused() {
+    return this.panel.design.fieldErrors.has(fieldKey(this.item, this.field));
+  }
+
+  get editing() {
+    return document.activeElement === this.input && this.input.value !== this.committed;
+  }
+
+  show(value) {
+    // A picker's value depends on its list of files; the panel sets it with the list.
+    if (this.input.tagName === 'SELECT') return;
+    const text = value === undefined || value === null ? '' : String(value);
+    this.server = text;
+    // What the author is typing, or a value the server refused, stays until they are done with it.
+    if (this.editing || this.refused) return;
+    this.committed = text;
+    if (this.input.value !== text) this.input.value = text;
+  }
+
+  commit() {
+    if (this.composing) return;
+    const text = this.input.value;
+    // A refused value is sent again rather than taken as done: saving must not pass it by.
+    if (text === this.committed && !this.refused) return;
+    const parsed = this.parse(text);
+    if (parsed.error) {
+      this.panel.showError(this.item, this.field, parsed.error);
+      return;
+    }
+    this.committed = text;
+    this.panel.showError(this.item, this.field, null);
+    this.send(parsed.value);
+  }
+
+  send(value) {
+    this.panel.design.set(this.item, this.field, value);
+  }
+}
+
+function parseCoordinate(text) {
+  const trimmed = text.trim();
+  if (!/^[+-]?\d+$/.test(trimmed)) return { error: 'Enter a whole number of pixels.' };
+  return { value: Number.parseInt(trimmed, 10) };
+}
+
+export class Panel {
+  constructor(design, form, title) {
+    this.design = design;
+    this.form = form;
+    this.title = title;
+    this.files = { bmp: [], all: [] };
+    this.bound = [];
+    this.pickers = [];
+    this.errors = new Map();
+    this.shownItem = null;
+    this.shownKind = null;
+
+    form.addEventListener('submit', (e) => e.preventDefault());
+    design.addEventListener('state', () => this.render());
+    design.addEventListener('selection', (e) => {
+      this.render();
+      if (e.detail.focusField) this.focusField(e.detail.focusField);
+    });
+    design.addEventListener('positions', () => this.showPosition());
+    design.addEventListener('field-error', () => this.showErrors());
+    design.addEventListener('before-save', () => this.commitFocused());
+    // The new picture's file is one the lists do not have yet.
+    design.addEventListener('imported', () => this.loadFiles());
+  }
+
+  async loadFiles() {
+    try {
+      const [bmp, all] = await Promise.all([api.files('bmp'), api.files('all')]);
+      this.files = { bmp: bmp.files, all: all.files };
+      this.fillPickers();
+    } catch (error) {
+      this.design.problem(error);
+    }
+  }
+
+  commitFocused() {
+    const active = this.bound.find((b) => b.input === document.activeElement);
+    if (active) active.commit();
+  }
+
+  render() {
+    const design = this.design;
+    if (!design.state) return;
+    const item = design.selection;
+    const kind = kindOf(item);
+    if (item !== this.shownItem || kind !== this.shownKind) this.build(item, kind);
+    this.title.textContent = this.titleOf(item);
+    const data = design.itemData(item);
+    for (const b of this.bound) {
+      if (b.field !== 'x' && b.field !== 'y') b.show(data[b.field]);
+    }
+    this.showPosition();
+    this.fillPickers();
+    this.showErrors();
+  }
+
+  titleOf(item) {
+    if (item === 'main') return 'Background';
+    if (item === 'exit') return 'Exit button';
+    return `Button ${this.design.itemData(item).number}`;
+  }
+
+  build(item, kind) {
+    this.shownItem = item;
+    this.shownKind = kind;
+    this.bound = [];
+    this.pickers = [];
+    this.errors = new Map();
+    this.size = null;
+    const rows = FIELDS[kind].map((spec) => this.row(item, spec));
+    this.form.replaceChildren(...rows);
+  }
+
+  row(item, spec) {
+    const id = `field-${spec.field}`;
+    if (spec.kind === 'position') {
+      const x = element('input', { id: 'field-x', type: 'text', inputMode: 'numeric', spellcheck: false, class: 'number' });
+      const y = element('input', { id: 'field-y', type: 'text', inputMode: 'numeric', spellcheck: false, class: 'number' });
+      this.bound.push(new BoundInput(this, item, 'x', x, { parse: parseCoordinate }));
+      this.bound.push(new BoundInput(this, item, 'y', y, { parse: parseCoordinate }));
+      this.size = element('span', { class: 'size' });
+      const errorX = this.errorSlot(item, 'x');
+      const errorY = this.errorSlot(item, 'y');
+      return element('div', { class: 'row position' }, [
+        element('label', { htmlFor: 'field-x', text: 'X' }), x,
+        element('label', { htmlFor: 'field-y', text: 'Y' }), y,
+        this.size, errorX, errorY,
+      ]);
+    }
+    const label = element('label', { htmlFor: id, text: spec.label });
+    let control;
+    let row = null;
+    if (spec.kind === 'picture') {
+      const select = element('select', { id });
+      const bound = new BoundInput(this, item, spec.field, select);
+      this.bound.push(bound);
+      this.pickers.push({ select, bound, kind: 'bmp' });
+      const file = element('input', { type: 'file', class: 'import-file', accept: '.png,.jpg,.jpeg,.bmp,image/png,image/jpeg,image/bmp' });
+      file.dataset.importFor = spec.field;
+      file.tabIndex = -1;
+      file.setAttribute('aria-hidden', 'true');
+      file.addEventListener('change', () => {
+        if (file.files.length) this.design.importPicture(item, spec.field, file.files[0]);
+        file.value = '';
+      });
+      const pick = element('button', {
+        type: 'button', class: 'import', text: 'Import…',
+        title: 'Bring in a PNG, JPEG or BMP picture from your computer (or drop one on this field)',
+      });
+      pick.setAttribute('aria-label', `Import a picture for ${spec.label}`);
+      pick.addEventListener('click', () => file.click());
+      control = element('div', { class: 'picture-picker' }, [select, pick, file]);
+      row = element('div', { class: 'row picture-drop' });
+      row.dataset.dropFor = spec.field;
+      const carriesFiles = (e) => e.dataTransfer && [...e.dataTransfer.types].includes('Files');
+      row.addEventListener('dragover', (e) => {
+        if (!carriesFiles(e)) return;
+        e.preventDefault();
+        e.dataTransfer.dropEffect = 'copy';
+        row.classList.add('dropping');
+      });
+      row.addEventListener('dragleave', () => row.classList.remove('dropping'));
+      row.addEventListener('drop', (e) => {
+        row.classList.remove('dropping');
+        if (!carriesFiles(e)) return;
+        e.preventDefault();
+        const dropped = e.dataTransfer.files[0];
+        if (dropped) this.design.importPicture(item, spec.field, dropped);
+      });
+    } else if (spec.kind === 'target') {
+      const input = element('input', { id, type: 'text', spellcheck: false, placeholder: 'A file or folder on the disc' });
+      this.bound.push(new BoundInput(this, item, spec.field, input));
+      const choose = element('select', { class: 'choose', title: 'Choose a file or folder of the disc' });
+      choose.setAttribute('aria-label', 'Choose what the button opens');
+      const bound = this.bound[this.bound.length - 1];
+      choose.addEventListener('change', () => {
+        if (!choose.value) return;
+        input.value = choose.value;
+        choose.value = '';
+        bound.commit();
+      });
+      this.pickers.push({ select: choose, bound, kind: 'all', chooser: true });
+      control = element('div', { class: 'with-picker' }, [input, choose]);
+    } else {
+      control = element('input', { id, type: 'text', spellcheck: false });
+      if (spec.field === 'tooltip') control.lang = 'zh';
+      this.bound.push(new BoundInput(this, item, spec.field, control));
+    }
+    const children = [label, control, this.errorSlot(item, spec.field)];
+    if (row) {
+      row.append(...children);
+      return row;
+    }
+    return element('div', { class: 'row' }, children);
+  }
+
+  errorSlot(item, field) {
+    const slot = element('p', { class: 'field-error', role: 'alert' });
+    slot.hidden = true;
+    slot.dataset.errorFor = field;
+    this.errors.set(fieldKey(item, field), slot);
+    return slot;
+  }
+
+  // A message beside the field, from the server or from the page's own reading of a number.
+  showError(item, field, message) {
+    const key = fieldKey(item, field);
+    if (message) this.design.fieldErrors.set(key, message);
+    else this.design.fieldErrors.delete(key);
+    this.showErrors();
+  }
+
+  showErrors() {
+    for (const [key, slot] of this.errors) {
+      const message = this.design.fieldErrors.get(key);
+      slot.hidden = !message;
+      slot.textContent = message || '';
+    }
+    for (const b of this.bound) {
+      const bad = this.design.fieldErrors.has(fieldKey(b.item, b.field));
+      b.input.classList.toggle('invalid', bad);
+      b.input.setAttribute('aria-invalid', String(bad));
+    }
+  }
+
+  showPosition() {
+    const item = this.shownItem;
+    if (!item || !Design.movable(item) || !this.design.has(item)) return;
+    const { x, y } = this.design.position(item);
+    for (const b of this.bound) {
+      if (b.field === 'x') b.show(x);
+      if (b.field === 'y') b.show(y);
+    }
+    const data = this.design.itemData(item);
+    if (this.size) {
+      this.size.textContent = data.width > 0 ? `${data.width} × ${data.height}` : 'no picture';
+    }
+  }
+
+  // Pickers list the disc's files; a value the disc lacks is kept in the list, marked, so that
+  // what the file says is always what is shown.
+  fillPickers() {
+    const data = this.design.itemData(this.shownItem);
+    for (const picker of this.pickers) {
+      const list = this.files[picker.kind] || [];
+      const current = picker.chooser ? '' : String(data[picker.bound.field] || '');
+      const signature = JSON.stringify([list, current]);
+      if (picker.signature !== signature) {
+        picker.signature = signature;
+        const options = [];
+        if (picker.chooser) {
+          options.push(element('option', { value: '', text: 'Choose…' }));
+        } else {
+          options.push(element('option', { value: '', text: '(none)' }));
+          const known = list.some((f) => f.toLowerCase() === current.toLowerCase());
+          if (current && !known) options.push(element('option', { value: current, text: `${current} (not on the disc)` }));
+        }
+        for (const file of list) options.push(element('option', { value: file, text: file }));
+        picker.select.replaceChildren(...options);
+      }
+      if (picker.chooser) {
+        picker.select.value = '';
+        continue;
+      }
+      // The file's own spelling is what counts as unchanged; the list may spell it in other case.
+      const match = list.find((f) => f.toLowerCase() === current.toLowerCase());
+      picker.select.value = match || current;
+      picker.bound.committed = picker.select.value;
+    }
+  }
+
+  focusField(field) {
+    const target = field === 'position' ? 'x' : field;
+    const bound = this.bound.find((b) => b.field === target);
+    if (bound) {
+      bound.input.focus();
+      if (bound.input.select && bound.input.tagName === 'INPUT') bound.input.select();
+    }
+  }
+}
