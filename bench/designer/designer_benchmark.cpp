@@ -2,12 +2,12 @@
 // - a change received (a button moved, as a drag sends it) to the new state sent with its face
 //   as PNG, on the demo disc and on a disc of 1,000 buttons. Floor: encoding the same face as
 //   PNG, the one step of the answer that no faster designer can leave out. Goal: 30 ms on the
-//   demo disc, which is ten times the floor on the machine it was set on (its floor 3 ms); the
-//   1,000-button disc has none of its own, beyond opening in time.
+//   demo disc, which is eight times the floor on the machine it was set on (a 2-core AMD EPYC,
+//   floor 3.5 ms); the 1,000-button disc has none of its own, beyond opening in time.
 // - the 1,000-button disc opened: the session made (the file read, checked and drawn) and the
 //   first state fetched with its face. Floor: the launcher's own window made on the disc and
-//   its face read back. Goal: within 2 s, which is four times the floor on the machine it was
-//   set on (its floor 0.5 s).
+//   its face read back. Goal: within 2 s, which is six times the floor on the machine it was
+//   set on (floor 0.32 s).
 // Each iteration times the floor and then the operation, so that both see the same load.
 
 #include <benchmark/benchmark.h>
@@ -27,8 +27,8 @@ namespace {
 using tallix::bench::ReportAgainstFloor;
 using tallix::designer::testing::RunningDesigner;
 
-constexpr double kChangeGoalRatio = 10;
-constexpr double kOpenGoalRatio = 4;
+constexpr double kChangeGoalRatio = 8;
+constexpr double kOpenGoalRatio = 6;
 
 double Milliseconds(const std::chrono::steady_clock::time_point& since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
