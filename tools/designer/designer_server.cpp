@@ -92,7 +92,7 @@ struct Answer {
 
 }  // namespace
 
-DesignerServer::DesignerServer(PlatformThread& platform, DesignSession& session, bool chinese)
+DesignerServer::DesignerServer(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
     : platform_(platform), session_(session), chinese_(chinese), server_(std::make_unique<httplib::Server>()) {}
 
 DesignerServer::~DesignerServer() = default;
@@ -189,8 +189,8 @@ void DesignerServer::AddRoutes() {
   // The state as the disc now stands: its pictures may have changed since the last change.
   server_->Get("/api/state", [this](const Request&, Response& response) {
     SendJson(response, 200, platform_.Run([this] {
-      session_.Refresh();
-      return StateJson(session_, chinese_);
+      session_->Refresh();
+      return StateJson(*session_, chinese_);
     }));
   });
 
@@ -198,7 +198,7 @@ void DesignerServer::AddRoutes() {
   auto answer = [this](Response& response, const std::function<std::optional<Refusal>()>& act) {
     Answer result = platform_.Run([&] {
       Answer a{act(), json()};
-      if (!a.refusal) a.state = StateJson(session_, chinese_);
+      if (!a.refusal) a.state = StateJson(*session_, chinese_);
       return a;
     });
     if (result.refusal) {
@@ -214,22 +214,22 @@ void DesignerServer::AddRoutes() {
     std::string error;
     const std::optional<DesignChange> change = ParseChange(*body, &error);
     if (!change) return SendError(response, 400, error);
-    answer(response, [&] { return session_.Apply(*change); });
+    answer(response, [&] { return session_->Apply(*change); });
   });
   server_->Post("/api/save", [answer, this](const Request& request, Response& response) {
     if (!JsonBody(request, response, true)) return;
-    answer(response, [this] { return session_.Save(); });
+    answer(response, [this] { return session_->Save(); });
   });
   server_->Post("/api/reload", [answer, this](const Request& request, Response& response) {
     if (!JsonBody(request, response, true)) return;
-    answer(response, [this] { return session_.Reload(); });
+    answer(response, [this] { return session_->Reload(); });
   });
 
   server_->Get("/api/hover", [this](const Request& request, Response& response) {
     const std::optional<ItemRef> item = ItemRef::Parse(request.get_param_value("item"));
     if (!item) return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\"");
     std::string png;
-    const std::optional<Refusal> refusal = platform_.Run([&] { return session_.Light(*item, &png); });
+    const std::optional<Refusal> refusal = platform_.Run([&] { return session_->Light(*item, &png); });
     if (refusal) return SendRefusal(response, *refusal);
     SendJson(response, 200, {{"image", PngDataUrl(png)}});
   });
@@ -237,7 +237,7 @@ void DesignerServer::AddRoutes() {
   server_->Get("/api/files", [this](const Request& request, Response& response) {
     const std::string kind = request.get_param_value("kind");
     if (kind != "bmp" && kind != "all") return SendError(response, 400, "\"kind\" is \"bmp\" or \"all\"");
-    const std::vector<std::string> files = platform_.Run([&] { return session_.disc().ListFiles(kind == "bmp"); });
+    const std::vector<std::string> files = platform_.Run([&] { return session_->disc().ListFiles(kind == "bmp"); });
     SendJson(response, 200, {{"files", files}});
   });
 

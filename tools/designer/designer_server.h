@@ -27,8 +27,9 @@ inline constexpr std::size_t kJsonBodyCap = std::size_t{1} << 20;
 
 class DesignerServer {
  public:
-  // `session` lives on `platform` and outlives the server. `chinese`: findings in Chinese.
-  DesignerServer(PlatformThread& platform, DesignSession& session, bool chinese);
+  // `session` lives on `platform` and outlives the server; a new disc made in the page takes its
+  // place there (on the platform thread). `chinese`: findings in Chinese.
+  DesignerServer(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese);
   ~DesignerServer();
   DesignerServer(const DesignerServer&) = delete;
   DesignerServer& operator=(const DesignerServer&) = delete;
@@ -48,7 +49,7 @@ class DesignerServer {
   void Gate(const httplib::Request& request, httplib::Response& response, bool* handled) const;
 
   PlatformThread& platform_;
-  DesignSession& session_;
+  std::unique_ptr<DesignSession>& session_;
   bool chinese_;
   int port_ = 0;
   std::unique_ptr<RequestGate> gate_;

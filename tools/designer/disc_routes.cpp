@@ -13,6 +13,8 @@
 #include "design_session.h"
 #include "designer_server.h"
 #include "disc_image.h"
+#include "linux/config_store.h"
+#include "linux/disc_paths.h"
 #include "picture_import.h"
 #include "platform_thread.h"
 
@@ -116,7 +118,7 @@ json ImageFindingsJson(const std::vector<ImageFinding>& findings, bool chinese) 
 
 std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) { return path == kImportPath ? kPictureBodyCap : jsonCap; }
 
-DiscRoutes::DiscRoutes(PlatformThread& platform, DesignSession& session, bool chinese)
+DiscRoutes::DiscRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
     : platform_(platform), session_(session), chinese_(chinese) {}
 
 DiscRoutes::~DiscRoutes() {
@@ -143,12 +145,12 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     const Outcome outcome = platform_.Run([&]() -> Outcome {
       // Nothing may be written for a button that is not there, and the count comes from the
       // drawing, which an upload can be the first request to need.
-      session_.EnsureShown();
-      if (item->kind == ItemRef::Kind::kButton && item->number > session_.buttonCount()) {
+      session_->EnsureShown();
+      if (item->kind == ItemRef::Kind::kButton && item->number > session_->buttonCount()) {
         return {400, {{"error", "there is no " + item->Name()}}};
       }
-      const std::string folderName = PictureFolderName(session_.disc().native());
-      const fs::path folder = fs::path(session_.disc().native()) / folderName;
+      const std::string folderName = PictureFolderName(session_->disc().native());
+      const fs::path folder = fs::path(session_->disc().native()) / folderName;
       const SavedPicture saved = SavePicture(folder, uploadedName, request.body);
       if (!saved.picture) return {422, {{"error", saved.refusal}, {"item", itemName}, {"field", field}}};
       const std::string value = folderName + "\\" + saved.fileName;
@@ -159,7 +161,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       change.value = value;
       // Undo takes the field back but leaves the file: the author brought that picture and may
       // want it again, and a redo must find it where it was.
-      if (const std::optional<Refusal> refusal = session_.Apply(change)) {
+      if (const std::optional<Refusal> refusal = session_->Apply(change)) {
         std::error_code ignored;
         fs::remove(folder / saved.fileName, ignored);  // never named by the disc: nothing to keep
         return {refusal->kind == Refusal::Kind::kUnacceptable ? 422 : 400,
@@ -168,7 +170,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       if (saved.picture->partlyTransparentPixels > 0) {
         const std::string count = std::to_string(saved.picture->partlyTransparentPixels);
         const FieldKey key = *FindField(*item, field);
-        session_.NotePicture(*item, key.field, value,
+        session_->NotePicture(*item, key.field, value,
                              check::Finding{check::Severity::kWarning, 0, "picture-pale-fringe",
                                             {value + ": " + count +
                                                  " partly transparent pixels were composed over white and show as a "
@@ -180,19 +182,39 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     Send(response, outcome.status, outcome.body);
   });
 
-  // A new disc beside this one. The page gives its name only: what it makes stays next to the
-  // disc the author already chose on the command line, and nothing else of the machine is named.
+  // A new disc beside this one, which the page then designs in place of this one. The page gives
+  // its name only: what it makes stays next to the disc the author already chose on the command
+  // line, and nothing else of the machine is named.
   server.Post("/api/new", [this](const Request& request, Response& response) {
     const std::optional<json> body = JsonObject(request, response);
     if (!body) return;
     const json name = Member(*body, "name");
     if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
     if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
-    const fs::path folder = fs::path(session_.disc().native()).parent_path() / name.get<std::string>();
-    if (const std::optional<check::Phrase> refusal = NewDisc(folder)) {
-      return SendError(response, 422, TextOf(*refusal, chinese_));
-    }
-    Send(response, 200, {{"folder", folder.string()}, {"command", "tallix-designer " + ShellWord(folder.string())}});
+    struct Outcome {
+      int status = 200;
+      json body;
+    };
+    const Outcome outcome = platform_.Run([&]() -> Outcome {
+      // Changes not saved would go with the disc they belong to.
+      if (session_->dirty()) {
+        return {409, {{"error", "save this disc first, or undo its changes: the page then opens the new one"}}};
+      }
+      const fs::path folder = fs::path(session_->disc().native()).parent_path() / name.get<std::string>();
+      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
+      std::string error;
+      std::optional<DiscPaths> disc = DiscPaths::Open(folder.string(), &error);
+      std::unique_ptr<DesignSession> opened;
+      if (disc) opened = DesignSession::Open(*disc, std::make_unique<ConfigStore>(disc->ConfigFile()), &error);
+      if (opened == nullptr) {
+        // Made but not opened: the author can still open it on its own.
+        return {500, {{"error", "made " + folder.string() + " but cannot open it (" + error +
+                                    "); to design it, run: tallix-designer " + ShellWord(folder.string())}}};
+      }
+      session_ = std::move(opened);
+      return {200, {{"folder", folder.string()}, {"disc", session_->disc().name()}}};
+    });
+    Send(response, outcome.status, outcome.body);
   });
 
   // The image: checked first (what would break is said, and errors stop it), then written on a
@@ -207,9 +229,6 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     }
     if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
     ImageRequest asked;
-    asked.disc = session_.disc().native();
-    // Beside the disc's folder: an image inside it would go onto the next image.
-    asked.output = asked.disc.parent_path() / name.get<std::string>();
     if (label.is_string() && !label.get<std::string>().empty()) asked.label = label.get<std::string>();
     {
       std::lock_guard lock(imageMutex_);
@@ -220,8 +239,11 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       std::vector<ImageFinding> findings;
     };
     const Checked checked = platform_.Run([&] {
+      asked.disc = session_->disc().native();
+      // Beside the disc's folder: an image inside it would go onto the next image.
+      asked.output = asked.disc.parent_path() / name.get<std::string>();
       // The image takes Config.ini as saved; the unsaved version would not be on it.
-      if (session_.dirty()) return Checked{true, {}};
+      if (session_->dirty()) return Checked{true, {}};
       return Checked{false, CheckImage(asked)};
     });
     if (checked.dirty) return SendError(response, 409, "save the disc first: the image holds Config.ini as saved");

@@ -30,8 +30,9 @@ std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap);
 
 class DiscRoutes {
  public:
-  // `session` lives on `platform`; both outlive the routes.
-  DiscRoutes(PlatformThread& platform, DesignSession& session, bool chinese);
+  // `session` lives on `platform`; both outlive the routes. A new disc made in the page takes the
+  // session's place.
+  DiscRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese);
   // Stops an image still being written (nothing is left of it) and waits for its thread.
   ~DiscRoutes();
   DiscRoutes(const DiscRoutes&) = delete;
@@ -50,7 +51,7 @@ class DiscRoutes {
   };
 
   PlatformThread& platform_;
-  DesignSession& session_;
+  std::unique_ptr<DesignSession>& session_;
   bool chinese_;
 
   std::mutex imageMutex_;

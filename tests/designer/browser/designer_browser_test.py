@@ -382,7 +382,10 @@ class DesignerPageTest(unittest.TestCase):
                if tooltip[2][y][x] != expected[2][y][x]]
         self.assertEqual(bad[:5], [], f"{len(bad)} pixels of the tooltip differ from the text's own")
 
-    def test_imported_background_becomes_the_face_and_the_launchers_window(self):
+    def import_background_and_launch(self, disc, pictures):
+        """Imports a new background through the page's field, saves, and checks that the page's
+        face and then the launcher's window on the saved disc show it. `pictures`: the disc's
+        picture folder, as it spells it."""
         # Three colours in blocks, none of them white (the see-through colour), smaller than
         # the demo's background so that the window must take the new size.
         size = (320, 200)
@@ -396,11 +399,12 @@ class DesignerPageTest(unittest.TestCase):
         self.el(".item[data-item='main']").click()
         self.el("input[data-import-for='background']").send_keys(picture)
         state = self.settled()
-        self.assertEqual(state["main"]["background"], r"pic\sunrise_menu.bmp")
+        value = pictures + "\\sunrise_menu.bmp"
+        self.assertEqual(state["main"]["background"], value)
         self.assertEqual((state["face"]["width"], state["face"]["height"]), size)
-        self.assertTrue(os.path.isfile(os.path.join(self.disc.dir, "pic", "sunrise_menu.bmp")))
+        self.assertTrue(os.path.isfile(os.path.join(disc.dir, pictures, "sunrise_menu.bmp")))
         self.wait_for(lambda: self.el("#face-image").get_attribute("src") != before, "the new face")
-        self.wait_for(lambda: self.el("#field-background").get_attribute("value") == r"pic\sunrise_menu.bmp",
+        self.wait_for(lambda: self.el("#field-background").get_attribute("value") == value,
                       "the background field to name the imported picture")
         face = self.image_to_file(self.el("#face-image").get_attribute("src"), "imported-face.png")
         width, height, pixels = xs.png_pixels(face)
@@ -412,8 +416,29 @@ class DesignerPageTest(unittest.TestCase):
         self.ctrl("s")
         self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"),
                       "the unsaved-changes mark to go after saving")
-        self.assertEqual(read_config(self.disc.config)["mainset"]["bmpbackgroundpath"], r"pic\sunrise_menu.bmp")
-        self.assert_screen_shows(self.start_launcher(self.disc), face, "the launcher with the imported background")
+        self.assertEqual(read_config(disc.config)["mainset"]["bmpbackgroundpath"], value)
+        self.assert_screen_shows(self.start_launcher(disc), face, "the launcher with the imported background")
+
+    def test_new_disc_made_in_the_page_is_designed_there_from_its_background(self):
+        self.el("#new-disc").click()
+        self.type_into("#new-disc-name", "fresh")
+        self.el("#new-disc-make").click()
+        # The page starts again on the new disc, its background's field the first thing asked.
+        self.wait_for(lambda: self.page("return document.title.startsWith('fresh') && "
+                                        "document.body.dataset.ready === 'true'"),
+                      "the page to open the new disc")
+        self.assertEqual(self.page("return document.activeElement.id"), "field-background")
+        state = self.server_state()
+        self.assertEqual((state["disc"], state["buttons"], state["dirty"]), ("fresh", [], False))
+        folder = os.path.join(self.disc.root, "fresh")
+        shutil.copy2(self.launcher_binary, os.path.join(folder, "tallix"))
+        fresh = types.SimpleNamespace(dir=folder, root=self.disc.root, bin_dir=self.disc.bin_dir,
+                                      binary=os.path.join(folder, "tallix"),
+                                      config=os.path.join(folder, "Config.ini"))
+        self.import_background_and_launch(fresh, "Pic")
+
+    def test_imported_background_becomes_the_face_and_the_launchers_window(self):
+        self.import_background_and_launch(self.disc, "pic")
 
         # What cannot be read is refused beside the field, and nothing is written.
         text = os.path.join(self.scratch, "notes.png")

@@ -96,10 +96,21 @@ TEST(DiscRoutes, NewDiscAndImageTakeANameBesideTheDiscNeverAPath) {
   // Beside a scratch disc of its own name, so that tests running at once do not meet.
   const std::string name = std::filesystem::path(fixture.disc.root()).filename().string() + "-second";
   const std::string ask = json{{"name", name}}.dump();
+  // Unsaved changes would go with the disc the page leaves: nothing is made while they stand.
+  ASSERT_EQ(fixture.Change({{"op", "set"}, {"item", "button1"}, {"field", "tooltip"}, {"value", "changed"}}).status, 200);
+  EXPECT_EQ(AnswerOf(fixture.page->Post("/api/new", ask, "application/json")).status, 409);
+  EXPECT_FALSE(std::filesystem::exists(parent + "/" + name));
+  ASSERT_EQ(fixture.Post("/api/reload").status, 200);
+
   const Answer made = AnswerOf(fixture.page->Post("/api/new", ask, "application/json"));
   ASSERT_EQ(made.status, 200) << made.body;
   EXPECT_EQ(made.body["folder"], parent + "/" + name);
   EXPECT_TRUE(std::filesystem::exists(parent + "/" + name + "/Config.ini"));
+  // The page now designs the new disc, from its empty start.
+  const json state = fixture.State().body;
+  EXPECT_EQ(state["disc"], name);
+  EXPECT_TRUE(state["buttons"].empty()) << state["buttons"];
+  EXPECT_FALSE(state["canUndo"]);
   // A folder that is there and holds something is not laid out again.
   EXPECT_EQ(AnswerOf(fixture.page->Post("/api/new", ask, "application/json")).status, 422);
   std::filesystem::remove_all(parent + "/" + name);

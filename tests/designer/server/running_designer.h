@@ -32,7 +32,7 @@ class RunningDesigner {
     if (store == nullptr) store = std::make_unique<ConfigStore>(disc->ConfigFile());
     session_ = platform_.Run([&] { return DesignSession::Open(*disc, std::move(store), &error); });
     if (session_ == nullptr) throw std::runtime_error(error);
-    server_ = std::make_unique<DesignerServer>(platform_, *session_, false);
+    server_ = std::make_unique<DesignerServer>(platform_, session_, false);
     if (!server_->Listen(0, kTestToken, &error)) throw std::runtime_error(error);
     serving_ = std::thread([this] { server_->Serve(); });
   }
@@ -64,7 +64,8 @@ class RunningDesigner {
   }
 
   PlatformThread& platform() { return platform_; }
-  DesignSession& session() { return *session_; }
+  // The session the page designs; a new disc made in the page takes its place.
+  std::unique_ptr<DesignSession>& session() { return session_; }
 
  private:
   PlatformThread platform_;

@@ -158,7 +158,7 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
 
   int status = kEnded;
   {
-    DesignerServer server(platform, *session, chinese);
+    DesignerServer server(platform, session, chinese);
     if (!server.Listen(options.port, *token, &error)) {
       std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
       status = kCannotStart;

@@ -34,8 +34,9 @@ export function installNewDisc() {
     say($('new-disc-done'), '');
     try {
       const made = await api.newDisc(name.value.trim());
-      // This designer stays on its disc; the new one is designed by a designer of its own.
-      say($('new-disc-done'), `Made ${made.folder}. To design it, run: ${made.command}`);
+      // The designer now serves the new disc: the page starts again on it, its history empty.
+      say($('new-disc-done'), `Made ${made.folder}. Opening it…`);
+      window.location.reload();
     } catch (error) {
       if (!(error instanceof ApiError)) throw error;
       say($('new-disc-error'), error.message);

@@ -44,6 +44,13 @@ export class Face {
     this.root.style.height = `${height}px`;
     this.root.dataset.revision = String(state.revision);
     this.missing.hidden = Boolean(state.face.image);
+    // A new disc has no background yet: that is a step to take, not a fault of the disc.
+    const unnamed = !state.main.background;
+    this.missing.querySelector('strong').textContent = unnamed
+      ? 'No background picture yet.' : 'The launcher would not open this disc.';
+    this.missing.querySelector('span').textContent = unnamed
+      ? 'Choose one of the disc\'s pictures or import one in the panel.'
+      : 'Its background picture cannot be loaded; see Findings.';
     this.syncOutlines();
     this.placeAll();
     this.showSelection();

@@ -145,7 +145,13 @@ async function start() {
     const files = panel.loadFiles();
     await design.load();
     await files;
-    status('Ready. Select a button on the face or in the list.');
+    if (design.state && !design.state.main.background) {
+      // A new disc: nothing shows until it has a background, so that is the first thing asked.
+      design.select('main', 'background');
+      status('A new disc: choose or import its background picture first.');
+    } else {
+      status('Ready. Select a button on the face or in the list.');
+    }
   } catch (error) {
     banner.show(error.message);
     status('');
