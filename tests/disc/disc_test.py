@@ -149,6 +149,8 @@ class BusyServer:
                 s.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
+        # Each direction's reader closes what it read from: both ends are closed once both end.
+        source.close()
 
     def close(self):
         self.listener.close()
