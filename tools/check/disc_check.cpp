@@ -25,14 +25,8 @@ DiscReport CheckDisc(const DiscLocation& disc) {
     return report;
   }
   const std::string spelled = host::SpellingOnDisc(disc.configFile);
-  if (!spelled.empty() && spelled.size() >= disc.programDirectory.size() &&
-      spelled.substr(disc.programDirectory.size()) != "Config.ini" &&
-      SameProfileName(spelled.substr(disc.programDirectory.size()), "Config.ini")) {
-    report.findings.Warning(0, "case-only",
-                            Compose({"the launcher asks for Config.ini and finds it only because file names are looked up "
-                                     "ignoring case: on the disc it is {0}",
-                                     "启动器查找 Config.ini，只是因为查找文件名时不区分大小写才找到：光盘上的名字是 {0}"},
-                                    {Quoted(spelled.substr(disc.programDirectory.size()))}));
+  if (!spelled.empty() && spelled.size() >= disc.programDirectory.size()) {
+    CheckConfigSpelling(spelled.substr(disc.programDirectory.size()), report.findings);
   }
 
   const std::string text = CheckConfigEncoding(file->bytes, report.findings);
@@ -49,6 +43,15 @@ DiscReport CheckDisc(const DiscLocation& disc) {
   report.faceWidth = context.faceWidth;
   report.faceHeight = context.faceHeight;
   return report;
+}
+
+void CheckConfigSpelling(const std::string& nameOnDisc, Findings& findings) {
+  if (nameOnDisc == "Config.ini" || !SameProfileName(nameOnDisc, "Config.ini")) return;
+  findings.Warning(0, "case-only",
+                   Compose({"the launcher asks for Config.ini and finds it only because file names are looked up "
+                            "ignoring case: on the disc it is {0}",
+                            "启动器查找 Config.ini，只是因为查找文件名时不区分大小写才找到：光盘上的名字是 {0}"},
+                           {Quoted(nameOnDisc)}));
 }
 
 }  // namespace tallix::check

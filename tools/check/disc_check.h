@@ -4,6 +4,7 @@
 // loader; the line scanner only says where each finding belongs.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "finding.h"
@@ -34,5 +35,9 @@ struct DiscReport {
 };
 
 DiscReport CheckDisc(const DiscLocation& disc);
+
+// The warning for a Config.ini spelled `nameOnDisc` on the disc, which the launcher finds only
+// because names are looked up ignoring case; nothing for the launcher's own spelling.
+void CheckConfigSpelling(const std::string& nameOnDisc, Findings& findings);
 
 }  // namespace tallix::check

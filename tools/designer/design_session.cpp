@@ -102,6 +102,10 @@ void DesignSession::Show() {
     return;
   }
   rendition_ = renderer_.Render(history_[at_].bytes);
+  // The launcher's view is drawn through a scratch file of the right name; the author's own
+  // file may be spelled otherwise.
+  const std::string& path = store_->path();
+  check::CheckConfigSpelling(path.substr(path.find_last_of('/') + 1), rendition_.report.findings);
 }
 
 void DesignSession::Commit(ConfigDocument document, const std::string& merge) {

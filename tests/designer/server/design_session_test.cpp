@@ -161,6 +161,18 @@ TEST(DesignSession, FindingsPointAtTheItemAndFieldTheyAreAbout) {
   EXPECT_EQ(fixture.State().body["revision"], looked.body["revision"]) << "nothing changed since";
 }
 
+TEST(DesignSession, AConfigIniSpelledInOtherCaseIsFoundAndSaidAsTallixCheckSaysIt) {
+  DesignerOnTestDisc fixture([](check::testing::TestDisc& disc) {
+    disc.writeConfig = false;
+    disc.WriteFile("CONFIG.INI", disc.ConfigBytes());
+  });
+  const json findings = fixture.State().body["findings"];
+  ASSERT_EQ(findings.size(), 1u) << findings;
+  EXPECT_EQ(findings[0]["code"], "case-only");
+  EXPECT_EQ(findings[0]["item"], "main");
+  EXPECT_NE(findings[0]["text"].get<std::string>().find("\"CONFIG.INI\""), std::string::npos) << findings[0];
+}
+
 TEST(DesignSession, AButtonLitIsDrawnByTheLauncherAndADiscWithoutAFaceHasNone) {
   DesignerOnTestDisc fixture;
   const json state = fixture.State().body;
