@@ -1,5 +1,7 @@
 #include "request_gate.h"
 
+#include "finding.h"
+
 namespace tallix::designer {
 namespace {
 
@@ -26,13 +28,13 @@ RequestGate::RequestGate(int port, std::string token)
     : port_(port), token_(std::move(token)), cookieName_("tallix_token_" + std::to_string(port)) {}
 
 bool RequestGate::HostIsOurs(std::string_view host) const {
-  const std::string port = ":" + std::to_string(port_);
-  return host == "127.0.0.1" + port || host == "localhost" + port;
+  const std::string port = std::to_string(port_);
+  return host == check::Concat("127.0.0.1:", port) || host == check::Concat("localhost:", port);
 }
 
 bool RequestGate::OriginIsOurs(std::string_view origin) const {
-  const std::string port = ":" + std::to_string(port_);
-  return origin == "http://127.0.0.1" + port || origin == "http://localhost" + port;
+  const std::string port = std::to_string(port_);
+  return origin == check::Concat("http://127.0.0.1:", port) || origin == check::Concat("http://localhost:", port);
 }
 
 bool RequestGate::CookieHoldsToken(std::string_view cookie) const {

@@ -75,7 +75,12 @@ bool NeedsQuotes(std::string_view value) {
 }
 
 std::string BareOrQuoted(std::string_view value) {
-  return NeedsQuotes(value) ? "\"" + std::string(value) + "\"" : std::string(value);
+  if (!NeedsQuotes(value)) return std::string(value);
+  // Appended rather than "\"" + string: gcc 12 at -O3 reports a false overlapping copy for that.
+  std::string quoted = "\"";
+  quoted.append(value);
+  quoted += '"';
+  return quoted;
 }
 
 EditRefusal Refuse(std::string message) { return EditRefusal{std::move(message)}; }
@@ -361,7 +366,10 @@ std::string ConfigDocument::NewLinesAtEnd() const {
 std::optional<EditRefusal> ConfigDocument::AppendSection(
     std::string_view name, const std::vector<std::pair<std::string, std::string>>& utf8Keys) {
   std::string text;
-  if (auto refusal = EncodeText("[" + std::string(name) + "]", text)) return refusal;
+  std::string header = "[";
+  header.append(name);
+  header += ']';
+  if (auto refusal = EncodeText(header, text)) return refusal;
   text += lineEnding_;
   for (const auto& [key, value] : utf8Keys) {
     if (auto refusal = CheckName(key, false)) return refusal;

@@ -103,7 +103,7 @@ void Say(const Phrase& text, bool chinese, bool toStandardError) {
 
 std::string FindingLine(const ImageFinding& finding, bool chinese) {
   std::string line = finding.path.empty() ? "image" : finding.path;
-  if (finding.line > 0) line += ":" + std::to_string(finding.line);
+  if (finding.line > 0) line += check::Concat(":", std::to_string(finding.line));
   line += finding.severity == Severity::kError ? ": error: " : ": warning: ";
   return line + (chinese ? finding.text.zh : finding.text.en) + " [" + finding.code + "]\n";
 }

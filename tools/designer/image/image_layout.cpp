@@ -181,7 +181,10 @@ bool IsDesignerFile(std::string_view relative) {
 
 std::string FindingPath(const std::vector<std::string>& names) {
   std::string path;
-  for (const std::string& name : names) path += (path.empty() ? "" : "\\") + ShowableUtf8(name);
+  for (const std::string& name : names) {
+    if (!path.empty()) path += '\\';
+    path += ShowableUtf8(name);
+  }
   return path;
 }
 
