@@ -59,6 +59,13 @@ std::unique_ptr<DesignSession> DesignSession::Open(DiscPaths disc, std::unique_p
   return session;
 }
 
+std::unique_ptr<DesignSession> DesignSession::OpenFolder(const std::string& folder, std::string* error) {
+  std::optional<DiscPaths> disc = DiscPaths::Open(folder, error);
+  if (!disc) return nullptr;
+  std::unique_ptr<ConfigStore> store = std::make_unique<ConfigStore>(disc->ConfigFile());
+  return Open(*std::move(disc), std::move(store), error);
+}
+
 DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::unique_ptr<ScratchConfig> scratch)
     : disc_(std::move(disc)),
       store_(std::move(store)),

@@ -48,6 +48,8 @@ class DesignSession {
   // as soon as it loads, and a disc of a thousand buttons takes a while to draw. null with
   // `error` set when the file cannot be read or no scratch file can be made.
   static std::unique_ptr<DesignSession> Open(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::string* error);
+  // The disc in `folder` with its own Config.ini, as an author names it.
+  static std::unique_ptr<DesignSession> OpenFolder(const std::string& folder, std::string* error);
   ~DesignSession();
 
   std::optional<Refusal> Apply(const DesignChange& change);

@@ -13,8 +13,6 @@
 #include "design_session.h"
 #include "designer_server.h"
 #include "disc_image.h"
-#include "linux/config_store.h"
-#include "linux/disc_paths.h"
 #include "picture_import.h"
 #include "platform_thread.h"
 
@@ -203,9 +201,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       const fs::path folder = fs::path(session_->disc().native()).parent_path() / name.get<std::string>();
       if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
       std::string error;
-      std::optional<DiscPaths> disc = DiscPaths::Open(folder.string(), &error);
-      std::unique_ptr<DesignSession> opened;
-      if (disc) opened = DesignSession::Open(*disc, std::make_unique<ConfigStore>(disc->ConfigFile()), &error);
+      std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder.string(), &error);
       if (opened == nullptr) {
         // Made but not opened: the author can still open it on its own.
         return {500, {{"error", "made " + folder.string() + " but cannot open it (" + error +

@@ -22,8 +22,6 @@
 #include "designer_command.h"
 #include "designer_server.h"
 #include "host.h"
-#include "linux/config_store.h"
-#include "linux/disc_paths.h"
 #include "platform_thread.h"
 
 extern char** environ;
@@ -123,12 +121,6 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "tallix-designer: cannot understand %s\n", options.wrong.c_str());
     return kBadUsage;
   }
-  std::string error;
-  std::optional<DiscPaths> disc = DiscPaths::Open(options.folder, &error);
-  if (!disc) {
-    std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
-    return kCannotStart;
-  }
   const std::optional<std::string> token = RandomToken();
   if (!token) {
     std::fprintf(stderr, "tallix-designer: the system gives no random numbers for the session's token\n");
@@ -147,14 +139,14 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
 
   const bool chinese = check::host::PrefersChinese();
   PlatformThread platform([] { check::host::UsePreviewDisplay(); });
-  std::unique_ptr<DesignSession> session = platform.Run([&] {
-    const std::string configFile = disc->ConfigFile();
-    return DesignSession::Open(*disc, std::make_unique<ConfigStore>(configFile), &error);
-  });
+  std::string error;
+  std::unique_ptr<DesignSession> session = platform.Run([&] { return DesignSession::OpenFolder(options.folder, &error); });
   if (session == nullptr) {
     std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
     return kCannotStart;
   }
+  // Read here: once the page is served, a new disc made in it may take the session's place.
+  const std::string discPath = session->disc().native();
 
   int status = kEnded;
   {
@@ -171,7 +163,7 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
         server.Stop();
       });
       const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/?token=" + *token;
-      std::printf("Tallix Designer: %s\n%s\nCtrl+C ends it.\n", disc->native().c_str(), address.c_str());
+      std::printf("Tallix Designer: %s\n%s\nCtrl+C ends it.\n", discPath.c_str(), address.c_str());
       std::fflush(stdout);
       if (options.browser) OpenInBrowser(address);
       server.Serve();
