@@ -71,7 +71,10 @@ std::optional<ItemRef> ItemRef::Parse(std::string_view name) {
   constexpr std::string_view kButton = "button";
   if (name.substr(0, kButton.size()) != kButton) return std::nullopt;
   const std::string_view digits = name.substr(kButton.size());
-  if (digits.empty() || digits[0] == '0') return std::nullopt;
+  // Digits only: the number parser would also take a sign.
+  if (digits.empty() || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
   int number = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (error != std::errc() || end != digits.data() + digits.size() || number > kMaxLauncherButtons) return std::nullopt;

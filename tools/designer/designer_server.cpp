@@ -5,15 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <thread>
 #include <utility>
 
 #include "base64.h"
+#include "bounded_http_server.h"
 #include "design_change.h"
 #include "design_session.h"
 #include "design_state.h"
 #include "disc_routes.h"
+#include "json_answers.h"
 #include "request_gate.h"
 #include "web_assets.h"
 
@@ -27,18 +28,6 @@ using nlohmann::json;
 const char kContentSecurityPolicy[] =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
-
-// Text from the disc (a folder's name, say) need not be UTF-8; JSON must be.
-std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-void SendJson(Response& response, int status, const json& body) {
-  response.status = status;
-  response.set_content(Dump(body), "application/json; charset=utf-8");
-}
-
-void SendError(Response& response, int status, const std::string& message) {
-  SendJson(response, status, {{"error", message}});
-}
 
 int StatusOf(Refusal::Kind kind) {
   switch (kind) {
@@ -69,22 +58,6 @@ std::optional<std::string_view> SingleHeader(const Request& request, const char*
   return std::string_view(found->second);
 }
 
-// The body as JSON, or an answer already given (413, 400) when it is none. `emptyIsObject`: the
-// routes that take nothing accept no body at all.
-std::optional<json> JsonBody(const Request& request, Response& response, bool emptyIsObject) {
-  if (request.body.size() > kJsonBodyCap) {
-    SendError(response, 413, "the request's body is too large");
-    return std::nullopt;
-  }
-  if (emptyIsObject && request.body.find_first_not_of(" \t\r\n") == std::string::npos) return json::object();
-  try {
-    return json::parse(request.body);
-  } catch (const json::parse_error& e) {
-    SendError(response, 400, std::string("malformed JSON: ") + e.what());
-    return std::nullopt;
-  }
-}
-
 struct Answer {
   std::optional<Refusal> refusal;
   json state;
@@ -93,7 +66,7 @@ struct Answer {
 }  // namespace
 
 DesignerServer::DesignerServer(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
-    : platform_(platform), session_(session), chinese_(chinese), server_(std::make_unique<httplib::Server>()) {}
+    : platform_(platform), session_(session), chinese_(chinese), server_(std::make_unique<BoundedHttpServer>()) {}
 
 DesignerServer::~DesignerServer() = default;
 
@@ -134,6 +107,9 @@ bool DesignerServer::Listen(int port, const std::string& token, std::string* err
     std::string what = "unknown failure";
     try {
       std::rethrow_exception(thrown);
+    } catch (const nlohmann::json::exception& e) {
+      // Only what the page sent is read as JSON: a value of the wrong kind is the request's fault.
+      return SendError(response, 400, std::string("malformed request: ") + e.what());
     } catch (const std::exception& e) {
       what = e.what();
     } catch (...) {
@@ -150,38 +126,20 @@ void DesignerServer::Gate(const Request& request, Response& response, bool* hand
   asked.path = request.path;
   asked.host = SingleHeader(request, "Host");
   asked.origin = SingleHeader(request, "Origin");
-  std::string cookies;
-  for (size_t i = 0, n = request.get_header_value_count("Cookie"); i < n; ++i) {
-    cookies += request.get_header_value("Cookie", i) + ";";
-  }
-  if (!cookies.empty()) asked.cookie = cookies;
-  const std::string token = request.get_param_value("token");
-  if (request.has_param("token")) asked.tokenParameter = token;
+  asked.authorization = SingleHeader(request, "Authorization");
   if (request.has_header("Content-Length")) {
-    const std::string length = request.get_header_value("Content-Length");
-    std::size_t declared = 0;
-    const auto [end, failure] = std::from_chars(length.data(), length.data() + length.size(), declared);
-    // An unreadable length is the library's to refuse; one too large to count is too large.
-    if (failure == std::errc::result_out_of_range) declared = SIZE_MAX;
-    if (failure != std::errc::invalid_argument) asked.contentLength = declared;
+    // Two lengths say two things: counted as one that cannot be read.
+    asked.contentLength = SingleHeader(request, "Content-Length").value_or("two lengths");
   }
+  asked.transferEncoding = request.has_header("Transfer-Encoding");
   const GateVerdict verdict = gate_->Check(asked, BodyCapOf(request.path, kJsonBodyCap));
-  switch (verdict.kind) {
-    case GateVerdict::Kind::kPass:
-      *handled = false;
-      return;
-    case GateVerdict::Kind::kSignIn:
-      // The token leaves the address at once, so it stays out of the history and of the page.
-      response.status = verdict.status;
-      response.set_header("Location", "/");
-      response.set_header("Set-Cookie", verdict.setCookie);
-      break;
-    case GateVerdict::Kind::kRefuse:
-      SendError(response, verdict.status, verdict.reason);
-      // What the request still sends is not read: the connection cannot carry another.
-      response.set_header("Connection", "close");
-      break;
+  if (verdict.kind == GateVerdict::Kind::kPass) {
+    *handled = false;
+    return;
   }
+  SendError(response, verdict.status, verdict.reason);
+  // What the request still sends is not read: the connection cannot carry another.
+  response.set_header("Connection", "close");
   *handled = true;
 }
 
@@ -209,7 +167,7 @@ void DesignerServer::AddRoutes() {
   };
 
   server_->Post("/api/change", [answer, this](const Request& request, Response& response) {
-    const std::optional<json> body = JsonBody(request, response, false);
+    const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     std::string error;
     const std::optional<DesignChange> change = ParseChange(*body, &error);
@@ -217,11 +175,11 @@ void DesignerServer::AddRoutes() {
     answer(response, [&] { return session_->Apply(*change); });
   });
   server_->Post("/api/save", [answer, this](const Request& request, Response& response) {
-    if (!JsonBody(request, response, true)) return;
+    if (!ReadJsonObject(request, response, true)) return;
     answer(response, [this] { return session_->Save(); });
   });
   server_->Post("/api/reload", [answer, this](const Request& request, Response& response) {
-    if (!JsonBody(request, response, true)) return;
+    if (!ReadJsonObject(request, response, true)) return;
     answer(response, [this] { return session_->Reload(); });
   });
 
@@ -251,6 +209,8 @@ void DesignerServer::AddRoutes() {
     response.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size, asset->contentType);
   });
 }
+
+void DesignerServer::SetRequestDeadline(std::chrono::milliseconds deadline) { server_->SetRequestDeadline(deadline); }
 
 void DesignerServer::Serve() {
   serving_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ struct Response;
 
 namespace tallix::designer {
 
+class BoundedHttpServer;
 class DesignSession;
 class DiscRoutes;
 class RequestGate;
@@ -44,6 +46,9 @@ class DesignerServer {
   void Serve();
   void Stop();
 
+  // From a request's first byte to the last of its body; a slower one loses its connection.
+  void SetRequestDeadline(std::chrono::milliseconds deadline);
+
  private:
   void AddRoutes();
   void Gate(const httplib::Request& request, httplib::Response& response, bool* handled) const;
@@ -53,7 +58,7 @@ class DesignerServer {
   bool chinese_;
   int port_ = 0;
   std::unique_ptr<RequestGate> gate_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<BoundedHttpServer> server_;
   std::unique_ptr<DiscRoutes> discRoutes_;
   std::atomic<bool> serving_ = false;
   std::atomic<bool> stopRequested_ = false;

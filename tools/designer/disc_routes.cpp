@@ -13,6 +13,7 @@
 #include "design_session.h"
 #include "designer_server.h"
 #include "disc_image.h"
+#include "json_answers.h"
 #include "picture_import.h"
 #include "platform_thread.h"
 
@@ -25,27 +26,6 @@ using httplib::Response;
 using nlohmann::json;
 
 constexpr std::string_view kImportPath = "/api/import";
-
-void Send(Response& response, int status, const json& body) {
-  response.status = status;
-  response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
-}
-
-void SendError(Response& response, int status, const std::string& message) { Send(response, status, {{"error", message}}); }
-
-std::optional<json> JsonObject(const Request& request, Response& response) {
-  if (request.body.size() > kJsonBodyCap) {
-    SendError(response, 413, "the request's body is too large");
-    return std::nullopt;
-  }
-  try {
-    json body = json::parse(request.body);
-    if (body.is_object()) return body;
-  } catch (const json::parse_error&) {
-  }
-  SendError(response, 400, "the body is not a JSON object");
-  return std::nullopt;
-}
 
 // The path as one word of a POSIX shell, for a command the author copies.
 std::string ShellWord(const std::string& text) {
@@ -177,14 +157,14 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       }
       return {200, {{"value", value}}};
     });
-    Send(response, outcome.status, outcome.body);
+    SendJson(response, outcome.status, outcome.body);
   });
 
   // A new disc beside this one, which the page then designs in place of this one. The page gives
   // its name only: what it makes stays next to the disc the author already chose on the command
   // line, and nothing else of the machine is named.
   server.Post("/api/new", [this](const Request& request, Response& response) {
-    const std::optional<json> body = JsonObject(request, response);
+    const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json name = Member(*body, "name");
     if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
@@ -210,13 +190,13 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       session_ = std::move(opened);
       return {200, {{"folder", folder.string()}, {"disc", session_->disc().name()}}};
     });
-    Send(response, outcome.status, outcome.body);
+    SendJson(response, outcome.status, outcome.body);
   });
 
   // The image: checked first (what would break is said, and errors stop it), then written on a
   // thread of its own while the page asks how far it is.
   server.Post("/api/image", [this](const Request& request, Response& response) {
-    const std::optional<json> body = JsonObject(request, response);
+    const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json name = Member(*body, "name");
     const json label = Member(*body, "label");
@@ -248,7 +228,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     json answer = {{"findings", ImageFindingsJson(checked.findings, chinese_)}, {"output", asked.output.string()}};
     if (blocked) {
       answer["error"] = "the image was not written: mend the errors first";
-      return Send(response, 422, answer);
+      return SendJson(response, 422, answer);
     }
     std::lock_guard lock(imageMutex_);
     if (image_.running) return SendError(response, 409, "an image is being written already");
@@ -276,12 +256,12 @@ void DiscRoutes::AddTo(httplib::Server& server) {
         image_.error = "the image was not written";
       }
     });
-    Send(response, 202, answer);
+    SendJson(response, 202, answer);
   });
 
   server.Get("/api/image", [this](const Request&, Response& response) {
     std::lock_guard lock(imageMutex_);
-    Send(response, 200,
+    SendJson(response, 200,
          {{"running", image_.running},
           {"percent", static_cast<int>(image_.percent)},
           {"done", image_.done},

@@ -1,5 +1,7 @@
 #include "request_gate.h"
 
+#include <cstdint>
+
 #include "finding.h"
 
 namespace tallix::designer {
@@ -11,9 +13,18 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool Changes(std::string_view method) { return method != "GET" && method != "HEAD" && method != "OPTIONS"; }
+bool Reads(std::string_view method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
 
-GateVerdict Refuse(int status, std::string reason) { return GateVerdict{GateVerdict::Kind::kRefuse, status, std::move(reason), {}}; }
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+GateVerdict Refuse(int status, std::string reason) { return GateVerdict{GateVerdict::Kind::kRefuse, status, std::move(reason)}; }
 
 }  // namespace
 
@@ -24,8 +35,22 @@ bool SameSecret(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-RequestGate::RequestGate(int port, std::string token)
-    : port_(port), token_(std::move(token)), cookieName_("tallix_token_" + std::to_string(port)) {}
+std::optional<std::size_t> PlainLength(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::size_t>(c - '0');
+    value = value > (SIZE_MAX - digit) / 10 ? SIZE_MAX : value * 10 + digit;
+  }
+  return value;
+}
+
+RequestGate::RequestGate(int port, std::string token) : port_(port), token_(std::move(token)) {}
+
+bool RequestGate::IsPageFile(std::string_view method, std::string_view path) {
+  return (method == "GET" || method == "HEAD") && path.substr(0, 5) != "/api/" && path != "/api";
+}
 
 bool RequestGate::HostIsOurs(std::string_view host) const {
   const std::string port = std::to_string(port_);
@@ -37,38 +62,38 @@ bool RequestGate::OriginIsOurs(std::string_view origin) const {
   return origin == check::Concat("http://127.0.0.1:", port) || origin == check::Concat("http://localhost:", port);
 }
 
-bool RequestGate::CookieHoldsToken(std::string_view cookie) const {
-  // "a=1; tallix_token_8000=T; b=2": any pair of our name may hold it; a page of another
-  // port of this host can add pairs, but cannot know the token.
-  while (!cookie.empty()) {
-    const size_t end = cookie.find(';');
-    const std::string_view pair = TrimBlanks(cookie.substr(0, end));
-    const size_t equals = pair.find('=');
-    if (equals != std::string_view::npos && TrimBlanks(pair.substr(0, equals)) == cookieName_ &&
-        SameSecret(TrimBlanks(pair.substr(equals + 1)), token_)) {
-      return true;
-    }
-    if (end == std::string_view::npos) break;
-    cookie.remove_prefix(end + 1);
+bool RequestGate::AuthorizationHoldsToken(std::string_view authorization) const {
+  // "Bearer TOKEN": the scheme's letter case is free, the token's is not.
+  constexpr std::string_view kScheme = "Bearer";
+  if (authorization.size() <= kScheme.size() || !SameIgnoringAsciiCase(authorization.substr(0, kScheme.size()), kScheme) ||
+      authorization[kScheme.size()] != ' ') {
+    return false;
   }
-  return false;
+  return SameSecret(TrimBlanks(authorization.substr(kScheme.size())), token_);
 }
 
 GateVerdict RequestGate::Check(const GateRequest& request, std::size_t bodyCap) const {
   if (!request.host || !HostIsOurs(*request.host)) return Refuse(403, "this server answers only to its own address");
-  const bool signedIn = request.cookie && CookieHoldsToken(*request.cookie);
-  if (!signedIn) {
-    if (request.method == "GET" && request.path == "/" && request.tokenParameter &&
-        SameSecret(*request.tokenParameter, token_)) {
-      return GateVerdict{GateVerdict::Kind::kSignIn, 303, {},
-                         cookieName_ + "=" + token_ + "; HttpOnly; SameSite=Strict; Path=/"};
+  if (!IsPageFile(request.method, request.path)) {
+    if (!request.authorization || !AuthorizationHoldsToken(*request.authorization)) {
+      return Refuse(403, "open the address the designer printed (it carries the session's token)");
     }
-    return Refuse(403, "open the address the designer printed (it carries the session's token)");
+    if (!Reads(request.method) && (!request.origin || !OriginIsOurs(*request.origin))) {
+      return Refuse(403, "changes are taken only from the designer's own page");
+    }
   }
-  if (Changes(request.method) && (!request.origin || !OriginIsOurs(*request.origin))) {
-    return Refuse(403, "changes are taken only from the designer's own page");
+  // A body is taken only at a length declared first, so that its cap holds before a byte of it
+  // is read and its end is known without waiting for the client to close.
+  if (request.transferEncoding) return Refuse(411, "send the body with a Content-Length, not a Transfer-Encoding");
+  if (!request.contentLength) {
+    if (!Reads(request.method)) return Refuse(411, "a request with a body needs its Content-Length");
+    return GateVerdict{};
   }
-  if (request.contentLength && *request.contentLength > bodyCap) return Refuse(413, "the request's body is too large");
+  const std::optional<std::size_t> length = PlainLength(*request.contentLength);
+  if (!length) return Refuse(400, "the Content-Length is not a plain number");
+  // A body the server would not read would be taken for the next request on the connection.
+  if (Reads(request.method) && *length > 0) return Refuse(400, "a request that reads takes no body");
+  if (*length > bodyCap) return Refuse(413, "the request's body is too large");
   return GateVerdict{};
 }
 

@@ -116,5 +116,30 @@ TEST(DiscRoutes, NewDiscAndImageTakeANameBesideTheDiscNeverAPath) {
   std::filesystem::remove_all(parent + "/" + name);
 }
 
+// A link in the place of a new disc or of an image is refused, not followed: what it leads to
+// stays as it was.
+TEST(DiscRoutes, NewDiscAndImageRefuseALinkInTheirPlace) {
+  namespace fs = std::filesystem;
+  DesignerOnTestDisc fixture;
+  const fs::path disc = fixture.disc.root();
+  const fs::path elsewhere = disc.string() + "-elsewhere";
+  fs::create_directory(elsewhere);
+  const fs::path newLink = disc.string() + "-new-link", imageLink = disc.string() + "-image-link";
+  fs::create_directory_symlink(elsewhere, newLink);
+  fs::create_symlink(elsewhere / "target.iso", imageLink);
+  const Answer made = AnswerOf(
+      fixture.page->Post("/api/new", json{{"name", newLink.filename().string()}}.dump(), "application/json"));
+  EXPECT_EQ(made.status, 422) << made.body;
+  EXPECT_NE(made.body.value("error", "").find("link"), std::string::npos) << made.body;
+  const Answer image = AnswerOf(
+      fixture.page->Post("/api/image", json{{"name", imageLink.filename().string()}}.dump(), "application/json"));
+  EXPECT_EQ(image.status, 422) << image.body;
+  EXPECT_NE(image.body.dump().find("image-output-link"), std::string::npos) << image.body;
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_TRUE(fs::is_symlink(newLink) && fs::is_symlink(imageLink));
+  EXPECT_EQ(fixture.State().body["disc"], disc.filename().string());
+  for (const fs::path& p : {newLink, imageLink, elsewhere}) fs::remove_all(p);
+}
+
 }  // namespace
 }  // namespace tallix::designer::testing

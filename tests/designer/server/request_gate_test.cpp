@@ -1,5 +1,6 @@
-// The gate on its own: the cookie among others, and the order of its checks (a stranger learns
-// nothing, not even that a body is too large).
+// The gate on its own: the token in the page's header and nowhere else, the order of its checks
+// (a stranger learns nothing, not even that a body is too large), and bodies taken only at a
+// plain declared length.
 #include "request_gate.h"
 
 #include <gtest/gtest.h>
@@ -8,50 +9,69 @@ namespace tallix::designer {
 namespace {
 
 constexpr char kToken[] = "0123456789abcdef0123456789abcdef";
+constexpr char kBearer[] = "Bearer 0123456789abcdef0123456789abcdef";
+constexpr char kHost[] = "127.0.0.1:8000";
+constexpr char kOrigin[] = "http://127.0.0.1:8000";
 
-TEST(RequestGate, LetsInTheCookieOfItsOwnPortOnly) {
+TEST(RequestGate, LetsInTheTokenOfItsAuthorizationHeaderOnly) {
   const RequestGate gate(8000, kToken);
   const struct {
-    const char* cookie;
+    const char* authorization;
     bool passes;
   } cases[] = {
-      {"tallix_token_8000=0123456789abcdef0123456789abcdef", true},
-      {"a=1; tallix_token_8000=0123456789abcdef0123456789abcdef; b=2", true},
-      {"tallix_token_8000=bad; tallix_token_8000=0123456789abcdef0123456789abcdef", true},
-      {" tallix_token_8000 = 0123456789abcdef0123456789abcdef ", true},
-      {"tallix_token_800=0123456789abcdef0123456789abcdef", false},
-      {"tallix_token_80000=0123456789abcdef0123456789abcdef", false},
-      {"tallix_token=0123456789abcdef0123456789abcdef", false},
-      {"tallix_token_8000=0123456789abcdef0123456789abcdeF", false},
-      {"tallix_token_8000=0123456789abcdef0123456789abcde", false},
-      {"tallix_token_8000=", false},
-      {"x=tallix_token_8000=0123456789abcdef0123456789abcdef", false},
+      {kBearer, true},
+      {"bearer 0123456789abcdef0123456789abcdef", true},
+      {"Bearer 0123456789abcdef0123456789abcdef  ", true},
+      {"Bearer 0123456789abcdef0123456789abcdeF", false},
+      {"Bearer 0123456789abcdef0123456789abcde", false},
+      {"Bearer ", false},
+      {"Bearer", false},
+      {"Basic 0123456789abcdef0123456789abcdef", false},
+      {"0123456789abcdef0123456789abcdef", false},
+      {"Bearer0123456789abcdef0123456789abcdef", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.cookie);
-    const GateVerdict verdict = gate.Check({"GET", "/api/state", "127.0.0.1:8000", c.cookie, {}, {}, {}}, 1024);
+    SCOPED_TRACE(c.authorization);
+    const GateVerdict verdict = gate.Check({"GET", "/api/state", kHost, {}, c.authorization, {}, false}, 1024);
     EXPECT_EQ(verdict.kind == GateVerdict::Kind::kPass, c.passes) << verdict.reason;
   }
 }
 
 TEST(RequestGate, RefusesAStrangerBeforeLookingAtItsBody) {
   const RequestGate gate(8000, kToken);
-  const std::string cookie = std::string("tallix_token_8000=") + kToken;
   const struct {
     const char* name;
     GateRequest request;
     int status;
   } cases[] = {
-      {"stranger with a large body", {"POST", "/api/change", "127.0.0.1:8000", {}, "http://127.0.0.1:8000", {}, 1u << 30}, 403},
-      {"page with a large body", {"POST", "/api/change", "localhost:8000", cookie, "http://localhost:8000", {}, 2048}, 413},
-      {"page at the cap", {"POST", "/api/change", "localhost:8000", cookie, "http://127.0.0.1:8000", {}, 1024}, 200},
-      {"no Host", {"GET", "/api/state", {}, cookie, {}, {}, {}}, 403},
-      {"Host without its port", {"GET", "/api/state", "127.0.0.1", cookie, {}, {}, {}}, 403},
-      {"Origin null", {"POST", "/api/save", "127.0.0.1:8000", cookie, "null", {}, {}}, 403},
-      {"Origin https", {"POST", "/api/save", "127.0.0.1:8000", cookie, "https://127.0.0.1:8000", {}, {}}, 403},
-      {"a reading request needs no Origin", {"GET", "/api/state", "127.0.0.1:8000", cookie, {}, {}, {}}, 200},
-      {"the token on another path", {"GET", "/api/state", "127.0.0.1:8000", {}, {}, kToken, {}}, 403},
-      {"sign-in", {"GET", "/", "127.0.0.1:8000", {}, {}, kToken, {}}, 303},
+      {"stranger with a large body", {"POST", "/api/change", kHost, kOrigin, {}, "1073741824", false}, 403},
+      {"stranger with a chunked body", {"POST", "/api/change", kHost, kOrigin, {}, {}, true}, 403},
+      {"page with a large body", {"POST", "/api/change", "localhost:8000", "http://localhost:8000", kBearer, "2048", false}, 413},
+      {"page at the cap", {"POST", "/api/change", "localhost:8000", kOrigin, kBearer, "1024", false}, 200},
+      {"page with a length too long to count", {"POST", "/api/change", kHost, kOrigin, kBearer, "99999999999999999999999", false}, 413},
+      {"a chunked body", {"POST", "/api/change", kHost, kOrigin, kBearer, {}, true}, 411},
+      {"a chunked body with a length too", {"POST", "/api/change", kHost, kOrigin, kBearer, "10", true}, 411},
+      {"a chunked page file", {"GET", "/", kHost, {}, {}, {}, true}, 411},
+      {"a body without a length", {"POST", "/api/save", kHost, kOrigin, kBearer, {}, false}, 411},
+      {"a length with a sign", {"POST", "/api/save", kHost, kOrigin, kBearer, "+2", false}, 400},
+      {"a negative length", {"POST", "/api/save", kHost, kOrigin, kBearer, "-1", false}, 400},
+      {"a length with blanks inside", {"POST", "/api/save", kHost, kOrigin, kBearer, "1 0", false}, 400},
+      {"a length in hexadecimal", {"POST", "/api/save", kHost, kOrigin, kBearer, "0x10", false}, 400},
+      {"an empty length", {"POST", "/api/save", kHost, kOrigin, kBearer, "", false}, 400},
+      {"a reading request with a body", {"GET", "/api/state", kHost, {}, kBearer, "5", false}, 400},
+      {"a reading request with an empty body", {"GET", "/api/state", kHost, {}, kBearer, "0", false}, 200},
+      {"no Host", {"GET", "/api/state", {}, {}, kBearer, {}, false}, 403},
+      {"Host without its port", {"GET", "/api/state", "127.0.0.1", {}, kBearer, {}, false}, 403},
+      {"Origin null", {"POST", "/api/save", kHost, "null", kBearer, "0", false}, 403},
+      {"Origin https", {"POST", "/api/save", kHost, "https://127.0.0.1:8000", kBearer, "0", false}, 403},
+      {"a reading request needs no Origin", {"GET", "/api/state", kHost, {}, kBearer, {}, false}, 200},
+      {"the disc's data needs the token", {"GET", "/api/state", kHost, {}, {}, {}, false}, 403},
+      {"the page's files need none", {"GET", "/js/main.js", kHost, {}, {}, {}, false}, 200},
+      {"nor its index", {"HEAD", "/", kHost, {}, {}, {}, false}, 200},
+      {"but a foreign Host is refused them", {"GET", "/", "attacker.example:8000", {}, {}, {}, false}, 403},
+      {"a change to a page file needs the token", {"POST", "/", kHost, kOrigin, {}, "0", false}, 403},
+      {"a preflight of the disc's data needs the token", {"OPTIONS", "/api/change", kHost, "http://attacker.example", {}, {}, false}, 403},
+      {"\"/api\" alone is no page file", {"GET", "/api", kHost, {}, {}, {}, false}, 403},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // The designer as its page meets it, in this process: a session on its own platform thread and
-// the server on a free port of 127.0.0.1, with a client that holds the session's cookie and
-// sends the page's own Origin. For tests and benchmarks.
+// the server on a free port of 127.0.0.1, with a client that sends the session's token as the
+// page does (Authorization) and the page's own Origin. For tests and benchmarks.
 #pragma once
 
 #include <httplib.h>
@@ -47,12 +47,12 @@ class RunningDesigner {
 
   int port() const { return server_->port(); }
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port()); }
-  std::string cookie() const { return "tallix_token_" + std::to_string(port()) + "=" + kTestToken; }
+  static std::string authorization() { return std::string("Bearer ") + kTestToken; }
 
-  // A client as the signed-in page is one: the cookie and the Origin on every request.
+  // A client as the page is one: the token and the Origin on every request.
   std::unique_ptr<httplib::Client> Page() const {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port());
-    client->set_default_headers({{"Cookie", cookie()}, {"Origin", origin()}});
+    client->set_default_headers({{"Authorization", authorization()}, {"Origin", origin()}});
     client->set_read_timeout(60);
     return client;
   }
@@ -63,6 +63,7 @@ class RunningDesigner {
     return client;
   }
 
+  DesignerServer& server() { return *server_; }
   PlatformThread& platform() { return platform_; }
   // The session the page designs; a new disc made in the page takes its place.
   std::unique_ptr<DesignSession>& session() { return session_; }

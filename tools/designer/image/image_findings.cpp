@@ -105,6 +105,14 @@ void CheckLabel(const std::string& label, bool autorunLabel, std::vector<ImageFi
 
 void CheckOutput(const fs::path& disc, const fs::path& output, std::vector<ImageFinding>& findings) {
   std::error_code error;
+  // The image replaces a file of its name, and a link there would be replaced, not followed;
+  // but a link says the author meant the image to land elsewhere, and it would not.
+  if (fs::is_symlink(fs::symlink_status(output, error))) {
+    Add(findings, Severity::kError, "", "image-output-link",
+        Compose({"{0} is a link: name a new file, or one the image may replace", "{0} 是一个链接：请指定新文件，或可被镜像替换的文件"},
+                {Same(output.string())}));
+    return;
+  }
   const fs::path folder = fs::canonical(fs::absolute(output, error).parent_path(), error);
   if (error || !fs::is_directory(folder, error)) {
     Add(findings, Severity::kError, "", "no-image-folder",

@@ -1,6 +1,7 @@
 // A new disc: the files an author starts from, made so that nothing already there is touched and
 // a layout that fails half-way leaves nothing behind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -56,21 +57,32 @@ std::string NewDiscConfigBytes() {
 std::optional<Phrase> NewDisc(const fs::path& folder) {
   Undo undo;
   std::error_code error;
-  if (mkdir(folder.c_str(), 0755) == 0) {
-    undo.Made(folder);
-  } else if (errno == EEXIST) {
-    if (!fs::is_directory(folder, error)) {
-      return Compose({"{0} exists and is not a folder", "{0} 已存在，且不是文件夹"}, {Same(folder.string())});
-    }
-    if (!fs::is_empty(folder, error) || error) {
-      return Compose({"{0} is not empty: a new disc needs a new folder, or an empty one",
-                      "{0} 不是空的：新光盘需要一个新的或空的文件夹"},
-                     {Same(folder.string())});
-    }
-  } else if (errno == ENOENT) {
+  // A link in the folder's place would lay the disc out wherever it leads: the name is looked at
+  // itself, never followed, before anything is made and again once the folder is made.
+  const bool made = mkdir(folder.c_str(), 0755) == 0;
+  const int madeError = errno;
+  struct stat info{};
+  if (!made && madeError == ENOENT) {
     return Compose({"the folder {0} would be in does not exist", "{0} 的上级文件夹不存在"}, {Same(folder.string())});
-  } else {
-    return CannotMake(folder, std::error_code(errno, std::generic_category()));
+  }
+  if (!made && madeError != EEXIST) return CannotMake(folder, std::error_code(madeError, std::generic_category()));
+  if (lstat(folder.c_str(), &info) != 0) return CannotMake(folder, std::error_code(errno, std::generic_category()));
+  if (S_ISLNK(info.st_mode)) {
+    return Compose({"{0} is a link: a new disc needs a folder of its own", "{0} 是一个链接：新光盘需要一个自己的文件夹"},
+                   {Same(folder.string())});
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return Compose({"{0} exists and is not a folder", "{0} 已存在，且不是文件夹"}, {Same(folder.string())});
+  }
+  if (info.st_uid != geteuid()) {
+    return Compose({"{0} belongs to another user", "{0} 属于其他用户"}, {Same(folder.string())});
+  }
+  if (made) {
+    undo.Made(folder);
+  } else if (!fs::is_empty(folder, error) || error) {
+    return Compose({"{0} is not empty: a new disc needs a new folder, or an empty one",
+                    "{0} 不是空的：新光盘需要一个新的或空的文件夹"},
+                   {Same(folder.string())});
   }
 
   const fs::path pictures = folder / "Pic";

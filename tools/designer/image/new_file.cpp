@@ -19,9 +19,9 @@ std::error_code LastError() { return std::error_code(errno, std::generic_categor
 
 }  // namespace
 
-bool WriteNewFile(const fs::path& path, std::string_view bytes, std::error_code* error) {
+bool WriteNewFile(const fs::path& path, std::string_view bytes, std::error_code* error, mode_t mode) {
   *error = {};
-  UniqueFd file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  UniqueFd file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (file.get() < 0) {
     *error = LastError();
     return false;

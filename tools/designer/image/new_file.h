@@ -2,6 +2,8 @@
 // temporary folder removed with everything in it however the work in it ends.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -11,8 +13,8 @@
 namespace tallix::designer {
 
 // Creates `path`, which must not exist, writes the bytes and flushes them to the disk. On failure
-// the file is removed again and `error` says why.
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::error_code* error);
+// the file is removed again and `error` says why. `mode`: its permissions, before the umask.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::error_code* error, mode_t mode = 0644);
 
 class TemporaryFolder {
  public:

@@ -1,5 +1,6 @@
 // Designing a disc: the session on its platform thread, the server on 127.0.0.1, the address
-// with its token printed and opened in the browser, until Ctrl+C or SIGTERM.
+// with its token printed and opened in the browser through a file of the user's alone, until
+// Ctrl+C or SIGTERM.
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -22,6 +23,7 @@
 #include "designer_command.h"
 #include "designer_server.h"
 #include "host.h"
+#include "linux/redirect_file.h"
 #include "platform_thread.h"
 
 extern char** environ;
@@ -84,9 +86,9 @@ std::optional<std::string> RandomToken() {
   return token;
 }
 
-// xdg-open with the address as its one argument (no shell), its output away from ours; the
-// child is reaped when it ends. Failing to open a browser is no failure: the address is printed.
-void OpenInBrowser(const std::string& address) {
+// xdg-open with the file as its one argument (no shell), its output away from ours; the child
+// is reaped when it ends. Failing to open a browser is no failure: the address is printed.
+void OpenInBrowser(const std::string& file) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
@@ -100,7 +102,7 @@ void OpenInBrowser(const std::string& address) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   std::string program = "xdg-open";
-  std::string argument = address;
+  std::string argument = file;
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
   const int error = posix_spawnp(&child, "xdg-open", &actions, &attributes, argv, environ);
@@ -162,10 +164,19 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
         signalled = true;
         server.Stop();
       });
-      const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/?token=" + *token;
+      // In the fragment, which the browser keeps to the page and never sends to a server.
+      const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/#token=" + *token;
       std::printf("Tallix Designer: %s\n%s\nCtrl+C ends it.\n", discPath.c_str(), address.c_str());
       std::fflush(stdout);
-      if (options.browser) OpenInBrowser(address);
+      std::unique_ptr<RedirectFile> redirect;
+      if (options.browser) {
+        redirect = std::make_unique<RedirectFile>(address, &error);
+        if (redirect->path().empty()) {
+          std::fprintf(stderr, "tallix-designer: %s; open the address above in a browser\n", error.c_str());
+        } else {
+          OpenInBrowser(redirect->path().string());
+        }
+      }
       server.Serve();
       // Ended otherwise than by a signal, the watcher is woken to finish.
       if (!signalled) pthread_kill(watcher.native_handle(), SIGTERM);

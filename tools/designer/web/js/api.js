@@ -9,8 +9,29 @@ export class ApiError extends Error {
   }
 }
 
+// The session's token comes in the address's fragment, which no browser sends to a server. It
+// leaves the address bar and the history entry at once and lives in this tab's storage alone, so
+// that a reload keeps working; it goes to the designer in a header and nowhere else.
+const TOKEN_KEY = 'tallix-designer-token';
+
+function takeToken() {
+  const match = /^#(?:.*&)?token=([0-9A-Za-z_-]+)/.exec(window.location.hash);
+  if (match) {
+    window.sessionStorage.setItem(TOKEN_KEY, match[1]);
+    window.history.replaceState(window.history.state, '', window.location.pathname + window.location.search);
+  }
+  return window.sessionStorage.getItem(TOKEN_KEY) || '';
+}
+
+const token = takeToken();
+
 async function request(method, path, body) {
-  const init = { method, headers: { Accept: 'application/json' }, credentials: 'same-origin', cache: 'no-store' };
+  const init = {
+    method,
+    headers: { Accept: 'application/json', Authorization: `Bearer ${token}` },
+    credentials: 'omit',
+    cache: 'no-store',
+  };
   if (body instanceof Blob) {
     // A file of the author's, sent as its bytes: the designer never reads a path the page names.
     init.headers['Content-Type'] = 'application/octet-stream';
@@ -39,7 +60,7 @@ async function request(method, path, body) {
 }
 
 function describeStatus(status) {
-  if (status === 403) return 'This page is no longer admitted. Open the address that tallix-designer printed.';
+  if (status === 403) return 'This tab is not admitted. Open the address that tallix-designer printed (a new tab needs it too).';
   if (status === 413) return 'That is too large to send to the designer.';
   return `The designer answered with an error (HTTP ${status}).`;
 }

@@ -1,0 +1,60 @@
+#include "linux/redirect_file.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+#include "new_file.h"
+
+namespace tallix::designer {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The user's runtime folder when it is one of theirs that no one else may enter, as the
+// freedesktop base directories promise; else the temporary folder, where the folder of our own
+// (mode 0700) keeps others out.
+fs::path PrivateParent() {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  struct stat info{};
+  if (runtime != nullptr && runtime[0] == '/' && lstat(runtime, &info) == 0 && S_ISDIR(info.st_mode) &&
+      info.st_uid == geteuid() && (info.st_mode & 077) == 0) {
+    return runtime;
+  }
+  const char* temporary = getenv("TMPDIR");
+  return temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+}
+
+}  // namespace
+
+std::string RedirectHtml(const std::string& address) {
+  return "<!DOCTYPE html>\n"
+         "<html><head><meta charset=\"utf-8\"><meta name=\"referrer\" content=\"no-referrer\">\n"
+         "<meta http-equiv=\"refresh\" content=\"0; url=" + address + "\">\n"
+         "<title>Tallix Designer</title></head>\n"
+         "<body><p>Opening Tallix Designer&hellip;</p>\n"
+         "<script>window.location.replace(\"" + address + "\");</script>\n"
+         "</body></html>\n";
+}
+
+RedirectFile::RedirectFile(const std::string& address, std::string* error) {
+  std::error_code failure;
+  auto folder = std::make_unique<TemporaryFolder>(PrivateParent(), "open", &failure);
+  if (failure) {
+    *error = "cannot make a folder for the browser's page: " + failure.message();
+    return;
+  }
+  const fs::path file = folder->path() / "tallix-designer.html";
+  if (!WriteNewFile(file, RedirectHtml(address), &failure, 0600)) {
+    *error = "cannot write the browser's page " + file.string() + ": " + failure.message();
+    return;
+  }
+  folder_ = std::move(folder);
+  path_ = file;
+}
+
+RedirectFile::~RedirectFile() = default;
+
+}  // namespace tallix::designer
