@@ -12,6 +12,7 @@ own /usr/bin/python3); exits 77 (skipped) without them.
 """
 
 import base64
+import http.server
 import os
 import re
 import shutil
@@ -107,9 +108,16 @@ class Designer:
 
     ADDRESS = re.compile(r"http://(?:127\.0\.0\.1|localhost):\d+/\S*token=[0-9A-Za-z_-]+")
 
-    def __init__(self, binary, disc_dir):
-        self.proc = subprocess.Popen([binary, "--no-browser", disc_dir], stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, start_new_session=True)
+    def __init__(self, binary, disc_dir, opener_dir=None):
+        """`opener_dir`: a folder whose xdg-open stands in for the desktop's; without it the
+        designer opens no browser."""
+        if opener_dir is None:
+            command, env = [binary, "--no-browser", disc_dir], None
+        else:
+            command = [binary, disc_dir]
+            env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""))
+        self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     start_new_session=True, env=env)
         self.lines = []
         self.address = None
         self.reader = None
@@ -201,7 +209,9 @@ class DesignerPageTest(unittest.TestCase):
         """The state as the server has it now, asked through the page's own session."""
         return self.browser.execute_async_script("""
             const done = arguments[arguments.length - 1];
-            fetch('api/state', {cache: 'no-store'}).then((r) => r.json()).then(done, (e) => done(String(e)));
+            const token = sessionStorage.getItem('tallix-designer-token');
+            fetch('api/state', {cache: 'no-store', headers: {Authorization: `Bearer ${token}`}})
+                .then((r) => r.json()).then(done, (e) => done(String(e)));
         """)
 
     def settled(self):
@@ -507,6 +517,126 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual(self.visible_problem(), "")
 
 
+
+class HeaderLog(http.server.BaseHTTPRequestHandler):
+    """A second local server, as any program of the machine could run: it logs every request's
+    head, cookies included, and answers with a page that asks it for one more thing."""
+    heads = []
+
+    def do_GET(self):  # noqa: N802 (the library's name)
+        HeaderLog.heads.append(f"{self.requestline}\n{self.headers}")
+        body = b"<!DOCTYPE html><title>elsewhere</title><img src='/pixel.png'>"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+class DesignerGateTest(unittest.TestCase):
+    """The token as the author's machine sees it: in the printed address only, never on a
+    command line, in a cookie, the address bar, the history or another local server's requests."""
+    designer_binary = None
+
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="tallix-designer-gate-")
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+        subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "lib", "demo_disc.py"),
+                        os.path.join(self.scratch, "disc")], check=True, timeout=120)
+        # The desktop's opener, standing in for a browser that keeps its argument while it runs.
+        self.opened = os.path.join(self.scratch, "opened")
+        bin_dir = os.path.join(self.scratch, "bin")
+        os.makedirs(bin_dir)
+        with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened}"\n'
+                    'exec /usr/bin/python3 -c "import time; time.sleep(60)" "$@"\n')
+        os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+        self.designer = Designer(self.designer_binary, os.path.join(self.scratch, "disc"), bin_dir)
+        self.addCleanup(self.designer.stop)
+        self.token = self.designer.address.split("#token=", 1)[1]
+
+    def opened_file(self):
+        deadline = time.monotonic() + WAIT
+        while True:
+            if os.path.exists(self.opened):
+                with open(self.opened) as f:
+                    first = f.read().split("\n")[0]
+                if first:
+                    return first
+            self.assertLess(time.monotonic(), deadline, "the designer never started xdg-open")
+            time.sleep(0.05)
+
+    def processes_naming(self, secret):
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if secret.encode() in f.read():
+                        found.append(pid)
+            except OSError:
+                pass  # ended meanwhile
+        return found
+
+    def test_the_token_is_on_no_command_line_and_the_opened_file_is_the_users_alone(self):
+        self.assertIn("/#token=", self.designer.address)
+        path = self.opened_file()
+        self.assertNotIn(self.token, path)
+        mode = os.stat(path).st_mode
+        self.assertEqual(mode & 0o777, 0o600, oct(mode))
+        self.assertEqual(os.stat(os.path.dirname(path)).st_mode & 0o077, 0, "its folder is open to others")
+        self.assertEqual(self.processes_naming(self.token), [])
+        self.designer.stop()
+        self.assertFalse(os.path.exists(path), "the redirect file outlived the designer")
+
+    def test_the_page_keeps_the_token_to_itself(self):
+        if webdriver is None:
+            self.skipTest("no Selenium")
+        path = self.opened_file()
+        browser = start_browser(os.path.join(self.scratch, "profile"))
+        self.addCleanup(browser.quit)
+        browser.get("file://" + path)
+        deadline = time.monotonic() + WAIT
+        while browser.execute_script("return document.body && document.body.dataset.ready") != "true":
+            self.assertLess(time.monotonic(), deadline, "the page did not open the disc through the redirect")
+            time.sleep(0.05)
+        self.assertNotIn(self.token, browser.current_url)
+        self.assertTrue(browser.current_url.startswith("http://127.0.0.1:"), browser.current_url)
+        self.assertEqual(browser.execute_script("return document.cookie"), "")
+        self.assertEqual(browser.execute_script("return history.state"), None)
+        # A reload of the tab keeps working from the tab's own storage.
+        browser.refresh()
+        deadline = time.monotonic() + WAIT
+        while browser.execute_script("return document.body && document.body.dataset.ready") != "true":
+            self.assertLess(time.monotonic(), deadline, "the page did not come back after a reload")
+            time.sleep(0.05)
+        self.assertNotIn(self.token, browser.current_url)
+
+        elsewhere = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HeaderLog)
+        self.addCleanup(elsewhere.server_close)
+        threading.Thread(target=elsewhere.serve_forever, daemon=True).start()
+        self.addCleanup(elsewhere.shutdown)
+        HeaderLog.heads = []
+        browser.get(f"http://127.0.0.1:{elsewhere.server_address[1]}/")
+        deadline = time.monotonic() + WAIT
+        while len(HeaderLog.heads) < 2:
+            self.assertLess(time.monotonic(), deadline, "the second server's page did not load")
+            time.sleep(0.05)
+        heads = "\n".join(HeaderLog.heads)
+        self.assertNotIn(self.token, heads)
+        self.assertNotIn("tallix", heads.lower())
+        self.assertNotIn("Cookie:", heads)
+        self.assertEqual(browser.execute_script("return sessionStorage.length"), 0)
+        # Back in the history is the designer's page, without the token in its address.
+        browser.back()
+        deadline = time.monotonic() + WAIT
+        while not browser.current_url.startswith(self.designer.address.split("#")[0]):
+            self.assertLess(time.monotonic(), deadline, f"back led to {browser.current_url}")
+            time.sleep(0.05)
+        self.assertNotIn(self.token, browser.current_url)
+
 def main():
     designer = os.environ.get("TALLIX_DESIGNER") or os.path.join(ROOT, "build", "tallix-designer")
     if not os.access(designer, os.X_OK):
@@ -520,6 +650,7 @@ def main():
         skip("no Selenium for this Python (Debian's python3-selenium loads in /usr/bin/python3)")
     xs.hold_display()
     DesignerPageTest.designer_binary = designer
+    DesignerGateTest.designer_binary = designer
     DesignerPageTest.launcher_binary = le.launcher_binary()
     unittest.main(verbosity=2)
 
