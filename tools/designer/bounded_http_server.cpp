@@ -24,7 +24,8 @@ constexpr milliseconds kStopPoll{100};
 // or a hang-up without data.
 bool WaitFor(int sock, short events, Clock::time_point until) {
   for (;;) {
-    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+    // Rounded up: a wait that ends early would not have met the deadline it stands for.
+    const auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
     if (left <= 0) return false;
     pollfd wanted{sock, events, 0};
     const int ready = poll(&wanted, 1, static_cast<int>(std::min<long long>(left, 1000)));
@@ -154,7 +155,7 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
       }
       if (!ready) break;
     }
-    stream.StartRequest(requestDeadline_);
+    stream.StartRequest(milliseconds(requestDeadlineMs_.load()));
     answerCloses = false;
     bool closed = false;
     served = process_request(stream, left == 1, closed, nullptr);

@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 
@@ -22,12 +23,13 @@ class BoundedHttpServer : public httplib::Server {
   BoundedHttpServer();
 
   // From the first byte of a request to the last of its body (10 s unless set).
-  void SetRequestDeadline(std::chrono::milliseconds deadline) { requestDeadline_ = deadline; }
+  void SetRequestDeadline(std::chrono::milliseconds deadline) { requestDeadlineMs_ = deadline.count(); }
 
  private:
   bool process_and_close_socket(socket_t sock) override;
 
-  std::chrono::milliseconds requestDeadline_{10'000};
+  // Set while connections are served, from another thread.
+  std::atomic<long long> requestDeadlineMs_{10'000};
 };
 
 }  // namespace tallix::designer

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "config_lines.h"
 #include "design_change.h"
 #include "design_session.h"
 #include "designer_server.h"
@@ -46,11 +47,6 @@ bool IsPictureField(const ItemRef& item, std::string_view field) {
   return item.kind == ItemRef::Kind::kMain ? field == "background" : field == "normal" || field == "hover";
 }
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // The disc's picture folder as it is spelled on the disc: the launcher finds "Pic" under any
 // letter case, but this file system does not, and a second folder "Pic" beside "pic" would
 // split the disc's pictures in two on Linux and clash on Windows.
@@ -59,7 +55,7 @@ std::string PictureFolderName(const fs::path& disc) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(disc, error)) {
     const std::string name = entry.path().filename().string();
-    if (SameIgnoringAsciiCase(name, "pic")) found.push_back(name);
+    if (check::SameProfileName(name, "pic")) found.push_back(name);
   }
   if (found.empty() || std::find(found.begin(), found.end(), "Pic") != found.end()) return "Pic";
   std::sort(found.begin(), found.end());

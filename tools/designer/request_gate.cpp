@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "config_lines.h"
 #include "finding.h"
 
 namespace tallix::designer {
@@ -14,15 +15,6 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool Reads(std::string_view method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 GateVerdict Refuse(int status, std::string reason) { return GateVerdict{GateVerdict::Kind::kRefuse, status, std::move(reason)}; }
 
@@ -65,7 +57,7 @@ bool RequestGate::OriginIsOurs(std::string_view origin) const {
 bool RequestGate::AuthorizationHoldsToken(std::string_view authorization) const {
   // "Bearer TOKEN": the scheme's letter case is free, the token's is not.
   constexpr std::string_view kScheme = "Bearer";
-  if (authorization.size() <= kScheme.size() || !SameIgnoringAsciiCase(authorization.substr(0, kScheme.size()), kScheme) ||
+  if (authorization.size() <= kScheme.size() || !check::SameProfileName(authorization.substr(0, kScheme.size()), kScheme) ||
       authorization[kScheme.size()] != ' ') {
     return false;
   }
@@ -76,7 +68,7 @@ GateVerdict RequestGate::Check(const GateRequest& request, std::size_t bodyCap) 
   if (!request.host || !HostIsOurs(*request.host)) return Refuse(403, "this server answers only to its own address");
   if (!IsPageFile(request.method, request.path)) {
     if (!request.authorization || !AuthorizationHoldsToken(*request.authorization)) {
-      return Refuse(403, "open the address the designer printed (it carries the session's token)");
+      return Refuse(403, "this tab has not the session's token: open the address tallix-designer printed in its terminal");
     }
     if (!Reads(request.method) && (!request.origin || !OriginIsOurs(*request.origin))) {
       return Refuse(403, "changes are taken only from the designer's own page");

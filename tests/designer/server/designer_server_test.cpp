@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -241,7 +243,8 @@ TEST(DesignerServer, TricklingClientsNeitherStarveThePageNorKeepTheirConnections
     ssize_t n;
     while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
     }
-    EXPECT_EQ(n, 0) << "a trickler's connection is still open";
+    // Closed: at its end, or reset for the lines it sent after the server stopped reading.
+    EXPECT_TRUE(n == 0 || errno == ECONNRESET) << "a trickler's connection is still open: " << std::strerror(errno);
     close(fd);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
