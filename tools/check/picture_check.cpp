@@ -81,8 +81,12 @@ void DiagnoseBitmap(const std::string& head, uint64_t size, PictureVerdict* verd
   if (size < kFileHeader + 4) return Truncated(verdict, size, kFileHeader + 40);
   const uint32_t infoSize = U32(head, kFileHeader);
   const bool core = infoSize == 12;
-  if (!core && (infoSize < 16 || infoSize > 124)) {
-    return Unsupported(verdict, Compose({"an information header of {0} bytes", "信息头为 {0} 字节"},
+  // Windows reads only its own headers' sizes: 12, 40, 52, 56, 108 and 124 bytes (not OS/2 2.x's
+  // 16 or 64, and nothing in between).
+  if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124) {
+    return Unsupported(verdict, Compose({"an information header of {0} bytes, which Windows does not read (it reads 12, 40, "
+                                         "52, 56, 108 or 124)",
+                                         "信息头为 {0} 字节，Windows 不读取这种信息头（只读取 12、40、52、56、108 或 124 字节的）"},
                                         {Same(static_cast<long long>(infoSize))}));
   }
   if (size < kFileHeader + infoSize || head.size() < kFileHeader + infoSize) {

@@ -46,6 +46,12 @@ struct Channel {
   uint32_t Get(uint32_t v) const { return bits ? ExpandChannel((v >> shift) & ((bits == 32) ? ~0u : ((1u << bits) - 1)), bits) : 0; }
 };
 
+// The information headers Windows reads from a file: BITMAPINFOHEADER and its later versions
+// (V2 and V3 add the masks, V4 colour spaces, V5 profiles). Any other size is refused, OS/2
+// 2.x's 16 and 64 bytes among them: Windows documents no such header, and a picture the
+// Windows launcher would show as nothing must not show here.
+bool IsWindowsInfoHeaderSize(uint32_t size) { return size == 40 || size == 52 || size == 56 || size == 108 || size == 124; }
+
 std::optional<Header> ReadHeader(const uint8_t* data, std::size_t size, bool icon) {
   if (size < 4) return std::nullopt;
   Header h;
@@ -59,8 +65,7 @@ std::optional<Header> ReadHeader(const uint8_t* data, std::size_t size, bool ico
     if (U16(data + 8) != 1) return std::nullopt;
     h.bpp = U16(data + 10);
     if (h.bpp != 1 && h.bpp != 4 && h.bpp != 8 && h.bpp != 24) return std::nullopt;
-  } else if (h.headerSize >= 16 && h.headerSize <= 124 && h.headerSize != 12) {
-    // OS/2 2.x headers (16 to 64 bytes) share the first fields' layout with Windows'.
+  } else if (IsWindowsInfoHeaderSize(h.headerSize)) {
     int32_t w = static_cast<int32_t>(U32(data + 4));
     int32_t hh = static_cast<int32_t>(U32(data + 8));
     if (U16(data + 12) != 1) return std::nullopt;
@@ -75,8 +80,6 @@ std::optional<Header> ReadHeader(const uint8_t* data, std::size_t size, bool ico
       h.masksInHeader = true;
     }
     if (h.headerSize >= 56) h.masks[3] = U32(data + 52);
-    // OS/2 2.x (64 bytes) numbers its compressions differently; only its plain form is shared.
-    if (h.headerSize == 64 && h.compression != kRgb) return std::nullopt;
     if (w <= 0 || hh == 0 || hh == INT32_MIN) return std::nullopt;
     h.width = w;
     if (hh < 0) {
