@@ -9,12 +9,14 @@
 // A second row: the demo disc itself, three sections, with ButtonNum=2147483647 (a slip of an
 // author's finger). The launcher makes buttons until the window quota runs out, about 5,000,
 // nearly all of them without a section: no pictures, every path the program directory, all
-// on the same spot at the face's corner. Goal: under 100 MB as well.
+// on the same spot at the face's corner. Goal: under 100 MB as well. A third: the same slip on
+// a narrow face (400 x 300), which the sectionless buttons' default area (426 x 43) overhangs.
 //
 // TALLIX_STARTUP_LAUNCHER=<path> measures that launcher binary instead of the plain build's.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +70,7 @@ struct Setup {
   Disc floor;
   Disc many;
   Disc sectionless;
+  Disc narrow;
 
   ~Setup() {
     std::error_code ignored;
@@ -83,6 +86,32 @@ Disc LayOut(const fs::path& folder, const std::string& configuration) {
   const char* launcher = std::getenv("TALLIX_STARTUP_LAUNCHER");
   fs::copy_file(launcher != nullptr && *launcher != '\0' ? launcher : TALLIX_BINARY, folder / "tallix");
   return Disc{folder, {(folder / "tallix").string()}};
+}
+
+// A 400 x 300 24-bit picture in place of the demo's background.
+void WriteNarrowBackground(const fs::path& file) {
+  constexpr int kWidth = 400, kHeight = 300, kRow = kWidth * 3;
+  std::string bytes = "BM";
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](uint16_t v) {
+    bytes += static_cast<char>(v & 0xFF);
+    bytes += static_cast<char>(v >> 8);
+  };
+  put32(54 + kRow * kHeight);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(kWidth);
+  put32(kHeight);
+  put16(1);
+  put16(24);
+  for (int i = 0; i < 6; ++i) put32(0);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) bytes += {static_cast<char>(90), static_cast<char>(y % 256), static_cast<char>(x % 256)};
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::unique_ptr<Setup> MakeSetup() {
@@ -104,6 +133,8 @@ std::unique_ptr<Setup> MakeSetup() {
   if (count == std::string::npos) throw std::runtime_error("the demo disc no longer says ButtonNum=3");
   text.replace(count, 11, "ButtonNum=2147483647");
   std::ofstream(config, std::ios::binary) << text;
+  setup->narrow = LayOut(setup->root / "narrow", text);
+  WriteNarrowBackground(setup->narrow.folder / "pic" / "background.bmp");
   return setup;
 }
 
@@ -153,7 +184,12 @@ void BM_PeakMemoryWithSectionlessButtons(benchmark::State& state) {
   MeasurePeakMemory(state, "sectionless, up to the window quota", &Setup::sectionless, kSectionlessButtons);
 }
 
+void BM_PeakMemoryWithSectionlessButtonsOnANarrowFace(benchmark::State& state) {
+  MeasurePeakMemory(state, "sectionless on a 400 x 300 face", &Setup::narrow, kSectionlessButtons);
+}
+
 BENCHMARK(BM_PeakMemoryWithTenThousandButtons)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryWithSectionlessButtons)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryWithSectionlessButtonsOnANarrowFace)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -98,6 +98,13 @@ std::string PngInBitmap() {
   return bytes;
 }
 
+// A bitmap whose information header claims a size Windows does not read (OS/2 2.x's 64 bytes).
+std::string Os2InfoHeaderBitmap() {
+  std::string bytes = BmpBytes(Pixels(8, 8, 0x203040));
+  bytes[14] = 64;
+  return bytes;
+}
+
 const Fault kFaults[] = {
     {"background missing", [](TestDisc& d) { d.Remove("pic/bg.bmp"); }, Severity::kError, "background-missing", 3},
     {"background not set", [](TestDisc& d) { d.lines[2] = "; no background"; }, Severity::kError, "background-not-set", 1},
@@ -107,6 +114,8 @@ const Fault kFaults[] = {
      "background-truncated", 3},
     {"background of a kind not loaded", [](TestDisc& d) { d.WriteFile("pic/bg.bmp", PngInBitmap()); }, Severity::kError,
      "background-unsupported", 3},
+    {"background with an OS/2 2.x header", [](TestDisc& d) { d.WriteFile("pic/bg.bmp", Os2InfoHeaderBitmap()); },
+     Severity::kError, "background-unsupported", 3},
     {"background is text", [](TestDisc& d) { d.WriteFile("pic/bg.bmp", "just some text\n"); }, Severity::kError,
      "background-not-bmp", 3},
     {"Config.ini missing", [](TestDisc& d) { d.writeConfig = false; }, Severity::kError, "config-missing", 0},

@@ -202,6 +202,21 @@ TEST_F(PixelSharing, NewBitmapsFilledWithTheSameSpotHoldItOnce) {
   EXPECT_EQ(Holders(copies[0]), kCopies);
   EXPECT_PRED_FORMAT2(PixelsEqual, spot, ReadBitmap(Bitmap(copies[kCopies - 1])));
 
+  // A spot reaching past the face's edge (a control larger than the window, or partly
+  // outside it) is copied as far as the face goes; what lies beyond is the same nothing in
+  // every copy, and the copies are held once as well.
+  std::vector<UniqueGdi> overhanging;
+  std::vector<std::unique_ptr<SelectedDc>> overhangingDcs;
+  for (int i = 0; i < kCopies; ++i) {
+    overhanging.emplace_back(CreateCompatibleBitmap(faceDc, kWidth + 30, kSpotHeight));
+    overhangingDcs.push_back(std::make_unique<SelectedDc>(Bitmap(overhanging.back())));
+    BitBlt(*overhangingDcs.back(), 0, 0, kWidth + 30, kSpotHeight, faceDc, 0, kSpotY, SRCCOPY);
+  }
+  EXPECT_EQ(Holders(overhanging[0]), kCopies);
+  const PixelImage overhang = ReadBitmap(Bitmap(overhanging[kCopies - 1]));
+  EXPECT_EQ(overhang.at(kWidth - 1, 0), facePixels.at(kWidth - 1, kSpotY));
+  EXPECT_EQ(overhang.at(kWidth + 29, kSpotHeight - 1), 0u) << "beyond the face: nothing";
+
   // Drawn into while still selected (a face copied again, a picture drawn over it): that
   // bitmap takes pixels of its own, and the others keep the spot.
   const struct {

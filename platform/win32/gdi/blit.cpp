@@ -285,6 +285,7 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
   int dx0 = dst.ToCanvasX(x), dy0 = dst.ToCanvasY(y);
   int offX = 0, offY = 0;  // source canvas = destination canvas + offset
   RECT area{dx0, dy0, SaturatingAdd(dx0, cx), SaturatingAdd(dy0, cy)};
+  const RECT asked = area;  // before the source's edges cut it
   if (t.usesSource) {
     offX = SaturatingSub(src->ToCanvasX(sx), dx0);
     offY = SaturatingSub(src->ToCanvasY(sy), dy0);
@@ -352,9 +353,12 @@ bool Blit(DcObject& dst, int x, int y, int cx, int cy, DcObject* src, int sx, in
   // window's face under a control that keeps it to paint itself with; controls standing on
   // the same spot keep equal copies, and keep them unchanged. Shared at once, as a loaded
   // picture is: held once, however many keep it, and copied again only by one drawn into.
+  // A copy of a spot that reaches past the source's edge (a control larger than the window,
+  // or partly outside it) fills the rest with nothing, the same in every such copy: it too
+  // is all there will be, and shared alike.
   if (untouched != nullptr) {
     const RECT whole{0, 0, t.dst.width, t.dst.height};
-    if (Covers(area, whole) && clipRects.size() == 1 && Covers(*clipRects.begin(), whole)) {
+    if (Covers(asked, whole) && clipRects.size() == 1 && Covers(*clipRects.begin(), whole)) {
       untouched->SharePixels();
     }
   }
