@@ -84,9 +84,8 @@ void DiagnoseBitmap(const std::string& head, uint64_t size, PictureVerdict* verd
   // Windows reads only its own headers' sizes: 12, 40, 52, 56, 108 and 124 bytes (not OS/2 2.x's
   // 16 or 64, and nothing in between).
   if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124) {
-    return Unsupported(verdict, Compose({"an information header of {0} bytes, which Windows does not read (it reads 12, 40, "
-                                         "52, 56, 108 or 124)",
-                                         "信息头为 {0} 字节，Windows 不读取这种信息头（只读取 12、40、52、56、108 或 124 字节的）"},
+    return Unsupported(verdict, Compose({"an information header of {0} bytes, where Windows reads only 12, 40, 52, 56, 108 or 124",
+                                         "信息头为 {0} 字节，而 Windows 只读取 12、40、52、56、108 或 124 字节的信息头"},
                                         {Same(static_cast<long long>(infoSize))}));
   }
   if (size < kFileHeader + infoSize || head.size() < kFileHeader + infoSize) {
