@@ -46,7 +46,9 @@ set(TALLIX_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-  "TALLIX_TEST_DATA=${TALLIX_TEST_DATA_DIR}")
+  "TALLIX_TEST_DATA=${TALLIX_TEST_DATA_DIR}"
+  # The designer's journals go to the build tree, never to the home of whoever runs the tests.
+  "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
 
 # tallix_add_test(name SOURCES ... [LIBS ...] [DISPLAY] [LABELS ...] [TIMEOUT s])
 # DISPLAY marks a test that drives a real X display: such tests take the display one at a time.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 #include "check_context.h"
 
@@ -32,6 +33,14 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
 
 Refusal Refuse(Refusal::Kind kind, std::string message) { return Refusal{kind, std::move(message), {}, {}}; }
 
+Refusal JournalPending() {
+  return Refuse(Refusal::Kind::kJournalPending, "restore the unsaved changes from before, or drop them, first");
+}
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 bool SameOutcome(const Rendition& a, const Rendition& b) {
   auto same = [](const check::ButtonPlacement& p, const check::ButtonPlacement& q) {
     return p.number == q.number && p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
@@ -48,7 +57,7 @@ bool SameOutcome(const Rendition& a, const Rendition& b) {
 }  // namespace
 
 std::unique_ptr<DesignSession> DesignSession::Open(DiscPaths disc, std::unique_ptr<ConfigStore> store,
-                                                   std::string* error) {
+                                                   std::string* error, std::unique_ptr<JournalFile> journal) {
   std::unique_ptr<ScratchConfig> scratch = ScratchConfig::Make(error);
   if (scratch == nullptr) return nullptr;
   std::unique_ptr<DesignSession> session(new DesignSession(std::move(disc), std::move(store), std::move(scratch)));
@@ -56,6 +65,8 @@ std::unique_ptr<DesignSession> DesignSession::Open(DiscPaths disc, std::unique_p
     *error = refusal->message;
     return nullptr;
   }
+  session->journal_ = std::move(journal);
+  session->ReadJournalFile();
   return session;
 }
 
@@ -63,7 +74,15 @@ std::unique_ptr<DesignSession> DesignSession::OpenFolder(const std::string& fold
   std::optional<DiscPaths> disc = DiscPaths::Open(folder, error);
   if (!disc) return nullptr;
   std::unique_ptr<ConfigStore> store = std::make_unique<ConfigStore>(disc->ConfigFile());
-  return Open(*std::move(disc), std::move(store), error);
+  std::string journalError;
+  std::unique_ptr<JournalFile> journal = JournalFile::ForDisc(disc->native(), &journalError);
+  std::unique_ptr<DesignSession> session = Open(*std::move(disc), std::move(store), error, std::move(journal));
+  if (session != nullptr && !journalError.empty()) {
+    session->journalNote_ = check::Finding{check::Severity::kWarning, 0, "journal-unavailable",
+                                           {"unsaved changes are kept nowhere until saved: " + journalError,
+                                            "未保存的更改在保存之前不会被保留：" + journalError}};
+  }
+  return session;
 }
 
 DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::unique_ptr<ScratchConfig> scratch)
@@ -72,7 +91,100 @@ DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store,
       scratch_(std::move(scratch)),
       renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}) {}
 
-DesignSession::~DesignSession() = default;
+DesignSession::~DesignSession() {
+  // Changes not saved stay in the journal for the next designer to offer; a disc as on disk
+  // needs none, and one whose offer was never answered keeps it.
+  if (journal_ != nullptr && !pendingJournal_ && !dirty()) journal_->Remove();
+}
+
+JournalState DesignSession::Snapshot() const {
+  JournalState state;
+  state.discPath = disc_.native();
+  state.diskBytes = diskBytes_;
+  for (const Version& v : history_) {
+    if (v.version == savedVersion_) state.saved = state.versions.size();
+    state.versions.push_back(v.bytes);
+  }
+  state.at = at_;
+  return state;
+}
+
+void DesignSession::JournalStep(const std::string& record) {
+  if (journal_ == nullptr || pendingJournal_) return;
+  std::string error;
+  const bool written = journal_->begun() ? journal_->Append(record, &error)
+                                         : journal_->Begin(JournalStart(Snapshot(), NowMs()), &error);
+  if (written) {
+    if (journalNote_ && journalNote_->code == "journal-unwritable") journalNote_.reset();
+    return;
+  }
+  journalNote_ = check::Finding{check::Severity::kWarning, 0, "journal-unwritable",
+                                {"unsaved changes cannot be kept in the journal, so a crash would lose them: " + error,
+                                 "无法将未保存的更改写入日志，崩溃时会丢失：" + error}};
+}
+
+void DesignSession::EndJournal() {
+  if (journal_ != nullptr && !pendingJournal_) journal_->Remove();
+}
+
+void DesignSession::ReadJournalFile() {
+  if (journal_ == nullptr) return;
+  std::string error;
+  const std::optional<std::string> bytes = journal_->Read(&error);
+  if (!bytes) {
+    if (!error.empty()) {
+      journalNote_ = check::Finding{check::Severity::kWarning, 0, "journal-unreadable",
+                                    {"the journal of unsaved changes cannot be read: " + error,
+                                     "无法读取未保存更改的日志：" + error}};
+    }
+    return;
+  }
+  JournalRead read = ReadJournal(*bytes, disc_.native());
+  if (!read.state) {
+    const std::string aside = journal_->SetAside();
+    const std::string where = aside.empty() ? journal_->path().string() : aside;
+    journalNote_ = check::Finding{check::Severity::kWarning, 0, "journal-set-aside",
+                                  {"a journal of unsaved changes could not be read (" + read.fault + "); it is kept as " + where,
+                                   "一份未保存更改的日志无法读取（" + read.fault + "），已保留为 " + where}};
+    return;
+  }
+  const bool configChanged = read.state->diskBytes != diskBytes_;
+  if (!configChanged && read.state->saved == read.state->at) {
+    // Nothing that is not on disk already: the designer ended at the saved state.
+    journal_->Remove();
+    return;
+  }
+  journalOffer_ = JournalOffer{UnsavedSteps(*read.state), read.state->lastChangeMs, configChanged};
+  pendingJournal_ = std::move(read.state);
+}
+
+std::optional<Refusal> DesignSession::ResolveJournal(bool restore) {
+  if (!pendingJournal_) return Refuse(Refusal::Kind::kBadRequest, "there are no unsaved changes to restore");
+  JournalState state = std::move(*pendingJournal_);
+  pendingJournal_.reset();
+  journalOffer_.reset();
+  ++revision_;
+  if (!restore) {
+    journal_->Remove();
+    return std::nullopt;
+  }
+  const bool configChanged = state.diskBytes != diskBytes_;
+  history_.clear();
+  for (size_t i = 0; i < state.versions.size(); ++i) {
+    const long long version = nextVersion_++;
+    // The file changed since: no version is what it holds now, so the restored one is unsaved.
+    if (!configChanged && state.saved == i) savedVersion_ = version;
+    history_.push_back(Version{ConfigDocument::Parse(state.versions[i]), std::move(state.versions[i]), version});
+  }
+  if (configChanged || !state.saved) savedVersion_ = 0;
+  at_ = state.at;
+  openMerge_.clear();
+  Show();
+  // The journal begins again from the history as restored, over the file as it now is.
+  std::string error;
+  if (!journal_->Begin(JournalStart(Snapshot(), NowMs()), &error)) JournalStep({});
+  return std::nullopt;
+}
 
 int DesignSession::buttonCount() const {
   return rendition_.report.buttons.empty() ? 0 : static_cast<int>(rendition_.report.buttons.size()) - 1;
@@ -91,6 +203,8 @@ std::optional<Refusal> DesignSession::ReadFromDisk(bool show) {
   diskVersion_ = read->version;
   ++revision_;
   shown_ = false;
+  // The history starts again from the file: what the journal kept of the old one is dropped.
+  EndJournal();
   if (show) Show();
   return std::nullopt;
 }
@@ -118,34 +232,42 @@ void DesignSession::Show() {
 void DesignSession::Commit(ConfigDocument document, const std::string& merge) {
   std::string bytes = document.Serialize();
   if (bytes == history_[at_].bytes) return;
+  const long long now = NowMs();
+  std::string record;
   if (!merge.empty() && merge == openMerge_ && at_ > 0 && at_ + 1 == history_.size()) {
     // A drag back to where it started is no step at all.
     if (bytes == history_[at_ - 1].bytes) {
       history_.pop_back();
       --at_;
       openMerge_.clear();
+      record = JournalPop(now);
     } else {
+      record = JournalReplace(history_[at_].bytes, bytes, now);
       history_[at_] = Version{std::move(document), std::move(bytes), nextVersion_++};
     }
   } else {
+    record = JournalPush(history_[at_].bytes, bytes, now);
     history_.resize(at_ + 1);
     history_.push_back(Version{std::move(document), std::move(bytes), nextVersion_++});
     ++at_;
     openMerge_ = merge;
-    Trim();
+    if (const size_t dropped = Trim()) record += JournalTrim(dropped, now);
   }
+  JournalStep(record);
   ++revision_;
   Show();
 }
 
-void DesignSession::Trim() {
-  size_t total = 0;
+size_t DesignSession::Trim() {
+  size_t total = 0, dropped = 0;
   for (const Version& v : history_) total += v.bytes.size();
   while (total > kHistoryBytes && at_ > 0 && history_.size() > 2) {
     total -= history_.front().bytes.size();
     history_.erase(history_.begin());
     --at_;
+    ++dropped;
   }
+  return dropped;
 }
 
 std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const ItemRef& item, const std::string& field,
@@ -212,11 +334,13 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
 
 std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
   using Op = DesignChange::Op;
+  if (pendingJournal_) return JournalPending();
   EnsureShown();
   if (change.op == Op::kUndo || change.op == Op::kRedo) {
     if (change.op == Op::kUndo ? !canUndo() : !canRedo()) return std::nullopt;
     at_ = change.op == Op::kUndo ? at_ - 1 : at_ + 1;
     openMerge_.clear();
+    JournalStep(change.op == Op::kUndo ? JournalUndo(NowMs()) : JournalRedo(NowMs()));
     ++revision_;
     Show();
     return std::nullopt;
@@ -252,6 +376,7 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
 }
 
 std::optional<Refusal> DesignSession::Save() {
+  if (pendingJournal_) return JournalPending();
   EnsureShown();
   if (!dirty()) return std::nullopt;
   const Version& current = history_[at_];
@@ -268,11 +393,16 @@ std::optional<Refusal> DesignSession::Save() {
   diskVersion_ = outcome.written;
   savedVersion_ = current.version;
   openMerge_.clear();
+  // Saved: the journal has nothing the file does not.
+  EndJournal();
   ++revision_;
   return std::nullopt;
 }
 
-std::optional<Refusal> DesignSession::Reload() { return ReadFromDisk(true); }
+std::optional<Refusal> DesignSession::Reload() {
+  if (pendingJournal_) return JournalPending();
+  return ReadFromDisk(true);
+}
 
 void DesignSession::Refresh() {
   if (!shown_) return Show();
@@ -324,6 +454,7 @@ std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
     }
     placed.push_back(std::move(p));
   }
+  if (journalNote_) placed.push_back(PlacedFinding{*journalNote_, ItemRef{ItemRef::Kind::kMain, 0}, nullptr});
   for (const PictureNote& note : pictureNotes_) {
     const std::optional<FieldKey> key = FindField(note.item, note.field);
     if (note.item.kind == ItemRef::Kind::kButton && note.item.number > buttonCount()) continue;

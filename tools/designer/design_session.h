@@ -2,7 +2,9 @@
 // was opened (for undo and redo), whether it differs from the file on disk, and the launcher's
 // view of it (the checker's findings and the face), renewed after every change. Saving writes
 // the author's file only if nobody changed it since it was read, and keeps the version it first
-// replaced as Config.ini.bak. Everything here runs on the platform thread.
+// replaced as Config.ini.bak. Every step of the history is written to the disc's journal before
+// it is answered, so that unsaved changes outlive the designer; opening a disc whose journal
+// holds some offers them back. Everything here runs on the platform thread.
 #pragma once
 
 #include <memory>
@@ -13,8 +15,10 @@
 #include "config_document.h"
 #include "design_change.h"
 #include "face_renderer.h"
+#include "design_journal.h"
 #include "linux/config_store.h"
 #include "linux/disc_paths.h"
+#include "linux/journal_file.h"
 #include "linux/scratch_config.h"
 
 namespace tallix::designer {
@@ -27,6 +31,7 @@ struct Refusal {
     kNoFace,         // no face to show: the launcher does not open its window
     kChangedOnDisk,  // Config.ini changed since it was read
     kFileSystem,     // the file system refused (a read-only folder, a full disc)
+    kJournalPending, // unsaved changes from before wait to be restored or dropped
   };
   Kind kind = Kind::kBadRequest;
   std::string message;  // for the author, UTF-8
@@ -41,14 +46,24 @@ struct PlacedFinding {
   const char* field = nullptr;
 };
 
+// Unsaved changes a journal holds from an earlier designer on this disc.
+struct JournalOffer {
+  int changes = 0;
+  long long lastChangeMs = 0;  // ms since 1970
+  bool configChanged = false;  // Config.ini is no longer what the changes were made to
+};
+
 class DesignSession {
  public:
   // Opens the disc: reads its Config.ini (a missing one is an empty document). It is checked and
   // drawn when first asked for (Refresh, or any change), not before: the page asks for the state
   // as soon as it loads, and a disc of a thousand buttons takes a while to draw. null with
   // `error` set when the file cannot be read or no scratch file can be made.
-  static std::unique_ptr<DesignSession> Open(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::string* error);
-  // The disc in `folder` with its own Config.ini, as an author names it.
+  // `journal`: where its unsaved changes are kept; null: nowhere.
+  static std::unique_ptr<DesignSession> Open(DiscPaths disc, std::unique_ptr<ConfigStore> store, std::string* error,
+                                             std::unique_ptr<JournalFile> journal = nullptr);
+  // The disc in `folder` with its own Config.ini and its journal in the user's state folder,
+  // as an author names it.
   static std::unique_ptr<DesignSession> OpenFolder(const std::string& folder, std::string* error);
   ~DesignSession();
 
@@ -61,6 +76,14 @@ class DesignSession {
   void Refresh();
   // The face with the item lit (a button under the pointer), as PNG bytes.
   std::optional<Refusal> Light(const ItemRef& item, std::string* png);
+
+  // The unsaved changes of an earlier designer, while they wait for the author's choice; every
+  // change, save and reload is refused until then.
+  const std::optional<JournalOffer>& journalOffer() const { return journalOffer_; }
+  // Restores them (`restore`: over the file as it now is, whatever changed it), or drops them.
+  std::optional<Refusal> ResolveJournal(bool restore);
+  // The history as the journal holds it: every version's text, the current and the saved one.
+  JournalState Snapshot() const;
 
   const DiscPaths& disc() const { return disc_; }
   const ConfigDocument& document() const { return history_[at_].document; }
@@ -100,7 +123,13 @@ class DesignSession {
   // for a change that continues the last one (the same merge key).
   void Commit(ConfigDocument document, const std::string& merge);
   void Show();  // renders the current version
-  void Trim();  // drops the oldest versions past the history's memory
+  size_t Trim();  // drops the oldest versions past the history's memory; how many
+  // Reads the journal the disc has: an offer, nothing, or a file set aside.
+  void ReadJournalFile();
+  // Writes a step of the history, which has just been taken, to the journal; a journal not yet
+  // begun begins with the history as it now stands instead.
+  void JournalStep(const std::string& record);
+  void EndJournal();
 
   DiscPaths disc_;
   std::unique_ptr<ConfigStore> store_;
@@ -127,6 +156,11 @@ class DesignSession {
     check::Finding finding;
   };
   std::vector<PictureNote> pictureNotes_;
+
+  std::unique_ptr<JournalFile> journal_;
+  std::optional<JournalState> pendingJournal_;
+  std::optional<JournalOffer> journalOffer_;
+  std::optional<check::Finding> journalNote_;  // what the author must know of the journal
 };
 
 }  // namespace tallix::designer

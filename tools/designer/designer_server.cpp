@@ -34,7 +34,8 @@ int StatusOf(Refusal::Kind kind) {
     case Refusal::Kind::kBadRequest: return 400;
     case Refusal::Kind::kUnacceptable: return 422;
     case Refusal::Kind::kNoFace:
-    case Refusal::Kind::kChangedOnDisk: return 409;
+    case Refusal::Kind::kChangedOnDisk:
+    case Refusal::Kind::kJournalPending: return 409;
     case Refusal::Kind::kFileSystem: break;
   }
   return 500;
@@ -181,6 +182,14 @@ void DesignerServer::AddRoutes() {
   server_->Post("/api/reload", [answer, this](const Request& request, Response& response) {
     if (!ReadJsonObject(request, response, true)) return;
     answer(response, [this] { return session_->Reload(); });
+  });
+  // The author's answer to the journal's offer: {"restore": true} or {"restore": false}.
+  server_->Post("/api/journal", [answer, this](const Request& request, Response& response) {
+    const std::optional<json> body = ReadJsonObject(request, response);
+    if (!body) return;
+    const auto restore = body->find("restore");
+    if (restore == body->end() || !restore->is_boolean()) return SendError(response, 400, "\"restore\" is true or false");
+    answer(response, [this, yes = restore->get<bool>()] { return session_->ResolveJournal(yes); });
   });
 
   server_->Get("/api/hover", [this](const Request& request, Response& response) {

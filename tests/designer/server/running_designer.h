@@ -15,6 +15,7 @@
 #include "host.h"
 #include "linux/config_store.h"
 #include "linux/disc_paths.h"
+#include "linux/journal_file.h"
 #include "platform_thread.h"
 
 namespace tallix::designer::testing {
@@ -24,13 +25,17 @@ inline constexpr char kTestToken[] = "0123456789abcdef0123456789abcdef";
 class RunningDesigner {
  public:
   // `store`: the disc's Config.ini as the session reads and writes it; null: the real one.
-  explicit RunningDesigner(const std::string& folder, std::unique_ptr<ConfigStore> store = nullptr)
+  // `journal`: the file that keeps its unsaved changes; empty: none.
+  explicit RunningDesigner(const std::string& folder, std::unique_ptr<ConfigStore> store = nullptr,
+                           const std::string& journal = {})
       : platform_([] { check::host::UsePreviewDisplay(); }) {
     std::string error;
     std::optional<DiscPaths> disc = DiscPaths::Open(folder, &error);
     if (!disc) throw std::runtime_error(error);
     if (store == nullptr) store = std::make_unique<ConfigStore>(disc->ConfigFile());
-    session_ = platform_.Run([&] { return DesignSession::Open(*disc, std::move(store), &error); });
+    std::unique_ptr<JournalFile> journalFile = journal.empty() ? nullptr : std::make_unique<JournalFile>(journal);
+    session_ = platform_.Run(
+        [&] { return DesignSession::Open(*disc, std::move(store), &error, std::move(journalFile)); });
     if (session_ == nullptr) throw std::runtime_error(error);
     server_ = std::make_unique<DesignerServer>(platform_, session_, false);
     if (!server_->Listen(0, kTestToken, &error)) throw std::runtime_error(error);

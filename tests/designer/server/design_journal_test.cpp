@@ -1,0 +1,266 @@
+// Unsaved changes outlive the designer: every step is in the journal before it is answered, a
+// designer started again on the disc offers them back, and restoring gives the very history
+// that was there. A designer that ends with unsaved changes (as a killed one does: the journal
+// is all that is written) is stood for by ending the running one; the real kill -9 of the real
+// program is the page's own test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "design_journal.h"
+#include "designer_test_disc.h"
+
+namespace tallix::designer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+json Move(const char* item, int x, int y, const char* merge = nullptr) {
+  json change = {{"op", "move"}, {"item", item}, {"x", x}, {"y", y}};
+  if (merge != nullptr) change["merge"] = merge;
+  return change;
+}
+
+json Set(const char* item, const char* field, const json& value) {
+  return {{"op", "set"}, {"item", item}, {"field", field}, {"value", value}};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+
+// The test disc with a designer that journals into a folder of its own, started and ended at will.
+class JournalledDisc {
+ public:
+  JournalledDisc() {
+    disc.Build();
+    journal = disc.root() + "-journal";
+    Start();
+  }
+  ~JournalledDisc() {
+    designer.reset();
+    std::error_code ignored;
+    fs::remove(journal, ignored);
+    for (const auto& entry : fs::directory_iterator(fs::path(journal).parent_path(), ignored)) {
+      if (entry.path().string().rfind(journal, 0) == 0) fs::remove(entry.path(), ignored);
+    }
+  }
+
+  void Start() {
+    designer = std::make_unique<RunningDesigner>(disc.root(), nullptr, journal);
+    page = designer->Page();
+  }
+  void End() {
+    page.reset();
+    designer.reset();
+  }
+  void Restart() {
+    End();
+    Start();
+  }
+
+  Answer State() const { return AnswerOf(page->Get("/api/state")); }
+  Answer Change(const json& change) const { return AnswerOf(page->Post("/api/change", change.dump(), "application/json")); }
+  Answer Post(const std::string& path, const json& body = json::object()) const {
+    return AnswerOf(page->Post(path, body.dump(), "application/json"));
+  }
+  JournalState History() {
+    return designer->platform().Run([this] { return designer->session()->Snapshot(); });
+  }
+  std::string Config() const { return ReadFile(disc.root() + "/Config.ini"); }
+
+  check::testing::TestDisc disc;
+  std::string journal;
+  std::unique_ptr<RunningDesigner> designer;
+  std::unique_ptr<httplib::Client> page;
+};
+
+void ExpectSameHistory(const JournalState& restored, const JournalState& before) {
+  EXPECT_EQ(restored.versions, before.versions);
+  EXPECT_EQ(restored.at, before.at);
+  EXPECT_EQ(restored.saved, before.saved);
+}
+
+// A history of every kind of step: a drag (one step growing), a drag back to where it began
+// (no step), typing, a button added, undo, redo, and a change that drops what could be redone.
+void MakeHistory(JournalledDisc& d) {
+  for (int x = 21; x <= 24; ++x) ASSERT_EQ(d.Change(Move("button1", x, 40, "drag-1")).status, 200);
+  ASSERT_EQ(d.Change(Move("button2", 30, 30, "drag-2")).status, 200);
+  ASSERT_EQ(d.Change(Move("button2", 20, 100, "drag-2")).status, 200);
+  ASSERT_EQ(d.Change(Set("button2", "tooltip", "阅读说明")).status, 200);
+  ASSERT_EQ(d.Change({{"op", "add"}, {"from", 1}}).status, 200);
+  ASSERT_EQ(d.Change({{"op", "undo"}}).status, 200);
+  ASSERT_EQ(d.Change({{"op", "undo"}}).status, 200);
+  ASSERT_EQ(d.Change({{"op", "redo"}}).status, 200);
+  ASSERT_EQ(d.Change(Set("exit", "x", 280)).status, 200);
+}
+
+TEST(DesignJournal, ADesignerStartedAgainRestoresTheHistoryAndItsSaveIsTheSame) {
+  JournalledDisc d;
+  const std::string original = d.Config();
+  MakeHistory(d);
+  const JournalState before = d.History();
+  const json stateBefore = d.State().body;
+  d.End();
+  ASSERT_TRUE(fs::exists(d.journal)) << "unsaved changes left no journal";
+  const std::string journalBytes = ReadFile(d.journal);
+  EXPECT_EQ(d.Config(), original) << "the journal is not the disc";
+  EXPECT_EQ(fs::status(d.journal).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  d.Start();
+  const json offered = d.State().body;
+  ASSERT_TRUE(offered["journal"].is_object()) << offered;
+  EXPECT_EQ(offered["journal"]["changes"], 3);
+  EXPECT_EQ(offered["journal"]["configChanged"], false);
+  EXPECT_EQ(offered["dirty"], false);
+  // Until the author chooses, nothing else may change the disc's history or its file.
+  EXPECT_EQ(d.Change(Move("button1", 1, 1)).status, 409);
+  EXPECT_EQ(d.Post("/api/save").status, 409);
+  EXPECT_EQ(d.Post("/api/reload").status, 409);
+
+  const Answer restored = d.Post("/api/journal", {{"restore", true}});
+  ASSERT_EQ(restored.status, 200) << restored.body;
+  EXPECT_TRUE(restored.body["journal"].is_null());
+  ExpectSameHistory(d.History(), before);
+  for (const char* key : {"buttons", "exit", "dirty", "canUndo", "canRedo", "face"}) EXPECT_EQ(restored.body[key], stateBefore[key]) << key;
+
+  // Saved, the file is what a designer that never stopped would have written.
+  ASSERT_EQ(d.Post("/api/save").status, 200);
+  const std::string savedAfterRestore = d.Config();
+  EXPECT_FALSE(fs::exists(d.journal)) << "a save ends the journal";
+  d.End();
+  WriteFile(d.disc.root() + "/Config.ini", original);
+  fs::remove(d.disc.root() + "/Config.ini.bak");
+  WriteFile(d.journal, journalBytes);
+  d.Start();
+  ASSERT_EQ(d.Post("/api/journal", {{"restore", true}}).status, 200);
+  ASSERT_EQ(d.Post("/api/save").status, 200);
+  EXPECT_EQ(d.Config(), savedAfterRestore);
+  d.End();
+
+  // The same history saved by the designer that made it, without a stop.
+  WriteFile(d.disc.root() + "/Config.ini", original);
+  fs::remove(d.disc.root() + "/Config.ini.bak");
+  d.Start();
+  MakeHistory(d);
+  ASSERT_EQ(d.Post("/api/save").status, 200);
+  EXPECT_EQ(d.Config(), savedAfterRestore);
+}
+
+TEST(DesignJournal, DecliningDropsTheJournalAndUndoingToTheSavedStateLeavesNone) {
+  JournalledDisc d;
+  const std::string original = d.Config();
+  ASSERT_EQ(d.Change(Move("button1", 33, 44)).status, 200);
+  d.Restart();
+  ASSERT_TRUE(d.State().body["journal"].is_object());
+  ASSERT_EQ(d.Post("/api/journal", {{"restore", false}}).status, 200);
+  EXPECT_FALSE(fs::exists(d.journal));
+  EXPECT_EQ(d.State().body["dirty"], false);
+  EXPECT_EQ(d.Config(), original);
+  d.Restart();
+  EXPECT_TRUE(d.State().body["journal"].is_null());
+
+  ASSERT_EQ(d.Change(Move("button1", 33, 44)).status, 200);
+  ASSERT_EQ(d.Change({{"op", "undo"}}).status, 200);
+  d.End();
+  EXPECT_FALSE(fs::exists(d.journal)) << "a designer that ended as saved left a journal";
+  d.Start();
+  EXPECT_TRUE(d.State().body["journal"].is_null());
+}
+
+TEST(DesignJournal, AFileChangedMeanwhileIsSaidAndRestoringPutsTheChangesOverIt) {
+  JournalledDisc d;
+  ASSERT_EQ(d.Change(Move("button1", 33, 44)).status, 200);
+  const JournalState before = d.History();
+  d.End();
+  const std::string edited = d.Config() + "; edited in Notepad\r\n";
+  WriteFile(d.disc.root() + "/Config.ini", edited);
+  d.Start();
+  const json offered = d.State().body;
+  ASSERT_TRUE(offered["journal"].is_object());
+  EXPECT_EQ(offered["journal"]["configChanged"], true);
+  ASSERT_EQ(d.Post("/api/journal", {{"restore", true}}).status, 200);
+  EXPECT_EQ(d.History().versions, before.versions);
+  EXPECT_EQ(d.State().body["dirty"], true) << "the restored version is not what the file now holds";
+  ASSERT_EQ(d.Post("/api/save").status, 200);
+  EXPECT_EQ(d.Config(), before.versions[before.at]);
+}
+
+TEST(DesignJournal, ATornLastRecordIsDroppedAndAJournalThatIsNoneIsSetAside) {
+  JournalledDisc d;
+  ASSERT_EQ(d.Change(Move("button1", 33, 44)).status, 200);
+  const JournalState one = d.History();
+  ASSERT_EQ(d.Change(Move("button2", 55, 66)).status, 200);
+  d.End();
+  const std::string whole = ReadFile(d.journal);
+  WriteFile(d.journal, whole.substr(0, whole.size() - 3));  // the power went mid-write
+  d.Start();
+  ASSERT_EQ(d.Post("/api/journal", {{"restore", true}}).status, 200);
+  ExpectSameHistory(d.History(), one);
+
+  for (const std::string& spoiled : {std::string("garbage, not a journal at all"),
+                                     "TALLIX-DESIGNER-JOURNAL 9\n" + whole.substr(26),
+                                     [&] {
+                                       std::string damaged = whole;
+                                       damaged[40] = static_cast<char>(damaged[40] ^ 0x55);  // inside the first record
+                                       return damaged;
+                                     }()}) {
+    d.End();
+    for (const auto& entry : fs::directory_iterator(fs::path(d.journal).parent_path())) {
+      if (entry.path().string().rfind(d.journal + ".unreadable", 0) == 0) fs::remove(entry.path());
+    }
+    WriteFile(d.journal, spoiled);
+    d.Start();
+    const json state = d.State().body;
+    EXPECT_TRUE(state["journal"].is_null());
+    bool said = false;
+    for (const json& f : state["findings"]) said |= f["code"] == "journal-set-aside";
+    EXPECT_TRUE(said) << state["findings"];
+    EXPECT_FALSE(fs::exists(d.journal));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(d.journal).parent_path())) {
+      if (entry.path().string().rfind(d.journal + ".unreadable", 0) == 0) {
+        ++kept;
+        EXPECT_EQ(ReadFile(entry.path().string()), spoiled);
+      }
+    }
+    EXPECT_EQ(kept, 1) << "the unreadable journal was not kept";
+  }
+}
+
+// Whatever the steps, the journal read back is the history as it stands after each of them.
+TEST(DesignJournal, EveryStepIsInTheJournalBeforeItIsAnswered) {
+  JournalledDisc d;
+  std::mt19937 random(20270105);
+  int drag = 0;
+  for (int step = 0; step < 120; ++step) {
+    const int kind = static_cast<int>(random() % 8);
+    json change;
+    if (kind <= 2) {
+      change = Move(random() % 2 ? "button1" : "button2", static_cast<int>(random() % 200), static_cast<int>(random() % 100),
+                    kind == 0 ? nullptr : (kind == 1 ? "drag" : ("drag" + std::to_string(++drag)).c_str()));
+    } else if (kind == 3) {
+      change = Set("button1", "tooltip", "第" + std::to_string(step) + "步");
+    } else if (kind == 4) {
+      change = {{"op", "undo"}};
+    } else if (kind == 5) {
+      change = {{"op", "redo"}};
+    } else if (kind == 6 && step % 3 == 0) {
+      ASSERT_EQ(d.Post("/api/save").status, 200);
+      continue;
+    } else {
+      change = Move("button1", 20, 60, "back");
+    }
+    ASSERT_EQ(d.Change(change).status, 200) << change;
+    if (!fs::exists(d.journal)) {
+      EXPECT_EQ(d.State().body["dirty"], false) << "unsaved changes with no journal, step " << step;
+      continue;
+    }
+    const JournalRead read = ReadJournal(ReadFile(d.journal), d.History().discPath);
+    ASSERT_TRUE(read.state) << read.fault << ", step " << step;
+    ExpectSameHistory(*read.state, d.History());
+  }
+}
+
+}  // namespace
+}  // namespace tallix::designer::testing

@@ -1,0 +1,137 @@
+#include "linux/journal_file.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "file_writing.h"
+
+namespace tallix::designer {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Why() { return std::strerror(errno); }
+
+// A folder of the user's: made with mode 0700 where it is missing; one that is there must be a
+// folder (not a link to one elsewhere) of this user's.
+bool EnsurePrivateFolder(const fs::path& folder, std::string* error) {
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    *error = "cannot make " + folder.string() + ": " + Why();
+    return false;
+  }
+  struct stat info{};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    *error = folder.string() + " is not a folder of this user's";
+    return false;
+  }
+  return true;
+}
+
+std::string FileNameFor(const std::string& discPath) {
+  // FNV-1a of the whole path tells discs apart; the folder's name makes the file recognisable.
+  uint64_t hash = 1469598103934665603ull;
+  for (const char c : discPath) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  std::string name;
+  for (const char c : fs::path(discPath).filename().string()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (name.size() < 40) name += plain ? c : '_';
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (int shift = 60; shift >= 0; shift -= 4) hex += kHex[(hash >> shift) & 15];
+  return (name.empty() ? "disc" : name) + "-" + hex + ".journal";
+}
+
+}  // namespace
+
+fs::path JournalFile::StateFolder() {
+  const char* state = getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return fs::path(state) / "tallix-designer";
+  const char* home = getenv("HOME");
+  std::string homeFolder = home != nullptr && home[0] == '/' ? home : "";
+  if (homeFolder.empty()) {
+    if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_dir != nullptr) homeFolder = user->pw_dir;
+  }
+  return fs::path(homeFolder.empty() ? "/tmp" : homeFolder) / ".local" / "state" / "tallix-designer";
+}
+
+std::unique_ptr<JournalFile> JournalFile::ForDisc(const std::string& discPath, std::string* error) {
+  const fs::path folder = StateFolder();
+  // The parents as the base directories ask them to be made; only the last must be ours alone.
+  std::error_code ignored;
+  fs::create_directories(folder.parent_path(), ignored);
+  if (!EnsurePrivateFolder(folder, error)) return nullptr;
+  return std::make_unique<JournalFile>(folder / FileNameFor(discPath));
+}
+
+std::optional<std::string> JournalFile::Read(std::string* error) const {
+  UniqueFd file(open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno != ENOENT) *error = "cannot read " + file_.string() + ": " + Why();
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *error = "cannot read " + file_.string() + ": " + Why();
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+bool JournalFile::Begin(std::string_view bytes, std::string* error) {
+  fd_.Reset();
+  UniqueFd file(open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (file.get() < 0 || !WriteAll(file.get(), bytes) || fdatasync(file.get()) != 0) {
+    *error = "cannot write " + file_.string() + ": " + Why();
+    return false;
+  }
+  // The name too, or a power cut could leave the folder without it.
+  std::error_code ignored;
+  SyncToDisk(file_.parent_path(), &ignored);
+  fd_ = std::move(file);
+  return true;
+}
+
+bool JournalFile::Append(std::string_view bytes, std::string* error) {
+  if (fd_.get() < 0 || !WriteAll(fd_.get(), bytes) || fdatasync(fd_.get()) != 0) {
+    *error = "cannot write " + file_.string() + ": " + Why();
+    // What follows would be steps from a state the file does not hold: a new journal must begin.
+    fd_.Reset();
+    return false;
+  }
+  return true;
+}
+
+void JournalFile::Remove() {
+  fd_.Reset();
+  unlink(file_.c_str());
+}
+
+std::string JournalFile::SetAside() {
+  fd_.Reset();
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string aside = file_.string() + ".unreadable-" + stamp;
+  if (rename(file_.c_str(), aside.c_str()) != 0) return "";
+  return aside;
+}
+
+}  // namespace tallix::designer

@@ -1,0 +1,48 @@
+// Where a disc's journal lives and how it is written: one file per disc in the user's state
+// folder ($XDG_STATE_HOME/tallix-designer, by default ~/.local/state/tallix-designer), named by
+// the disc folder's real path, readable by the user alone, never on the disc. Every write is on
+// the device (fdatasync) before it returns, since the change it records is answered next.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "unique_fd.h"
+
+namespace tallix::designer {
+
+class JournalFile {
+ public:
+  // The journal of the disc whose real path is `discPath`; null with `error` set when the
+  // state folder cannot be made.
+  static std::unique_ptr<JournalFile> ForDisc(const std::string& discPath, std::string* error);
+  // The state folder: $XDG_STATE_HOME/tallix-designer, or ~/.local/state/tallix-designer.
+  static std::filesystem::path StateFolder();
+
+  explicit JournalFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+  // The journal as it is on disk; nullopt when there is none (or, with `error` set, when it
+  // cannot be read).
+  std::optional<std::string> Read(std::string* error) const;
+  // Replaces whatever journal there was with these bytes, which begin a new one.
+  bool Begin(std::string_view bytes, std::string* error);
+  // Adds a record to the journal begun.
+  bool Append(std::string_view bytes, std::string* error);
+  bool begun() const { return fd_.get() >= 0; }
+  // The journal ends: its file goes.
+  void Remove();
+  // A journal that cannot be read is kept under another name beside it, for the author to look
+  // at or send; the new name, or "" when it cannot be moved.
+  std::string SetAside();
+
+  const std::filesystem::path& path() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  UniqueFd fd_;
+};
+
+}  // namespace tallix::designer
