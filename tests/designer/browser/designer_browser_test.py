@@ -108,14 +108,17 @@ class Designer:
 
     ADDRESS = re.compile(r"http://(?:127\.0\.0\.1|localhost):\d+/\S*token=[0-9A-Za-z_-]+")
 
-    def __init__(self, binary, disc_dir, opener_dir=None):
+    def __init__(self, binary, disc_dir, opener_dir=None, state_home=None):
         """`opener_dir`: a folder whose xdg-open stands in for the desktop's; without it the
-        designer opens no browser."""
+        designer opens no browser. `state_home`: where its journals go."""
+        env = dict(os.environ)
+        if state_home is not None:
+            env["XDG_STATE_HOME"] = state_home
         if opener_dir is None:
-            command, env = [binary, "--no-browser", disc_dir], None
+            command = [binary, "--no-browser", disc_dir]
         else:
             command = [binary, disc_dir]
-            env = dict(os.environ, PATH=opener_dir + os.pathsep + os.environ.get("PATH", ""))
+            env["PATH"] = opener_dir + os.pathsep + os.environ.get("PATH", "")
         self.proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      start_new_session=True, env=env)
         self.lines = []
@@ -637,6 +640,72 @@ class DesignerGateTest(unittest.TestCase):
             time.sleep(0.05)
         self.assertNotIn(self.token, browser.current_url)
 
+
+class DesignerJournalTest(unittest.TestCase):
+    """A change made in the page, the designer killed (kill -9: nothing of its own runs), the
+    designer started again: the page offers the change back and restores it."""
+    designer_binary = None
+
+    def setUp(self):
+        if webdriver is None:
+            self.skipTest("no Selenium")
+        self.scratch = tempfile.mkdtemp(prefix="tallix-designer-journal-")
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+        self.disc = os.path.join(self.scratch, "disc")
+        subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "lib", "demo_disc.py"), self.disc],
+                       check=True, timeout=120)
+        self.state_home = os.path.join(self.scratch, "state")
+        self.browser = start_browser(os.path.join(self.scratch, "profile"))
+        self.addCleanup(self.browser.quit)
+
+    def open(self):
+        designer = Designer(self.designer_binary, self.disc, state_home=self.state_home)
+        self.addCleanup(designer.stop)
+        self.browser.get(designer.address)
+        return designer
+
+    def wait_for(self, condition, what):
+        deadline = time.monotonic() + WAIT
+        while not condition():
+            self.assertLess(time.monotonic(), deadline, f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def page(self, script):
+        return self.browser.execute_script(script)
+
+    def test_a_change_survives_kill_9_and_is_restored_in_the_page(self):
+        with open(os.path.join(self.disc, "Config.ini"), "rb") as f:
+            original = f.read()
+        first = self.open()
+        self.wait_for(lambda: self.page("return document.body.dataset.ready") == "true", "the page")
+        self.browser.find_element(By.CSS_SELECTOR, ".outline[data-item='button1']").click()
+        ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.ARROW_RIGHT).key_up(Keys.SHIFT).perform()
+        self.wait_for(lambda: self.page("return document.body.classList.contains('dirty')"), "the change")
+        self.wait_for(lambda: self.page("return document.body.dataset.busy") == "false", "its answer")
+        os.killpg(first.proc.pid, signal.SIGKILL)
+        first.proc.wait(timeout=10)
+        journals = os.listdir(os.path.join(self.state_home, "tallix-designer"))
+        self.assertEqual(len(journals), 1, journals)
+        self.assertEqual(os.stat(os.path.join(self.state_home, "tallix-designer")).st_mode & 0o077, 0)
+        with open(os.path.join(self.disc, "Config.ini"), "rb") as f:
+            self.assertEqual(f.read(), original, "the change reached the disc unsaved")
+
+        self.open()
+        self.wait_for(lambda: self.page("return document.getElementById('journal-dialog').open"), "the offer")
+        question = self.page("return document.getElementById('journal-question').textContent")
+        self.assertRegex(question, r"^Restore 1 unsaved change from \d\d:\d\d\?$")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-journal-offer.png"))
+        self.browser.find_element(By.ID, "journal-restore").click()
+        self.wait_for(lambda: self.page("return document.body.dataset.ready") == "true", "the restored page")
+        self.assertTrue(self.page("return document.body.classList.contains('dirty')"))
+        self.assertFalse(self.page("return document.getElementById('undo').disabled"), "the undo history is gone")
+        ActionChains(self.browser).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+        self.wait_for(lambda: not self.page("return document.body.classList.contains('dirty')"), "the save")
+        self.assertEqual(read_config(os.path.join(self.disc, "Config.ini"))["button1"]["buttonx"],
+                         str(BUTTON1_AT[0] + 10))
+        self.assertEqual(os.listdir(os.path.join(self.state_home, "tallix-designer")), [],
+                         "the save left the journal")
+
 def main():
     designer = os.environ.get("TALLIX_DESIGNER") or os.path.join(ROOT, "build", "tallix-designer")
     if not os.access(designer, os.X_OK):
@@ -651,6 +720,7 @@ def main():
     xs.hold_display()
     DesignerPageTest.designer_binary = designer
     DesignerGateTest.designer_binary = designer
+    DesignerJournalTest.designer_binary = designer
     DesignerPageTest.launcher_binary = le.launcher_binary()
     unittest.main(verbosity=2)
 

@@ -70,6 +70,7 @@ export const api = {
   change: (change) => request('POST', 'api/change', change),
   save: () => request('POST', 'api/save', {}),
   reload: () => request('POST', 'api/reload', {}),
+  resolveJournal: (restore) => request('POST', 'api/journal', { restore }),
   hover: (item) => request('GET', `api/hover?item=${encodeURIComponent(item)}`),
   importPicture: (item, field, file) =>
     request('POST', `api/import?item=${encodeURIComponent(item)}&field=${encodeURIComponent(field)}&name=${encodeURIComponent(file.name)}`, file),

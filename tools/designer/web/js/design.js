@@ -188,6 +188,11 @@ export class Design extends EventTarget {
     this.take(await api.state(), 'load');
   }
 
+  // The author's answer to the unsaved changes a journal offers back.
+  async resolveJournal(restore) {
+    this.take(await api.resolveJournal(restore), restore ? 'restored' : 'dropped');
+  }
+
   // The disc's pictures may have changed outside the page (a picture fixed or removed in a
   // file manager): asked again when the author comes back, unless changes are on their way.
   async refresh() {

@@ -137,6 +137,50 @@ document.addEventListener('focusin', (e) => {
 
 installKeys(design, { toggleHover });
 
+// ---- unsaved changes from before --------------------------------------------------------------
+
+// "14:02" for today, else with its date: when the author last changed the disc.
+function whenText(ms) {
+  const then = new Date(ms);
+  const time = then.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+  if (then.toDateString() === new Date().toDateString()) return time;
+  return `${then.toLocaleDateString([], { year: 'numeric', month: 'short', day: 'numeric' })}, ${time}`;
+}
+
+// Asked before anything else is done with the disc: the server takes no change until then.
+function offerJournal(journal) {
+  const dialog = $('journal-dialog');
+  const count = journal.changes === 1 ? '1 unsaved change' : `${journal.changes} unsaved changes`;
+  $('journal-question').textContent = `Restore ${count} from ${whenText(journal.time)}?`;
+  $('journal-changed').hidden = !journal.configChanged;
+  $('journal-drop').textContent = journal.configChanged ? 'Keep the file' : 'Drop them';
+  $('journal-error').hidden = true;
+  return new Promise((resolve) => {
+    const answer = async (restore) => {
+      $('journal-restore').disabled = $('journal-drop').disabled = true;
+      try {
+        await design.resolveJournal(restore);
+        dialog.close();
+        resolve(restore);
+      } catch (error) {
+        $('journal-error').textContent = error.message;
+        $('journal-error').hidden = false;
+      } finally {
+        $('journal-restore').disabled = $('journal-drop').disabled = false;
+      }
+    };
+    $('journal-form').onsubmit = (e) => {
+      e.preventDefault();
+      answer(true);
+    };
+    $('journal-drop').onclick = () => answer(false);
+    // Escape would leave the question unanswered, and the disc closed to changes.
+    dialog.oncancel = (e) => e.preventDefault();
+    dialog.showModal();
+    $('journal-restore').focus();
+  });
+}
+
 async function start() {
   status('Opening the disc…');
   try {
@@ -145,7 +189,10 @@ async function start() {
     const files = panel.loadFiles();
     await design.load();
     await files;
-    if (design.state && !design.state.main.background) {
+    if (design.state && design.state.journal) {
+      const restored = await offerJournal(design.state.journal);
+      status(restored ? `Restored the unsaved changes; save them with Ctrl+S.` : 'Dropped the unsaved changes.');
+    } else if (design.state && !design.state.main.background) {
       // A new disc: nothing shows until it has a background, so that is the first thing asked.
       design.select('main', 'background');
       status('A new disc: choose or import its background picture first.');
