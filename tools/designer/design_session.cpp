@@ -89,7 +89,7 @@ DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store,
     : disc_(std::move(disc)),
       store_(std::move(store)),
       scratch_(std::move(scratch)),
-      renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}) {}
+      renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}, scratch_.get()) {}
 
 DesignSession::~DesignSession() {
   // Changes not saved stay in the journal for the next designer to offer; a disc as on disk

@@ -2,14 +2,21 @@
 // by the launcher's own window on the headless display, encoded as PNG for the page. The window
 // stays open until the next rendering, so that lighting a button (the pointer over it) needs no
 // new window. Runs on the platform thread only.
+//
+// The launcher ends its process when its background picture does not load, and the designer
+// is a process that must not end: so the window is never shown the author's background file,
+// which anyone may change between the check and the drawing, but a copy of it in the scratch
+// folder, read once and loaded first, which nothing else writes.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config_lines.h"
 #include "disc_check.h"
 #include "launcher_config.h"
+#include "linux/scratch_config.h"
 #include "preview.h"
 
 namespace tallix::designer {
@@ -22,8 +29,9 @@ struct Rendition {
 
 class FaceRenderer {
  public:
-  // `disc`: its Config.ini is the scratch file the edited text is written to.
-  explicit FaceRenderer(DiscLocation disc);
+  // `disc`: its Config.ini is the scratch file the edited text is written to; `scratch` holds
+  // it, and the copies the window reads.
+  FaceRenderer(DiscLocation disc, ScratchConfig* scratch);
   ~FaceRenderer();
   FaceRenderer(const FaceRenderer&) = delete;
   FaceRenderer& operator=(const FaceRenderer&) = delete;
@@ -36,12 +44,20 @@ class FaceRenderer {
   Lit Light(int button, std::string* png) const;
 
  private:
+  // The disc as the window takes it: the edited text with the background named as its copy.
+  // nullopt with a finding added when the picture does not load (now).
+  std::optional<DiscLocation> FaceDisc(const std::string& configBytes, check::Findings& findings);
+
   DiscLocation disc_;
+  ScratchConfig* scratch_;
   std::unique_ptr<check::LauncherFace> face_;
   // The face drawn last and its PNG: most edits (a tooltip, a target) leave the face as it was,
   // and encoding is most of a rendering's time.
   check::FacePicture lastFace_;
   std::string lastPng_;
+  // The background's copy (its Windows path) and the bytes it holds.
+  std::string lastCopy_;
+  std::string lastCopyBytes_;
 };
 
 // The face as PNG bytes, encoded for speed; empty when it cannot be encoded.

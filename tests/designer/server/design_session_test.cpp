@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 #include <vector>
@@ -320,6 +322,45 @@ TEST(DesignSession, ChangesFromManyRequestsAtOnceAreTakenOneAtATime) {
     ++undone;
   }
   EXPECT_EQ(undone, kThreads * kEach);
+}
+
+// The author's background picture changes on disk all the time (an image editor saving it
+// over and over, half-written files included): between the check and the drawing it may be
+// anything. The launcher's code ends its process when its background does not load; the
+// designer must go on answering, with a face or with a finding, never end.
+TEST(DesignSession, ABackgroundChangingWhileItIsDrawnNeverEndsTheDesigner) {
+  DesignerOnTestDisc fixture;
+  const std::string background = fixture.disc.root() + "/pic/bg.bmp";
+  const std::string good = ReadFile(background);
+  const std::string bad = good.substr(0, 60);  // its header whole, its rows cut off
+  std::atomic<bool> stop = false;
+  std::thread editor([&] {
+    for (int i = 0; !stop; ++i) {
+      const std::string next = background + ".new";
+      std::ofstream(next, std::ios::binary | std::ios::trunc) << (i % 2 ? bad : good);
+      std::filesystem::rename(next, background);
+      if (i % 3 == 0) std::filesystem::remove(background);
+    }
+  });
+  int faces = 0, refusals = 0;
+  for (int x = 0; x < 150; ++x) {
+    const Answer moved = fixture.Change(Move("button1", x, 40));
+    ASSERT_EQ(moved.status, 200) << moved.body;
+    if (moved.body["face"]["image"].is_string()) {
+      ++faces;
+    } else {
+      ++refusals;
+      EXPECT_FALSE(moved.body["findings"].empty()) << "no face, and nothing says why";
+    }
+  }
+  stop = true;
+  editor.join();
+  std::ofstream(background, std::ios::binary | std::ios::trunc) << good;
+  const json settled = fixture.Change(Move("button1", 7, 40)).body;
+  EXPECT_TRUE(settled["face"]["image"].is_string()) << settled["findings"];
+  EXPECT_EQ(settled["findings"], json::array());
+  RecordProperty("faces", faces);
+  RecordProperty("without", refusals);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/path_mapping.h"
@@ -29,12 +30,13 @@ ScratchConfig::ScratchConfig(std::string folder)
       windowsPath_(win32::NativePathToWindows(file_)) {}
 
 ScratchConfig::~ScratchConfig() {
+  for (const std::string& name : beside_) unlink((folder_ + "/" + name).c_str());
   unlink(file_.c_str());
   rmdir(folder_.c_str());
 }
 
-bool ScratchConfig::Write(const std::string& bytes, std::string* error) const {
-  const int fd = open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+bool ScratchConfig::WriteWhole(const std::string& file, const std::string& bytes, std::string* error) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   bool written = fd >= 0;
   for (size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -44,14 +46,24 @@ bool ScratchConfig::Write(const std::string& bytes, std::string* error) const {
   }
   const int failure = errno;
   if (fd >= 0 && close(fd) != 0) written = false;
-  if (!written) {
-    *error = "cannot write " + file_ + ": " + std::strerror(failure);
-    return false;
-  }
+  if (!written) *error = "cannot write " + file + ": " + std::strerror(failure);
+  return written;
+}
+
+bool ScratchConfig::Write(const std::string& bytes, std::string* error) const {
+  if (!WriteWhole(file_, bytes, error)) return false;
   // The checker and the launcher's window ask the file for thousands of values at once, all
   // within the moment after it was written; only this process writes it.
   win32::SharedProfileCache().Adopt(file_, bytes);
   return true;
+}
+
+std::string ScratchConfig::WriteBeside(const std::string& name, const std::string& bytes, std::string* error) {
+  const std::string file = folder_ + "/" + name;
+  if (!WriteWhole(file, bytes, error)) return "";
+  if (std::find(beside_.begin(), beside_.end(), name) == beside_.end()) beside_.push_back(name);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0) win32::SharedProfileCache().Adopt(file, bytes);
+  return win32::NativePathToWindows(file);
 }
 
 }  // namespace tallix::designer

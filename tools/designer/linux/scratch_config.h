@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tallix::designer {
 
@@ -23,12 +24,18 @@ class ScratchConfig {
   // The file as a Windows path, as the launcher's configuration code takes it.
   const std::string& windowsPath() const { return windowsPath_; }
 
+  // Another file of the folder (a plain name), written whole; its Windows path, or "" with
+  // `error` set. Removed with the folder.
+  std::string WriteBeside(const std::string& name, const std::string& bytes, std::string* error);
+
  private:
   explicit ScratchConfig(std::string folder);
+  static bool WriteWhole(const std::string& file, const std::string& bytes, std::string* error);
 
   std::string folder_;
   std::string file_;
   std::string windowsPath_;
+  std::vector<std::string> beside_;
 };
 
 }  // namespace tallix::designer
