@@ -8,11 +8,17 @@
 //   first state fetched with its face. Floor: the launcher's own window made on the disc and
 //   its face read back. Goal: within 2 s, which is six times the floor on the machine it was
 //   set on (floor 0.32 s).
-// Each iteration times the floor and then the operation, so that both see the same load.
+// - a move on the 1,000-button disc against the same move on the demo disc, in one run: the
+//   floor is the demo disc's move. Goal: within 2 times it, and 30 faces a second or more for a
+//   drag there (time at most 33 ms).
+// Each iteration times the floor and then the operation, so that both see the same load (the
+// last row: the demo disc's moves first, then the 1,000-button disc's).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <memory>
 #include <string>
 
@@ -28,6 +34,7 @@ using tallix::bench::ReportAgainstFloor;
 using tallix::designer::testing::RunningDesigner;
 
 constexpr double kChangeGoalRatio = 8;
+constexpr double kManyMoveGoalRatio = 2;
 constexpr double kOpenGoalRatio = 6;
 
 double Milliseconds(const std::chrono::steady_clock::time_point& since) {
@@ -105,6 +112,47 @@ void BM_DesignerChangeToFaceThousandButtons(benchmark::State& state) {
   ChangeToFace(state, *disc, 0);
 }
 
+// The mean time of `moves` one-pixel moves of a drag on the disc, its designer made first.
+double MeanMove(const tallix::bench::ScratchDisc& disc, int moves, double* worst) {
+  RunningDesigner designer(disc.folder.string());
+  const std::unique_ptr<httplib::Client> page = designer.Page();
+  if (!page->Get("/api/state")) throw std::runtime_error("no state");
+  double total = 0;
+  for (int x = 1; x <= moves; ++x) {
+    const std::string change = R"({"op":"move","item":"button1","x":)" + std::to_string(40 + x % 8) +
+                               R"(,"y":160,"merge":"drag"})";
+    const auto start = std::chrono::steady_clock::now();
+    const httplib::Result answer = page->Post("/api/change", change, "application/json");
+    const double took = Milliseconds(start);
+    if (!answer || answer->status != 200) throw std::runtime_error("a move was refused");
+    total += took;
+    *worst = std::max(*worst, took);
+  }
+  return total / moves;
+}
+
+void BM_DesignerMoveThousandButtonsAgainstDemoDisc(benchmark::State& state) {
+  static const std::unique_ptr<tallix::bench::ScratchDisc> demo = tallix::bench::DemoDisc();
+  static const std::unique_ptr<tallix::bench::ScratchDisc> many = tallix::bench::ManyButtonDisc();
+  double demoTotal = 0, manyTotal = 0, worst = 0, ignored = 0;
+  try {
+    for (auto _ : state) {
+      const double demoMove = MeanMove(*demo, 20, &ignored);
+      const double manyMove = MeanMove(*many, 10, &worst);
+      demoTotal += demoMove;
+      manyTotal += manyMove;
+      state.SetIterationTime(manyMove / 1000);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  ReportAgainstFloor(state, manyTotal / runs, demoTotal / runs, kManyMoveGoalRatio, "ms");
+  state.counters["faces_per_second"] = 1000 / (manyTotal / runs);
+  state.counters["worst_ms"] = worst;
+}
+
 void BM_DesignerOpenThousandButtons(benchmark::State& state) {
   static const std::unique_ptr<tallix::bench::ScratchDisc> disc = tallix::bench::ManyButtonDisc();
   Tally tally;
@@ -127,3 +175,4 @@ void BM_DesignerOpenThousandButtons(benchmark::State& state) {
 BENCHMARK(BM_DesignerChangeToFaceDemoDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_DesignerChangeToFaceThousandButtons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DesignerOpenThousandButtons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignerMoveThousandButtonsAgainstDemoDisc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -102,17 +102,33 @@ def main():
     # differently from the development build: its start-up rows are measured for both.
     disc_launcher = os.environ.get("TALLIX_BENCH_DISC_LAUNCHER")
     rows = []
+    notes = []
     for executable in executables:
-        rows += rows_of(run(executable, pattern, repetitions))
+        measured = rows_of(run(executable, pattern, repetitions))
         if disc_launcher and os.path.basename(executable) == "startup_benchmark":
+            # The build tree's launcher is one no disc carries: its start-up is shown for
+            # comparison, and its goal is the disc build's, on the rows that follow.
+            measured = [row if row[6] is not None else
+                        (row[0] + " (build tree)", row[1], row[2], row[3], row[4], None,
+                         None if row[5] is None else "informational")
+                        for row in measured]
+            if measured:
+                notes.append("informational: the build tree's launcher is not the one a disc carries "
+                             "(scripts/disc-build's, the disc build rows, is); its goal is theirs")
+            rows += measured
             rows += rows_of(run(executable, pattern, repetitions, {"TALLIX_STARTUP_LAUNCHER": disc_launcher}),
                             " (disc build)")
+        else:
+            rows += measured
 
     print(f"processor: {processor_model()} ({os.cpu_count()} logical processors)")
     print(f"medians of {repetitions} runs; ratios are to floors measured in the same run\n")
     header = ("operation", "time", "floor", "ratio", "goal", "")
     table = [header]
     for name, unit, time, floor, ratio, goal, error in rows:
+        if error == "informational":
+            table.append((name, f"{time:.4g} {unit}", f"{floor:.4g} {unit}", f"{ratio:.2f}x", "-", "informational"))
+            continue
         if error:
             table.append((name, "-", "-", "-", "-", error))
             continue
@@ -127,6 +143,8 @@ def main():
     for row in table:
         print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i]) if i < 5 else cell
                         for i, cell in enumerate(row)).rstrip())
+    for note in notes:
+        print(f"\n{note}")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "file_writing.h"
 #include "kernel/path_mapping.h"
 #include "kernel/profile_cache.h"
 
@@ -36,18 +37,10 @@ ScratchConfig::~ScratchConfig() {
 }
 
 bool ScratchConfig::WriteWhole(const std::string& file, const std::string& bytes, std::string* error) {
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  bool written = fd >= 0;
-  for (size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += static_cast<size_t>(n);
-  }
-  const int failure = errno;
-  if (fd >= 0 && close(fd) != 0) written = false;
-  if (!written) *error = "cannot write " + file + ": " + std::strerror(failure);
-  return written;
+  UniqueFd fd(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (fd.get() >= 0 && WriteAll(fd.get(), bytes) && fd.Close()) return true;
+  *error = "cannot write " + file + ": " + std::strerror(errno);
+  return false;
 }
 
 bool ScratchConfig::Write(const std::string& bytes, std::string* error) const {
