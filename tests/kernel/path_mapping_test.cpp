@@ -82,6 +82,33 @@ TEST(PathMapping, MatchesEachComponentIgnoringCase) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MapWindowsPathToNative(root + c.windows), dir.NativePath() + "/" + c.native);
   }
+  // Remembered, twice over, the answers are the same.
+  const PathLookupMemo memo;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(MapWindowsPathToNative(root + c.windows), dir.NativePath() + "/" + c.native);
+    }
+  }
+}
+
+// A memo holds what it found while it lives, and only then: a burst of look-ups sees the
+// folder as it was when it began.
+TEST(PathMapping, AMemoSeesTheFolderAsItWasUntilItEnds) {
+  ScratchDirectory dir;
+  dir.Write("pic/bg.bmp", "");
+  const std::string root = dir.WindowsPath() + "\\";
+  {
+    const PathLookupMemo memo;
+    EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/NEW.BMP");
+    dir.Write("pic/new.bmp", "");
+    {
+      const PathLookupMemo inner;  // nested: the outer one's memory
+      EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/NEW.BMP");
+    }
+    EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/NEW.BMP");
+  }
+  EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/new.bmp");
 }
 
 TEST(PathMapping, TurnsHostPathsIntoWindowsPaths) {

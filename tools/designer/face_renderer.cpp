@@ -106,6 +106,8 @@ FaceRenderer::~FaceRenderer() = default;
 Rendition FaceRenderer::Render(const std::string& configBytes) {
   // One launcher window at a time: the old one goes before the new one reads the file.
   face_.reset();
+  // The check and the window look up the same thousands of paths: each is looked for once.
+  const win32::PathLookupMemo lookups;
   Rendition rendition;
   check::Findings ignored;  // the check reports the encoding's findings itself
   rendition.lines = check::ConfigLines::Scan(check::CheckConfigEncoding(configBytes, ignored));

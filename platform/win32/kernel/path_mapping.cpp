@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/codepage.h"
@@ -18,9 +19,25 @@ namespace {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool Exists(const std::string& path) {
+// What a PathLookupMemo remembers on its thread.
+struct LookupMemory {
+  std::unordered_map<std::string, bool> exists;
+  std::unordered_map<std::string, std::optional<std::string>> entries;  // "dir\0name" -> match
+  std::unordered_map<std::string, std::string> mapped;                  // Windows path -> native
+};
+
+thread_local std::unique_ptr<LookupMemory> tMemory;
+
+bool ExistsOnDisk(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
+}
+
+bool Exists(const std::string& path) {
+  if (!tMemory) return ExistsOnDisk(path);
+  const auto [at, fresh] = tMemory->exists.try_emplace(path, false);
+  if (fresh) at->second = ExistsOnDisk(path);
+  return at->second;
 }
 
 struct DirCloser {
@@ -30,7 +47,7 @@ struct DirCloser {
 // The entry of `directory` that equals `name` ignoring ASCII case; the smallest in byte order
 // when several do (`a.txt` and `A.TXT` side by side), so the answer never depends on the
 // order in which the file system lists them.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& directory, const std::string& name) {
+std::optional<std::string> ListEntryIgnoringCase(const std::string& directory, const std::string& name) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(directory.empty() ? "." : directory.c_str()));
   if (!dir) return std::nullopt;
   std::optional<std::string> best;
@@ -43,13 +60,46 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& directory, c
   return best;
 }
 
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory, const std::string& name) {
+  if (!tMemory) return ListEntryIgnoringCase(directory, name);
+  std::string key = directory;
+  key += '\0';
+  key += name;
+  const auto found = tMemory->entries.find(key);
+  if (found != tMemory->entries.end()) return found->second;
+  std::optional<std::string> match = ListEntryIgnoringCase(directory, name);
+  tMemory->entries.emplace(std::move(key), match);
+  return match;
+}
+
+std::string MapUnremembered(std::string_view windowsPath);
+
 }  // namespace
+
+PathLookupMemo::PathLookupMemo() : outermost_(tMemory == nullptr) {
+  if (outermost_) tMemory = std::make_unique<LookupMemory>();
+}
+
+PathLookupMemo::~PathLookupMemo() {
+  if (outermost_) tMemory.reset();
+}
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
 std::string MapWindowsPathToNative(std::string_view windowsPath) {
+  if (!tMemory) return MapUnremembered(windowsPath);
+  const auto found = tMemory->mapped.find(std::string(windowsPath));
+  if (found != tMemory->mapped.end()) return found->second;
+  std::string native = MapUnremembered(windowsPath);
+  tMemory->mapped.emplace(std::string(windowsPath), native);
+  return native;
+}
+
+namespace {
+
+std::string MapUnremembered(std::string_view windowsPath) {
   std::string text = Cp936ToUtf8(windowsPath);
   std::replace(text.begin(), text.end(), '\\', '/');
   // The common case, a path written with its exact case, costs one look-up.
@@ -84,6 +134,8 @@ std::string MapWindowsPathToNative(std::string_view windowsPath) {
   if (trailingSeparator && !components.empty()) result += '/';
   return result;
 }
+
+}  // namespace
 
 std::string NativePathToWindows(std::string_view nativePath) {
   std::string text(nativePath);

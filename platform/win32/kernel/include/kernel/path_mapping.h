@@ -21,4 +21,20 @@ std::string NativePathToWindows(std::string_view nativePath);
 // Compares two byte strings folding ASCII A-Z only.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// While one lives on a thread, the mappings made there are remembered: a burst of look-ups of
+// the same paths and folders (a disc checked and its window made, thousands of pictures in
+// one folder) tests each path and lists each folder once. What changes on disk meanwhile is
+// not seen until it ends, so it lives for one such burst only. Scopes nest; the outermost
+// one's memory counts.
+class PathLookupMemo {
+ public:
+  PathLookupMemo();
+  ~PathLookupMemo();
+  PathLookupMemo(const PathLookupMemo&) = delete;
+  PathLookupMemo& operator=(const PathLookupMemo&) = delete;
+
+ private:
+  bool outermost_;
+};
+
 }  // namespace tallix::win32
