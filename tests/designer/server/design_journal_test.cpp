@@ -9,6 +9,9 @@
 #include <fstream>
 #include <random>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "design_journal.h"
 #include "designer_test_disc.h"
 
@@ -259,6 +262,30 @@ TEST(DesignJournal, EveryStepIsInTheJournalBeforeItIsAnswered) {
     const JournalRead read = ReadJournal(ReadFile(d.journal), d.History().discPath);
     ASSERT_TRUE(read.state) << read.fault << ", step " << step;
     ExpectSameHistory(*read.state, d.History());
+  }
+}
+
+// Two designers on one disc would write one journal over the other: the second keeps none, and
+// says so, while the first holds the disc.
+TEST(DesignJournal, ASecondDesignerOnTheDiscKeepsNoJournalAndSaysWhy) {
+  const fs::path state = fs::temp_directory_path() / ("tallix-journal-lock-" + std::to_string(getpid()));
+  const char* was = getenv("XDG_STATE_HOME");
+  const std::string before = was != nullptr ? was : "";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  std::string error;
+  std::unique_ptr<JournalFile> first = JournalFile::ForDisc("/some/disc", &error);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_EQ(fs::status(JournalFile::StateFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(JournalFile::ForDisc("/some/disc", &error), nullptr);
+  EXPECT_NE(error.find("another Tallix Designer"), std::string::npos) << error;
+  EXPECT_NE(JournalFile::ForDisc("/another/disc", &error), nullptr) << error;
+  first.reset();
+  EXPECT_NE(JournalFile::ForDisc("/some/disc", &error), nullptr) << "the lock outlived its designer: " << error;
+  fs::remove_all(state);
+  if (was != nullptr) {
+    setenv("XDG_STATE_HOME", before.c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
   }
 }
 

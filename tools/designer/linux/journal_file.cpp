@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,7 +70,19 @@ std::unique_ptr<JournalFile> JournalFile::ForDisc(const std::string& discPath, s
   std::error_code ignored;
   fs::create_directories(folder.parent_path(), ignored);
   if (!EnsurePrivateFolder(folder, error)) return nullptr;
-  return std::make_unique<JournalFile>(folder / FileNameFor(discPath));
+  auto journal = std::make_unique<JournalFile>(folder / FileNameFor(discPath));
+  const std::string lockFile = journal->file_.string() + ".lock";
+  journal->lock_ = UniqueFd(open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (journal->lock_.get() < 0) {
+    *error = "cannot open " + lockFile + ": " + Why();
+    return nullptr;
+  }
+  if (flock(journal->lock_.get(), LOCK_EX | LOCK_NB) != 0) {
+    *error = errno == EWOULDBLOCK ? "another Tallix Designer has this disc open, and keeps its own unsaved changes"
+                                  : "cannot lock " + lockFile + ": " + Why();
+    return nullptr;
+  }
+  return journal;
 }
 
 std::optional<std::string> JournalFile::Read(std::string* error) const {

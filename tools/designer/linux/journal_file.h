@@ -16,8 +16,9 @@ namespace tallix::designer {
 
 class JournalFile {
  public:
-  // The journal of the disc whose real path is `discPath`; null with `error` set when the
-  // state folder cannot be made.
+  // The journal of the disc whose real path is `discPath`, held by this designer alone while it
+  // lives; null with `error` set when the state folder cannot be made, or when another designer
+  // has the disc open (its unsaved changes are in its journal, and two writers would mix them).
   static std::unique_ptr<JournalFile> ForDisc(const std::string& discPath, std::string* error);
   // The state folder: $XDG_STATE_HOME/tallix-designer, or ~/.local/state/tallix-designer.
   static std::filesystem::path StateFolder();
@@ -43,6 +44,7 @@ class JournalFile {
  private:
   std::filesystem::path file_;
   UniqueFd fd_;
+  UniqueFd lock_;  // an exclusive lock on the journal's lock file, for as long as this lives
 };
 
 }  // namespace tallix::designer
