@@ -83,5 +83,20 @@ TEST(CheckCommand, JsonCarriesTheSameFindingsInAscii) {
             "  ],\n  \"errors\": 0,\n  \"warnings\": 1,\n  \"status\": 1\n}\n");
 }
 
+// Help and the version are answered and nothing else is done; a folder whose name begins with
+// "-" is taken only after "--", never an option mistyped.
+TEST(CheckCommand, AnswersHelpAndVersionAndTakesADashedFolderOnlyAfterTheEnd) {
+  const CommandRun version = RunCommand({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("tallix-check ") + TALLIX_VERSION + "\n");
+  const CommandRun help = RunCommand({"--json", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: tallix-check"), std::string::npos);
+  EXPECT_EQ(RunCommand({"-weird"}).status, 3);
+  TestDisc disc;
+  disc.Build();
+  EXPECT_EQ(RunCommand({"--", disc.root()}).status, 0);
+}
+
 }  // namespace
 }  // namespace tallix::check::testing

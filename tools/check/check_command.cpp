@@ -33,6 +33,7 @@ const Phrase kUsage = {
 struct Options {
   bool json = false;
   bool help = false;
+  bool version = false;
   PreviewRequest preview;
   std::string folder = ".";
   bool folderGiven = false;
@@ -48,6 +49,12 @@ Options Parse(const std::vector<std::string>& arguments) {
       options.json = true;
     } else if (a == "--help" || a == "-h") {
       options.help = true;
+    } else if (a == "--version") {
+      options.version = true;
+    } else if (a == "--" && !last && !options.folderGiven) {
+      // What follows is the folder, whatever it begins with.
+      options.folder = arguments[++i];
+      options.folderGiven = true;
     } else if ((a == "--preview" || a == "--preview-states") && !last) {
       (a == "--preview" ? options.preview.facePng : options.preview.statesFolder) = arguments[++i];
     } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -73,6 +80,10 @@ int RunCheckCommand(const std::vector<std::string>& arguments) {
   const Options options = Parse(arguments);
   if (options.help) {
     Say(kUsage, chinese, false);
+    return 0;
+  }
+  if (options.version) {
+    host::Write("tallix-check " TALLIX_VERSION "\n", false);
     return 0;
   }
   if (!options.wrong.empty()) {

@@ -9,13 +9,22 @@ namespace tallix::designer {
 namespace {
 
 // `tallix-designer --new DIR [--port N] [--no-browser]`: the new disc laid out, then designed.
+// A DIR that begins with "-" is an option mistyped, never a folder to make, unless it is given
+// after "--" (`--new -- -odd-name`).
 int RunNewThenServe(const std::vector<std::string>& arguments) {
-  const auto at = std::find(arguments.begin(), arguments.end(), "--new");
-  if (at == arguments.end() || at + 1 == arguments.end()) return RunNewDiscCommand({"--new"});
+  std::vector<std::string> line = arguments;
+  auto at = std::find(line.begin(), line.end(), "--new");
+  if (at != line.end() && at + 2 < line.end() && *(at + 1) == "--") {
+    line.erase(at + 1);
+    at = std::find(line.begin(), line.end(), "--new");
+  } else if (at != line.end() && at + 1 != line.end() && !(at + 1)->empty() && (*(at + 1))[0] == '-') {
+    return RunNewDiscCommand({"--new"});
+  }
+  if (at == line.end() || at + 1 == line.end()) return RunNewDiscCommand({"--new"});
   const int made = RunNewDiscCommand({"--new", *(at + 1)});
   if (made != 0) return made;
-  std::vector<std::string> serve(arguments.begin(), at);
-  serve.insert(serve.end(), at + 2, arguments.end());
+  std::vector<std::string> serve(line.begin(), at);
+  serve.insert(serve.end(), at + 2, line.end());
   serve.push_back(*(at + 1));
   return RunServeCommand(serve);
 }
@@ -46,9 +55,17 @@ void PrintUsage(std::FILE* stream) {
 }  // namespace
 
 int RunDesignerCommand(const std::vector<std::string>& arguments) {
-  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    PrintUsage(stdout);
-    return 0;
+  // Asked for anywhere before "--", help and the version are all that is done.
+  for (const std::string& a : arguments) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") {
+      PrintUsage(stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::puts("tallix-designer " TALLIX_VERSION);
+      return 0;
+    }
   }
   for (const Command& command : kCommands) {
     if (std::find(arguments.begin(), arguments.end(), command.name) != arguments.end()) return command.run(arguments);
