@@ -30,8 +30,7 @@ build_progress() {
 # Rewrites the step's line with its progress until it is stopped, cut to the terminal's width:
 # a line that wrapped could no longer be rewritten in place.
 report() {
-  local line=$1 log=$2 progress=$3 width now shown=""
-  width=$(tput cols 2>/dev/null || echo 80)
+  local line=$1 log=$2 progress=$3 width=$4 now shown=""
   while sleep 0.5; do
     now=$("$progress" "$log" 2>/dev/null || true)
     [ -z "$now" ] || [ "$now" = "$shown" ] && continue
@@ -54,7 +53,11 @@ step() {
   : >"$log"
   printf '%s: %s ... ' "$steps_prefix" "$what"
   if [ -n "$progress" ] && [ -t 1 ]; then
-    report "$steps_prefix: $what ..." "$log" "$progress" &
+    # The terminal's width is asked here: in the background job, tput no longer sees the
+    # terminal and answers 80.
+    local width
+    width=$(tput cols 2>/dev/null || echo 80)
+    report "$steps_prefix: $what ..." "$log" "$progress" "$width" &
     reporter=$!
   fi
   "$@" >"$log" 2>&1 || status=$?

@@ -188,11 +188,26 @@ std::string FindingPath(const std::vector<std::string>& names) {
   return path;
 }
 
-fs::path DefaultLaunchersFolder() { return fs::path(TALLIX_SOURCE_DIR) / "build" / "disc"; }
+fs::path InstalledLaunchersFolder() {
+  // Beside the program as it is installed (bin/ and share/tallix/launchers/ under one prefix),
+  // wherever that tree was put.
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const fs::path folder = (program.parent_path() / ".." / "share" / "tallix" / "launchers").lexically_normal();
+  return fs::is_directory(folder, error) ? folder : fs::path();
+}
+
+fs::path SourceTreeLaunchersFolder() { return fs::path(TALLIX_SOURCE_DIR) / "build" / "disc"; }
+
+fs::path DefaultLaunchersFolder() {
+  const fs::path installed = InstalledLaunchersFolder();
+  return installed.empty() ? SourceTreeLaunchersFolder() : installed;
+}
 
 std::string DiscBuildCommand(const fs::path& launchers) {
   std::string command = (fs::path(TALLIX_SOURCE_DIR) / "scripts" / "disc-build").string() + " --windows";
-  if (fs::weakly_canonical(launchers) != fs::weakly_canonical(DefaultLaunchersFolder())) {
+  if (fs::weakly_canonical(launchers) != fs::weakly_canonical(SourceTreeLaunchersFolder())) {
     command += " --out " + launchers.string();
   }
   return command;
