@@ -14,9 +14,9 @@ endif()
 include(GNUInstallDirs)
 install(TARGETS tallix-designer tallix-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The launchers are copied onto discs as they are: never stripped, never changed.
-install(PROGRAMS ${TALLIX_PACKAGE_LAUNCHERS}/tallix DESTINATION ${CMAKE_INSTALL_DATADIR}/tallix/launchers)
-install(FILES ${TALLIX_PACKAGE_LAUNCHERS}/autorun.sh ${TALLIX_PACKAGE_LAUNCHERS}/Tallix.exe
+install(PROGRAMS ${TALLIX_PACKAGE_LAUNCHERS}/tallix ${TALLIX_PACKAGE_LAUNCHERS}/autorun.sh
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tallix/launchers)
+install(FILES ${TALLIX_PACKAGE_LAUNCHERS}/Tallix.exe DESTINATION ${CMAKE_INSTALL_DATADIR}/tallix/launchers)
 
 set(package_dir ${CMAKE_BINARY_DIR}/package-files)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -36,16 +36,17 @@ foreach(program_and_summary
     VERBATIM)
   list(APPEND manual_pages ${package_dir}/${program}.1.gz)
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${package_dir}/changelog.Debian @ONLY)
+# A native package: its changelog is changelog.gz.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${package_dir}/changelog @ONLY)
 add_custom_command(
-  OUTPUT ${package_dir}/changelog.Debian.gz
-  COMMAND gzip -9nfk ${package_dir}/changelog.Debian
-  DEPENDS ${package_dir}/changelog.Debian
+  OUTPUT ${package_dir}/changelog.gz
+  COMMAND gzip -9nfk ${package_dir}/changelog
+  DEPENDS ${package_dir}/changelog
   VERBATIM)
-add_custom_target(tallix_package_files ALL DEPENDS ${manual_pages} ${package_dir}/changelog.Debian.gz)
+add_custom_target(tallix_package_files ALL DEPENDS ${manual_pages} ${package_dir}/changelog.gz)
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${package_dir}/changelog.Debian.gz ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/README.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${package_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallix)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME tallix)
 
@@ -55,7 +56,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CONTACT "The Tallix developers <tallix@localhost>")
+set(TALLIX_PACKAGE_MAINTAINER "The Tallix developers <maintainers@example.org>" CACHE STRING
+  "The package's Maintainer field")
+set(CPACK_PACKAGE_CONTACT "${TALLIX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "start-up menus for discs and sticks, and the designer that makes them")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Tallix is the start-up menu of a distribution disc or stick: one window of\n"
