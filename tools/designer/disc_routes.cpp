@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "designer_server.h"
 #include "disc_image.h"
 #include "json_answers.h"
+#include "linux/disc_paths.h"
 #include "picture_import.h"
 #include "platform_thread.h"
 
@@ -156,9 +158,8 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     SendJson(response, outcome.status, outcome.body);
   });
 
-  // A new disc beside this one, which the page then designs in place of this one. The page gives
-  // its name only: what it makes stays next to the disc the author already chose on the command
-  // line, and nothing else of the machine is named.
+  // A new disc in the author's folder of discs (~/Tallix), which the page then designs in place
+  // of this one. The page gives its name only: nothing else of the machine is named.
   server.Post("/api/new", [this](const Request& request, Response& response) {
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
@@ -174,9 +175,11 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       if (session_->dirty()) {
         return {409, {{"error", "save this disc first, or undo its changes: the page then opens the new one"}}};
       }
-      const fs::path folder = fs::path(session_->disc().native()).parent_path() / name.get<std::string>();
-      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
       std::string error;
+      const std::optional<std::string> discs = NewDiscsFolder(&error);
+      if (!discs) return {422, {{"error", error}}};
+      const fs::path folder = fs::path(*discs) / name.get<std::string>();
+      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
       std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder.string(), &error);
       if (opened == nullptr) {
         // Made but not opened: the author can still open it on its own.
@@ -184,6 +187,9 @@ void DiscRoutes::AddTo(httplib::Server& server) {
                                     "); to design it, run: tallix-designer " + ShellWord(folder.string())}}};
       }
       session_ = std::move(opened);
+      // The terminal names the disc being designed, as it did at the start.
+      std::printf("Tallix Designer: now designing %s\n", session_->disc().native().c_str());
+      std::fflush(stdout);
       return {200, {{"folder", folder.string()}, {"disc", session_->disc().name()}}};
     });
     SendJson(response, outcome.status, outcome.body);

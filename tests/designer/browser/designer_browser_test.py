@@ -112,6 +112,8 @@ class Designer:
         """`opener_dir`: a folder whose xdg-open stands in for the desktop's; without it the
         designer opens no browser. `state_home`: where its journals go."""
         env = dict(os.environ)
+        # New discs made in the page go beside the disc's scratch folder, not to ~/Tallix.
+        env["TALLIX_DISCS"] = os.path.join(os.path.dirname(os.path.abspath(disc_dir)), "discs")
         if state_home is not None:
             env["XDG_STATE_HOME"] = state_home
         if opener_dir is None:
@@ -443,7 +445,7 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual(self.page("return document.activeElement.id"), "field-background")
         state = self.server_state()
         self.assertEqual((state["disc"], state["buttons"], state["dirty"]), ("fresh", [], False))
-        folder = os.path.join(self.disc.root, "fresh")
+        folder = os.path.join(self.disc.root, "discs", "fresh")
         shutil.copy2(self.launcher_binary, os.path.join(folder, "tallix"))
         fresh = types.SimpleNamespace(dir=folder, root=self.disc.root, bin_dir=self.disc.bin_dir,
                                       binary=os.path.join(folder, "tallix"),

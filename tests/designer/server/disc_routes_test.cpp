@@ -2,6 +2,8 @@
 // is refused leaves the disc as it was; the routes that make things beside the disc take names,
 // never paths.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,6 +20,24 @@ const std::string kTwoByTwoPng(
     "\x00\x72\xb6\x0d\x24\x00\x00\x00\x13\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x0c\x81\x34\x88\x68\x00\x00"
     "\x40\x52\x06\x7b\xec\x04\x93\x00\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     76);
+
+// New discs go to a folder of their own for the test (TALLIX_DISCS), as they go to ~/Tallix.
+class DiscsFolder {
+ public:
+  DiscsFolder() : path_(std::filesystem::temp_directory_path() / ("tallix-new-discs-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path_);
+    setenv("TALLIX_DISCS", path_.c_str(), 1);
+  }
+  ~DiscsFolder() {
+    unsetenv("TALLIX_DISCS");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 Answer Upload(const DesignerOnTestDisc& fixture, const std::string& query, const std::string& bytes) {
   return AnswerOf(fixture.page->Post("/api/import?" + query, bytes, "application/octet-stream"));
@@ -85,15 +105,16 @@ TEST(DiscRoutes, RefusedUploadsLeaveTheDiscAndTheDocumentAsTheyWere) {
   EXPECT_EQ(BodyCapOf("/api/change", kJsonBodyCap), kJsonBodyCap);
 }
 
-TEST(DiscRoutes, NewDiscAndImageTakeANameBesideTheDiscNeverAPath) {
+TEST(DiscRoutes, NewDiscAndImageTakeANameNeverAPath) {
+  const DiscsFolder discs;
   DesignerOnTestDisc fixture;
-  const std::string parent = std::filesystem::path(fixture.disc.root()).parent_path().string();
+  const std::string parent = discs.path();
   for (const char* name : {"../escape", "/tmp/elsewhere", "a\\b", ".hidden", ""}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(AnswerOf(fixture.page->Post("/api/new", json{{"name", name}}.dump(), "application/json")).status, 422);
     EXPECT_EQ(AnswerOf(fixture.page->Post("/api/image", json{{"name", name}}.dump(), "application/json")).status, 422);
   }
-  // Beside a scratch disc of its own name, so that tests running at once do not meet.
+  // In the folder of new discs (made when it is missing), never beside the disc designed.
   const std::string name = std::filesystem::path(fixture.disc.root()).filename().string() + "-second";
   const std::string ask = json{{"name", name}}.dump();
   // Unsaved changes would go with the disc the page leaves: nothing is made while they stand.
@@ -106,6 +127,7 @@ TEST(DiscRoutes, NewDiscAndImageTakeANameBesideTheDiscNeverAPath) {
   ASSERT_EQ(made.status, 200) << made.body;
   EXPECT_EQ(made.body["folder"], parent + "/" + name);
   EXPECT_TRUE(std::filesystem::exists(parent + "/" + name + "/Config.ini"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(fixture.disc.root()).parent_path() / name));
   // The page now designs the new disc, from its empty start.
   const json state = fixture.State().body;
   EXPECT_EQ(state["disc"], name);
@@ -120,11 +142,13 @@ TEST(DiscRoutes, NewDiscAndImageTakeANameBesideTheDiscNeverAPath) {
 // stays as it was.
 TEST(DiscRoutes, NewDiscAndImageRefuseALinkInTheirPlace) {
   namespace fs = std::filesystem;
+  const DiscsFolder discs;
   DesignerOnTestDisc fixture;
   const fs::path disc = fixture.disc.root();
   const fs::path elsewhere = disc.string() + "-elsewhere";
   fs::create_directory(elsewhere);
-  const fs::path newLink = disc.string() + "-new-link", imageLink = disc.string() + "-image-link";
+  fs::create_directory(discs.path());
+  const fs::path newLink = discs.path() + "/new-link", imageLink = disc.string() + "-image-link";
   fs::create_directory_symlink(elsewhere, newLink);
   fs::create_symlink(elsewhere / "target.iso", imageLink);
   const Answer made = AnswerOf(

@@ -2,10 +2,14 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -149,6 +153,34 @@ std::vector<std::string> DiscPaths::ListFiles(bool bitmapsOnly) const {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::optional<std::string> NewDiscsFolder(std::string* error) {
+  std::string folder;
+  if (const char* chosen = getenv("TALLIX_DISCS"); chosen != nullptr && chosen[0] == '/') {
+    folder = chosen;
+  } else {
+    const char* home = getenv("HOME");
+    std::string homeFolder = home != nullptr && home[0] == '/' ? home : "";
+    if (homeFolder.empty()) {
+      if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_dir != nullptr) homeFolder = user->pw_dir;
+    }
+    if (homeFolder.empty()) {
+      *error = "there is no home folder for new discs (HOME)";
+      return std::nullopt;
+    }
+    folder = homeFolder + "/Tallix";
+  }
+  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    *error = "cannot make " + folder + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat info{};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    *error = folder + " is not a folder of this user's";
+    return std::nullopt;
+  }
+  return folder;
 }
 
 }  // namespace tallix::designer

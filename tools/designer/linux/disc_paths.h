@@ -11,6 +11,12 @@
 
 namespace tallix::designer {
 
+// Where the discs an author makes in the page go: the folder TALLIX_DISCS names, else Tallix in
+// their home folder (~/Tallix), made when it is missing. Never the folder of the disc being
+// designed, which may be a build tree that one `rm -rf build` wipes. nullopt with `error` set
+// when it is not a folder of this user's (a link leading elsewhere, say).
+std::optional<std::string> NewDiscsFolder(std::string* error);
+
 class DiscPaths {
  public:
   // The folder named on the command line; nullopt with `error` set when it is no folder.
