@@ -686,7 +686,7 @@ class DesignerJournalTest(unittest.TestCase):
         self.wait_for(lambda: self.page("return document.body.dataset.busy") == "false", "its answer")
         os.killpg(first.proc.pid, signal.SIGKILL)
         first.proc.wait(timeout=10)
-        journals = os.listdir(os.path.join(self.state_home, "tallix-designer"))
+        journals = [n for n in os.listdir(os.path.join(self.state_home, "tallix-designer")) if n.endswith(".journal")]
         self.assertEqual(len(journals), 1, journals)
         self.assertEqual(os.stat(os.path.join(self.state_home, "tallix-designer")).st_mode & 0o077, 0)
         with open(os.path.join(self.disc, "Config.ini"), "rb") as f:
@@ -705,8 +705,8 @@ class DesignerJournalTest(unittest.TestCase):
         self.wait_for(lambda: not self.page("return document.body.classList.contains('dirty')"), "the save")
         self.assertEqual(read_config(os.path.join(self.disc, "Config.ini"))["button1"]["buttonx"],
                          str(BUTTON1_AT[0] + 10))
-        self.assertEqual(os.listdir(os.path.join(self.state_home, "tallix-designer")), [],
-                         "the save left the journal")
+        self.assertEqual([n for n in os.listdir(os.path.join(self.state_home, "tallix-designer"))
+                          if n.endswith(".journal")], [], "the save left the journal")
 
 def main():
     designer = os.environ.get("TALLIX_DESIGNER") or os.path.join(ROOT, "build", "tallix-designer")

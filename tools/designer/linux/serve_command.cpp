@@ -49,6 +49,10 @@ Options Parse(const std::vector<std::string>& arguments) {
     const std::string& a = arguments[i];
     if (a == "--no-browser") {
       options.browser = false;
+    } else if (a == "--" && i + 1 < arguments.size() && !folderGiven) {
+      // What follows is the folder, whatever it begins with.
+      options.folder = arguments[++i];
+      folderGiven = true;
     } else if (a == "--port" && i + 1 < arguments.size()) {
       const std::string& n = arguments[++i];
       const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), options.port);
