@@ -32,6 +32,7 @@ struct Refusal {
     kChangedOnDisk,  // Config.ini changed since it was read
     kFileSystem,     // the file system refused (a read-only folder, a full disc)
     kJournalPending, // unsaved changes from before wait to be restored or dropped
+    kNoDisc,         // the designer has no disc open (its welcome page)
   };
   Kind kind = Kind::kBadRequest;
   std::string message;  // for the author, UTF-8

@@ -15,6 +15,8 @@
 #include "design_state.h"
 #include "disc_routes.h"
 #include "json_answers.h"
+#include "linux/disc_paths.h"
+#include "linux/recent_discs.h"
 #include "request_gate.h"
 #include "web_assets.h"
 
@@ -35,7 +37,8 @@ int StatusOf(Refusal::Kind kind) {
     case Refusal::Kind::kUnacceptable: return 422;
     case Refusal::Kind::kNoFace:
     case Refusal::Kind::kChangedOnDisk:
-    case Refusal::Kind::kJournalPending: return 409;
+    case Refusal::Kind::kJournalPending:
+    case Refusal::Kind::kNoDisc: return 409;
     case Refusal::Kind::kFileSystem: break;
   }
   return 500;
@@ -57,6 +60,16 @@ std::optional<std::string_view> SingleHeader(const Request& request, const char*
   if (request.get_header_value_count(name) != 1) return std::nullopt;
   const auto found = request.headers.find(name);
   return std::string_view(found->second);
+}
+
+std::optional<Refusal> NoDisc() {
+  return Refusal{Refusal::Kind::kNoDisc, "no disc is open: choose one on the welcome page", {}, {}};
+}
+
+json WelcomeJson() {
+  std::string error;
+  const std::optional<std::string> discs = NewDiscsFolder(&error);
+  return {{"welcome", {{"recent", RecentDiscs()}, {"discsFolder", discs ? json(*discs) : json(nullptr)}}}};
 }
 
 struct Answer {
@@ -146,8 +159,10 @@ void DesignerServer::Gate(const Request& request, Response& response, bool* hand
 
 void DesignerServer::AddRoutes() {
   // The state as the disc now stands: its pictures may have changed since the last change.
+  // Without a disc, the welcome page's: the discs designed last, and where new ones go.
   server_->Get("/api/state", [this](const Request&, Response& response) {
     SendJson(response, 200, platform_.Run([this] {
+      if (session_ == nullptr) return WelcomeJson();
       session_->Refresh();
       return StateJson(*session_, chinese_);
     }));
@@ -156,6 +171,7 @@ void DesignerServer::AddRoutes() {
   // A change, a save or a reload: the new state, or why not.
   auto answer = [this](Response& response, const std::function<std::optional<Refusal>()>& act) {
     Answer result = platform_.Run([&] {
+      if (session_ == nullptr) return Answer{NoDisc(), json()};
       Answer a{act(), json()};
       if (!a.refusal) a.state = StateJson(*session_, chinese_);
       return a;
@@ -196,7 +212,8 @@ void DesignerServer::AddRoutes() {
     const std::optional<ItemRef> item = ItemRef::Parse(request.get_param_value("item"));
     if (!item) return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\"");
     std::string png;
-    const std::optional<Refusal> refusal = platform_.Run([&] { return session_->Light(*item, &png); });
+    const std::optional<Refusal> refusal =
+        platform_.Run([&] { return session_ == nullptr ? NoDisc() : session_->Light(*item, &png); });
     if (refusal) return SendRefusal(response, *refusal);
     SendJson(response, 200, {{"image", PngDataUrl(png)}});
   });
@@ -204,7 +221,8 @@ void DesignerServer::AddRoutes() {
   server_->Get("/api/files", [this](const Request& request, Response& response) {
     const std::string kind = request.get_param_value("kind");
     if (kind != "bmp" && kind != "all") return SendError(response, 400, "\"kind\" is \"bmp\" or \"all\"");
-    const std::vector<std::string> files = platform_.Run([&] { return session_->disc().ListFiles(kind == "bmp"); });
+    const std::vector<std::string> files = platform_.Run(
+        [&] { return session_ == nullptr ? std::vector<std::string>() : session_->disc().ListFiles(kind == "bmp"); });
     SendJson(response, 200, {{"files", files}});
   });
 

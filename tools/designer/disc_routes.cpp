@@ -1,6 +1,7 @@
 #include "disc_routes.h"
 
 #include <httplib.h>
+#include <stdlib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@
 #include "disc_image.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
+#include "linux/recent_discs.h"
 #include "picture_import.h"
 #include "platform_thread.h"
 
@@ -97,6 +99,14 @@ std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) { return path 
 DiscRoutes::DiscRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
     : platform_(platform), session_(session), chinese_(chinese) {}
 
+void DiscRoutes::TakeSession(std::unique_ptr<DesignSession> opened) {
+  session_ = std::move(opened);
+  RememberDisc(session_->disc().native());
+  // The terminal names the disc being designed, as it did at the start.
+  std::printf("Tallix Designer: now designing %s\n", session_->disc().native().c_str());
+  std::fflush(stdout);
+}
+
 DiscRoutes::~DiscRoutes() {
   cancelImage_ = true;
   if (imageThread_.joinable()) imageThread_.join();
@@ -119,6 +129,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       json body;
     };
     const Outcome outcome = platform_.Run([&]() -> Outcome {
+      if (session_ == nullptr) return {409, {{"error", "no disc is open"}}};
       // Nothing may be written for a button that is not there, and the count comes from the
       // drawing, which an upload can be the first request to need.
       session_->EnsureShown();
@@ -172,7 +183,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     };
     const Outcome outcome = platform_.Run([&]() -> Outcome {
       // Changes not saved would go with the disc they belong to.
-      if (session_->dirty()) {
+      if (session_ != nullptr && session_->dirty()) {
         return {409, {{"error", "save this disc first, or undo its changes: the page then opens the new one"}}};
       }
       std::string error;
@@ -186,11 +197,37 @@ void DiscRoutes::AddTo(httplib::Server& server) {
         return {500, {{"error", "made " + folder.string() + " but cannot open it (" + error +
                                     "); to design it, run: tallix-designer " + ShellWord(folder.string())}}};
       }
-      session_ = std::move(opened);
-      // The terminal names the disc being designed, as it did at the start.
-      std::printf("Tallix Designer: now designing %s\n", session_->disc().native().c_str());
-      std::fflush(stdout);
+      TakeSession(std::move(opened));
       return {200, {{"folder", folder.string()}, {"disc", session_->disc().name()}}};
+    });
+    SendJson(response, outcome.status, outcome.body);
+  });
+
+  // A disc folder the author names (typed on the welcome page, a path of their machine): opening
+  // it is the request, as on the command line.
+  server.Post("/api/open", [this](const Request& request, Response& response) {
+    const std::optional<json> body = ReadJsonObject(request, response);
+    if (!body) return;
+    const json path = Member(*body, "path");
+    if (!path.is_string() || path.get<std::string>().empty()) return SendError(response, 400, "\"path\" is a disc folder");
+    struct Outcome {
+      int status = 200;
+      json body;
+    };
+    const Outcome outcome = platform_.Run([&]() -> Outcome {
+      if (session_ != nullptr && session_->dirty()) {
+        return {409, {{"error", "save this disc first, or undo its changes: the page then opens the other one"}}};
+      }
+      std::string folder = path.get<std::string>();
+      if (folder == "~" || folder.rfind("~/", 0) == 0) {
+        const char* home = getenv("HOME");
+        if (home != nullptr) folder = home + folder.substr(1);
+      }
+      std::string error;
+      std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder, &error);
+      if (opened == nullptr) return {422, {{"error", error}}};
+      TakeSession(std::move(opened));
+      return {200, {{"folder", session_->disc().native()}, {"disc", session_->disc().name()}}};
     });
     SendJson(response, outcome.status, outcome.body);
   });
@@ -217,6 +254,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       std::vector<ImageFinding> findings;
     };
     const Checked checked = platform_.Run([&] {
+      if (session_ == nullptr) return Checked{true, {}};
       asked.disc = session_->disc().native();
       // Beside the disc's folder: an image inside it would go onto the next image.
       asked.output = asked.disc.parent_path() / name.get<std::string>();

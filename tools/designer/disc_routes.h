@@ -30,8 +30,8 @@ std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap);
 
 class DiscRoutes {
  public:
-  // `session` lives on `platform`; both outlive the routes. A new disc made in the page takes the
-  // session's place.
+  // `session` lives on `platform`; both outlive the routes. A new disc made in the page, or one
+  // opened from the welcome page (where there is none), takes the session's place.
   DiscRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese);
   // Stops an image still being written (nothing is left of it) and waits for its thread.
   ~DiscRoutes();
@@ -49,6 +49,10 @@ class DiscRoutes {
     std::string output;
     std::string error;
   };
+
+  // Makes `opened` the disc designed, on the platform thread: remembered among the recent discs
+  // and named on the terminal.
+  void TakeSession(std::unique_ptr<DesignSession> opened);
 
   PlatformThread& platform_;
   std::unique_ptr<DesignSession>& session_;

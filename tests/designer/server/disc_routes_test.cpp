@@ -165,5 +165,50 @@ TEST(DiscRoutes, NewDiscAndImageRefuseALinkInTheirPlace) {
   for (const fs::path& p : {newLink, imageLink, elsewhere}) fs::remove_all(p);
 }
 
+// A designer with no disc open answers with its welcome page, takes no change, and opens the
+// disc the author names or makes: the recent discs then name it.
+TEST(DiscRoutes, WithoutADiscTheWelcomePageOpensOrMakesOne) {
+  namespace fs = std::filesystem;
+  const DiscsFolder discs;
+  const fs::path state = discs.path() + "-state";
+  const char* was = getenv("XDG_STATE_HOME");
+  const std::string before = was != nullptr ? was : "";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  check::testing::TestDisc disc;
+  disc.Build();
+  RunningDesigner designer("");
+  const std::unique_ptr<httplib::Client> page = designer.Page();
+  const Answer welcome = AnswerOf(page->Get("/api/state"));
+  ASSERT_EQ(welcome.status, 200);
+  EXPECT_EQ(welcome.body["welcome"]["recent"], json::array());
+  EXPECT_EQ(welcome.body["welcome"]["discsFolder"], discs.path());
+  const std::string move = json{{"op", "move"}, {"item", "button1"}, {"x", 1}, {"y", 1}}.dump();
+  EXPECT_EQ(AnswerOf(page->Post("/api/change", move, "application/json")).status, 409);
+  EXPECT_EQ(AnswerOf(page->Post("/api/save", "{}", "application/json")).status, 409);
+  EXPECT_EQ(AnswerOf(page->Post("/api/import?item=main&field=background&name=a.png", "x", "application/octet-stream")).status, 409);
+  EXPECT_EQ(AnswerOf(page->Get("/api/hover?item=exit")).status, 409);
+  EXPECT_EQ(AnswerOf(page->Post("/api/open", json{{"path", disc.root() + "/no-such"}}.dump(), "application/json")).status, 422);
+
+  const Answer opened = AnswerOf(page->Post("/api/open", json{{"path", disc.root()}}.dump(), "application/json"));
+  ASSERT_EQ(opened.status, 200) << opened.body;
+  EXPECT_EQ(AnswerOf(page->Get("/api/state")).body["disc"], fs::path(disc.root()).filename().string());
+  EXPECT_EQ(AnswerOf(page->Post("/api/change", move, "application/json")).status, 200);
+  // With unsaved changes, another disc is not opened over them.
+  EXPECT_EQ(AnswerOf(page->Post("/api/open", json{{"path", disc.root()}}.dump(), "application/json")).status, 409);
+
+  RunningDesigner again("");
+  const json recent = AnswerOf(again.Page()->Get("/api/state")).body["welcome"]["recent"];
+  EXPECT_EQ(recent, json::array({fs::canonical(disc.root()).string()}));
+  const Answer made = AnswerOf(again.Page()->Post("/api/new", json{{"name", "Fresh"}}.dump(), "application/json"));
+  ASSERT_EQ(made.status, 200) << made.body;
+  EXPECT_TRUE(fs::exists(discs.path() + "/Fresh/Config.ini"));
+  if (was != nullptr) {
+    setenv("XDG_STATE_HOME", before.c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
+  fs::remove_all(state);
+}
+
 }  // namespace
 }  // namespace tallix::designer::testing

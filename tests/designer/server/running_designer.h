@@ -25,11 +25,17 @@ inline constexpr char kTestToken[] = "0123456789abcdef0123456789abcdef";
 class RunningDesigner {
  public:
   // `store`: the disc's Config.ini as the session reads and writes it; null: the real one.
-  // `journal`: the file that keeps its unsaved changes; empty: none.
+  // `journal`: the file that keeps its unsaved changes; empty: none. An empty `folder`: no disc
+  // open, as a designer started from the desktop's menu.
   explicit RunningDesigner(const std::string& folder, std::unique_ptr<ConfigStore> store = nullptr,
                            const std::string& journal = {})
       : platform_([] { check::host::UsePreviewDisplay(); }) {
     std::string error;
+    if (folder.empty()) {
+      // No disc open: the designer's welcome page.
+      Serve();
+      return;
+    }
     std::optional<DiscPaths> disc = DiscPaths::Open(folder, &error);
     if (!disc) throw std::runtime_error(error);
     if (store == nullptr) store = std::make_unique<ConfigStore>(disc->ConfigFile());
@@ -37,9 +43,7 @@ class RunningDesigner {
     session_ = platform_.Run(
         [&] { return DesignSession::Open(*disc, std::move(store), &error, std::move(journalFile)); });
     if (session_ == nullptr) throw std::runtime_error(error);
-    server_ = std::make_unique<DesignerServer>(platform_, session_, false);
-    if (!server_->Listen(0, kTestToken, &error)) throw std::runtime_error(error);
-    serving_ = std::thread([this] { server_->Serve(); });
+    Serve();
   }
   ~RunningDesigner() {
     server_->Stop();
@@ -70,6 +74,16 @@ class RunningDesigner {
 
   DesignerServer& server() { return *server_; }
   PlatformThread& platform() { return platform_; }
+
+ private:
+  void Serve() {
+    std::string error;
+    server_ = std::make_unique<DesignerServer>(platform_, session_, false);
+    if (!server_->Listen(0, kTestToken, &error)) throw std::runtime_error(error);
+    serving_ = std::thread([this] { server_->Serve(); });
+  }
+
+ public:
   // The session the page designs; a new disc made in the page takes its place.
   std::unique_ptr<DesignSession>& session() { return session_; }
 

@@ -64,12 +64,17 @@ fs::path JournalFile::StateFolder() {
   return fs::path(homeFolder.empty() ? "/tmp" : homeFolder) / ".local" / "state" / "tallix-designer";
 }
 
-std::unique_ptr<JournalFile> JournalFile::ForDisc(const std::string& discPath, std::string* error) {
+bool JournalFile::EnsureStateFolder(std::string* error) {
   const fs::path folder = StateFolder();
   // The parents as the base directories ask them to be made; only the last must be ours alone.
   std::error_code ignored;
   fs::create_directories(folder.parent_path(), ignored);
-  if (!EnsurePrivateFolder(folder, error)) return nullptr;
+  return EnsurePrivateFolder(folder, error);
+}
+
+std::unique_ptr<JournalFile> JournalFile::ForDisc(const std::string& discPath, std::string* error) {
+  if (!EnsureStateFolder(error)) return nullptr;
+  const fs::path folder = StateFolder();
   auto journal = std::make_unique<JournalFile>(folder / FileNameFor(discPath));
   const std::string lockFile = journal->file_.string() + ".lock";
   journal->lock_ = UniqueFd(open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));

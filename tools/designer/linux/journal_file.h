@@ -22,6 +22,9 @@ class JournalFile {
   static std::unique_ptr<JournalFile> ForDisc(const std::string& discPath, std::string* error);
   // The state folder: $XDG_STATE_HOME/tallix-designer, or ~/.local/state/tallix-designer.
   static std::filesystem::path StateFolder();
+  // Makes it where it is missing (mode 0700); false with `error` set when it is not a folder of
+  // this user's.
+  static bool EnsureStateFolder(std::string* error);
 
   explicit JournalFile(std::filesystem::path file) : file_(std::move(file)) {}
 

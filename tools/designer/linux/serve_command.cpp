@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include "designer_command.h"
 #include "designer_server.h"
 #include "host.h"
+#include "linux/disc_paths.h"
+#include "linux/recent_discs.h"
 #include "linux/redirect_file.h"
 #include "platform_thread.h"
 
@@ -39,6 +42,7 @@ struct Options {
   int port = 0;
   bool browser = true;
   std::string folder = ".";
+  bool folderGiven = false;
   std::string wrong;  // what could not be understood
 };
 
@@ -53,6 +57,7 @@ Options Parse(const std::vector<std::string>& arguments) {
       // What follows is the folder, whatever it begins with.
       options.folder = arguments[++i];
       folderGiven = true;
+      options.folderGiven = true;
     } else if (a == "--port" && i + 1 < arguments.size()) {
       const std::string& n = arguments[++i];
       const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), options.port);
@@ -66,6 +71,7 @@ Options Parse(const std::vector<std::string>& arguments) {
     } else {
       options.folder = a;
       folderGiven = true;
+      options.folderGiven = true;
     }
   }
   return options;
@@ -119,6 +125,14 @@ void OpenInBrowser(const std::string& file) {
   std::thread([child] { waitpid(child, nullptr, 0); }).detach();
 }
 
+// Whether the folder holds a Config.ini (in any letter case, as the launcher finds it).
+bool HoldsConfig(const std::string& folder) {
+  std::string ignored;
+  const std::optional<DiscPaths> disc = DiscPaths::Open(folder, &ignored);
+  struct stat info{};
+  return disc && stat(disc->ConfigFile().c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 int RunServeCommand(const std::vector<std::string>& arguments) {
@@ -146,13 +160,20 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
   const bool chinese = check::host::PrefersChinese();
   PlatformThread platform([] { check::host::UsePreviewDisplay(); });
   std::string error;
-  std::unique_ptr<DesignSession> session = platform.Run([&] { return DesignSession::OpenFolder(options.folder, &error); });
-  if (session == nullptr) {
-    std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
-    return kCannotStart;
+  // Started with no disc where no disc is (from the desktop's menu, in the home folder): the
+  // page starts on its welcome page, never on a folder that is no disc as if it were one.
+  const bool welcome = !options.folderGiven && !HoldsConfig(options.folder);
+  std::unique_ptr<DesignSession> session;
+  if (!welcome) {
+    session = platform.Run([&] { return DesignSession::OpenFolder(options.folder, &error); });
+    if (session == nullptr) {
+      std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
+      return kCannotStart;
+    }
+    RememberDisc(session->disc().native());
   }
   // Read here: once the page is served, a new disc made in it may take the session's place.
-  const std::string discPath = session->disc().native();
+  const std::string discPath = welcome ? "no disc here yet: choose one on the welcome page" : session->disc().native();
 
   int status = kEnded;
   {

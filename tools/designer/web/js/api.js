@@ -75,6 +75,7 @@ export const api = {
   importPicture: (item, field, file) =>
     request('POST', `api/import?item=${encodeURIComponent(item)}&field=${encodeURIComponent(field)}&name=${encodeURIComponent(file.name)}`, file),
   newDisc: (name) => request('POST', 'api/new', { name }),
+  openDisc: (path) => request('POST', 'api/open', { path }),
   buildImage: (name, label) => request('POST', 'api/image', { name, label }),
   imageProgress: () => request('GET', 'api/image'),
   files: (kind) => request('GET', `api/files?kind=${encodeURIComponent(kind)}`),

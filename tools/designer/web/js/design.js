@@ -184,8 +184,14 @@ export class Design extends EventTarget {
     return this.enqueue({ kind: 'reload' });
   }
 
+  // The disc's state; a designer with no disc open answers with its welcome page's instead.
   async load() {
-    this.take(await api.state(), 'load');
+    const state = await api.state();
+    if (state.welcome) {
+      this.welcome = state.welcome;
+      return;
+    }
+    this.take(state, 'load');
   }
 
   // The author's answer to the unsaved changes a journal offers back.

@@ -7,6 +7,7 @@ import { FindingList } from './findings.js';
 import { ItemList } from './items.js';
 import { installKeys } from './keyboard.js';
 import { Panel } from './panel.js';
+import { showWelcome } from './welcome.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -189,7 +190,10 @@ async function start() {
     const files = panel.loadFiles();
     await design.load();
     await files;
-    if (design.state && design.state.journal) {
+    if (design.welcome) {
+      showWelcome(design.welcome);
+      status('No disc is open.');
+    } else if (design.state && design.state.journal) {
       const restored = await offerJournal(design.state.journal);
       status(restored ? `Restored the unsaved changes; save them with Ctrl+S.` : 'Dropped the unsaved changes.');
     } else if (design.state && !design.state.main.background) {
