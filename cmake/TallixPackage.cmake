@@ -50,6 +50,25 @@ install(FILES ${package_dir}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyrigh
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME tallix)
 
+# The desktop's menu entry (and a folder's "Open with"), with the launcher's own icon.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tallix-designer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+find_program(TALLIX_CONVERT convert REQUIRED)
+# The icon file holds every size drawn (res/draw_icon.py), in this order; each is taken as it is.
+set(index 0)
+foreach(size 16 32 48 64 128)
+  add_custom_command(
+    OUTPUT ${package_dir}/icons/${size}/tallix.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}/icons/${size}
+    COMMAND ${TALLIX_CONVERT} ${CMAKE_SOURCE_DIR}/res/tallix.ico[${index}] -strip ${package_dir}/icons/${size}/tallix.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/res/tallix.ico
+    VERBATIM)
+  list(APPEND icons ${package_dir}/icons/${size}/tallix.png)
+  install(FILES ${package_dir}/icons/${size}/tallix.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  math(EXPR index "${index} + 1")
+endforeach()
+add_custom_target(tallix_package_icons ALL DEPENDS ${icons})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
