@@ -232,6 +232,25 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     SendJson(response, outcome.status, outcome.body);
   });
 
+  // The real launcher on the disc as saved, in a window of its own: what is not saved is not in
+  // it, and the answer says so.
+  server.Post("/api/try", [this](const Request& request, Response& response) {
+    if (!ReadJsonObject(request, response, true)) return;
+    struct Disc {
+      bool open = false;
+      std::string folder;
+      bool dirty = false;
+    };
+    const Disc disc = platform_.Run([this] {
+      return session_ == nullptr ? Disc{} : Disc{true, session_->disc().native(), session_->dirty()};
+    });
+    if (!disc.open) return SendError(response, 409, "no disc is open");
+    std::string error;
+    const std::optional<pid_t> pid = trials_.Start(DefaultLaunchersFolder() / "tallix", disc.folder, &error);
+    if (!pid) return SendError(response, 422, error);
+    SendJson(response, 200, {{"pid", *pid}, {"unsaved", disc.dirty}});
+  });
+
   // The image: checked first (what would break is said, and errors stop it), then written on a
   // thread of its own while the page asks how far it is.
   server.Post("/api/image", [this](const Request& request, Response& response) {

@@ -1,5 +1,5 @@
 // The routes that reach past Config.ini to the disc's files: pictures brought in by the author,
-// a new disc beside this one, and the disc image. They sit behind the server's one gate like
+// a new disc or another one opened, the disc image, and the real launcher tried on the disc. They sit behind the server's one gate like
 // every other route; here only what they do.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "linux/launcher_trial.h"
 
 namespace httplib {
 class Server;
@@ -57,6 +59,8 @@ class DiscRoutes {
   PlatformThread& platform_;
   std::unique_ptr<DesignSession>& session_;
   bool chinese_;
+
+  LauncherTrials trials_;
 
   std::mutex imageMutex_;
   ImageJob image_;

@@ -108,7 +108,7 @@ class Designer:
 
     ADDRESS = re.compile(r"http://(?:127\.0\.0\.1|localhost):\d+/\S*token=[0-9A-Za-z_-]+")
 
-    def __init__(self, binary, disc_dir, opener_dir=None, state_home=None):
+    def __init__(self, binary, disc_dir, opener_dir=None, state_home=None, launchers=None):
         """`opener_dir`: a folder whose xdg-open stands in for the desktop's; without it the
         designer opens no browser. `state_home`: where its journals go."""
         env = dict(os.environ)
@@ -116,6 +116,8 @@ class Designer:
         env["TALLIX_DISCS"] = os.path.join(os.path.dirname(os.path.abspath(disc_dir)), "discs")
         if state_home is not None:
             env["XDG_STATE_HOME"] = state_home
+        if launchers is not None:
+            env["TALLIX_LAUNCHERS"] = launchers
         if opener_dir is None:
             command = [binary, "--no-browser", disc_dir]
         else:
@@ -179,7 +181,11 @@ class DesignerPageTest(unittest.TestCase):
         self.scratch = tempfile.mkdtemp(prefix="tallix-designer-page-")
         self.disc = lay_out_demo_disc(os.path.join(self.scratch, "design"), self.launcher_binary)
         self.addCleanup(shutil.rmtree, self.scratch, True)
-        self.designer = Designer(self.designer_binary, self.disc.dir)
+        launchers = os.path.join(self.scratch, "launchers")
+        os.makedirs(launchers)
+        shutil.copy2(self.launcher_binary, os.path.join(launchers, "tallix"))
+        self.designer = Designer(self.designer_binary, self.disc.dir, state_home=os.path.join(self.scratch, "state"),
+                                 launchers=launchers)
         self.addCleanup(self.designer.stop)
         self.browser = start_browser(os.path.join(self.scratch, "profile"))
         self.addCleanup(self.browser.quit)
@@ -451,6 +457,35 @@ class DesignerPageTest(unittest.TestCase):
                                       binary=os.path.join(folder, "tallix"),
                                       config=os.path.join(folder, "Config.ini"))
         self.import_background_and_launch(fresh, "Pic")
+
+    def test_try_starts_the_real_launcher_on_the_disc_as_saved_and_names_what_is_not(self):
+        self.outline("button1").click()
+        self.keys(Keys.ARROW_RIGHT)
+        self.settled()
+        tried = self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            document.getElementById('try').click();
+            setTimeout(() => done(document.getElementById('banner-text').textContent), 1500);
+        """)
+        self.assertIn("unsaved changes are not in it", tried)
+        self.assertIn("Started the launcher", self.el("#status").text)
+        # The launcher's window, of the saved disc's face: the demo's 640 x 400, in the frame the
+        # launcher sizes itself with (its picture's size and 6 more each way).
+        launcher = None
+        for pid in map(int, subprocess.run(["pgrep", "-x", "tallix"], capture_output=True, text=True).stdout.split()):
+            try:
+                if "/try-" in os.readlink(f"/proc/{pid}/exe"):
+                    launcher = pid
+            except OSError:
+                pass
+        self.assertIsNotNone(launcher, "no launcher started from a trial folder")
+        self.launchers.append(types.SimpleNamespace(kill=lambda: os.kill(launcher, signal.SIGTERM)))
+        windows = xs.visible_windows(launcher, timeout=WAIT)
+        self.assertTrue(windows, "the tried launcher shows no window")
+        sizes = [(g.width, g.height) for g in map(xs.window_geometry, windows)]
+        self.assertIn((646, 406), sizes)
+        with open(self.disc.config, "rb") as f:
+            self.assertNotIn(b"ButtonX=41", f.read(), "Try saved the disc")
 
     def test_imported_background_becomes_the_face_and_the_launchers_window(self):
         self.import_background_and_launch(self.disc, "pic")

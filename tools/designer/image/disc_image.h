@@ -74,7 +74,8 @@ struct ImageFinding {
 // outside A-Z, 0-9 and _ made one _, cut to 32 characters; "TALLIX" when nothing is left.
 std::string DefaultLabel(const std::filesystem::path& disc);
 
-// Where the launchers are looked for: share/tallix/launchers beside the program as it is
+// Where the launchers are looked for: the folder TALLIX_LAUNCHERS names, share/tallix/launchers
+// beside the program as it is
 // installed (../share/tallix/launchers from its own folder), else build/disc of the source
 // tree this program was built from.
 std::filesystem::path DefaultLaunchersFolder();

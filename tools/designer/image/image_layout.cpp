@@ -1,5 +1,6 @@
 #include "image_layout.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,7 @@ fs::path InstalledLaunchersFolder() {
 fs::path SourceTreeLaunchersFolder() { return fs::path(TALLIX_SOURCE_DIR) / "build" / "disc"; }
 
 fs::path DefaultLaunchersFolder() {
+  if (const char* chosen = getenv("TALLIX_LAUNCHERS"); chosen != nullptr && chosen[0] == '/') return chosen;
   const fs::path installed = InstalledLaunchersFolder();
   return installed.empty() ? SourceTreeLaunchersFolder() : installed;
 }

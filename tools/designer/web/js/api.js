@@ -76,6 +76,7 @@ export const api = {
     request('POST', `api/import?item=${encodeURIComponent(item)}&field=${encodeURIComponent(field)}&name=${encodeURIComponent(file.name)}`, file),
   newDisc: (name) => request('POST', 'api/new', { name }),
   openDisc: (path) => request('POST', 'api/open', { path }),
+  tryDisc: () => request('POST', 'api/try', {}),
   buildImage: (name, label) => request('POST', 'api/image', { name, label }),
   imageProgress: () => request('GET', 'api/image'),
   files: (kind) => request('GET', `api/files?kind=${encodeURIComponent(kind)}`),

@@ -1,5 +1,6 @@
 // Starts the page: the model, its views, the toolbar and the keys.
 
+import { api } from './api.js';
 import { Design } from './design.js';
 import { installImage, installNewDisc } from './disc.js';
 import { Face } from './face.js';
@@ -75,6 +76,18 @@ $('redo').addEventListener('click', () => design.redo());
 $('add').addEventListener('click', () => design.add());
 $('delete').addEventListener('click', () => design.remove());
 $('save').addEventListener('click', () => design.save());
+// The real launcher on the disc as saved: what is not saved is said, not silently left out.
+$('try').addEventListener('click', async () => {
+  try {
+    const tried = await api.tryDisc();
+    status(`Started the launcher on the disc as saved, in a window of its own (${clock()}).`);
+    if (tried.unsaved) {
+      banner.show('The launcher shows the disc as saved: the unsaved changes are not in it. Save (Ctrl+S), then Try again to see them.');
+    }
+  } catch (error) {
+    banner.show(error.message);
+  }
+});
 $('hover-toggle').addEventListener('change', () => design.setShowHover($('hover-toggle').checked));
 
 function renderChrome() {

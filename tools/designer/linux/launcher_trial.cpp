@@ -1,0 +1,113 @@
+#include "linux/launcher_trial.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "linux/journal_file.h"
+
+extern char** environ;
+
+namespace tallix::designer {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The launchers' own names: a disc may carry them, and the trial's copy takes their place.
+bool IsLauncherName(const std::string& name) { return name == "tallix" || name == "Tallix.exe"; }
+
+}  // namespace
+
+LauncherTrials::~LauncherTrials() { Reap(true); }
+
+void LauncherTrials::Reap(bool all) {
+  std::lock_guard lock(mutex_);
+  for (auto it = trials_.begin(); it != trials_.end();) {
+    if (all && waitpid(it->pid, nullptr, WNOHANG) == 0) {
+      kill(it->pid, SIGTERM);
+      for (int i = 0; i < 20 && waitpid(it->pid, nullptr, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      kill(it->pid, SIGKILL);
+      waitpid(it->pid, nullptr, 0);
+    } else if (!all && waitpid(it->pid, nullptr, WNOHANG) == 0) {
+      ++it;
+      continue;
+    }
+    std::error_code ignored;
+    fs::remove_all(it->folder, ignored);
+    it = trials_.erase(it);
+  }
+}
+
+std::optional<pid_t> LauncherTrials::Start(const fs::path& launcher, const fs::path& disc, std::string* error) {
+  Reap(false);
+  const char* display = getenv("DISPLAY");
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    *error = "there is no desktop here to show the launcher on (DISPLAY)";
+    return std::nullopt;
+  }
+  std::error_code failure;
+  if (!fs::is_regular_file(launcher, failure)) {
+    *error = "there is no launcher to try at " + launcher.string() + " (scripts/disc-build makes it)";
+    return std::nullopt;
+  }
+  if (!JournalFile::EnsureStateFolder(error)) return std::nullopt;
+  std::string pattern = (JournalFile::StateFolder() / "try-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *error = "cannot make a folder to try the disc in: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  const fs::path folder = pattern;
+  auto fail = [&](const std::string& why) -> std::optional<pid_t> {
+    *error = why;
+    fs::remove_all(folder, failure);
+    return std::nullopt;
+  };
+  for (const fs::directory_entry& entry : fs::directory_iterator(disc, failure)) {
+    const std::string name = entry.path().filename().string();
+    if (IsLauncherName(name)) continue;
+    fs::create_symlink(entry.path(), folder / name, failure);
+    if (failure) return fail("cannot link " + entry.path().string() + " for the trial: " + failure.message());
+  }
+  if (failure) return fail("cannot read " + disc.string() + ": " + failure.message());
+  const fs::path copy = folder / "tallix";
+  fs::copy_file(launcher, copy, failure);
+  if (!failure) fs::permissions(copy, fs::perms::owner_all, failure);
+  if (failure) return fail("cannot copy the launcher: " + failure.message());
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+  }
+  // A session of its own, no signal blocked: the designer's Ctrl+C is not the launcher's.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+  std::string program = copy.string();
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return fail("cannot start the launcher: " + std::string(std::strerror(spawned)));
+  std::lock_guard lock(mutex_);
+  trials_.push_back(Trial{pid, folder});
+  return pid;
+}
+
+}  // namespace tallix::designer
