@@ -215,6 +215,14 @@ class ReadBackTest(Scratch):
                          "something ran the disc folder's name")
 
         added = ["Tallix.exe", "autorun.inf", "autorun.sh", "tallix"]
+        # The disc speaks Chinese and the launchers carry no font: the system's goes on the image
+        # with its licence, where Debian's fonts-wqy-zenhei is installed.
+        system_font = {"fonts/wqy-zenhei.ttc": "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                       "fonts/wqy-zenhei.copyright": "/usr/share/doc/fonts-wqy-zenhei/copyright",
+                       "fonts/GPL-2": "/usr/share/common-licenses/GPL-2"}
+        font = all(os.path.exists(source) for source in system_font.values())
+        if font:
+            added += ["fonts"] + list(system_font)
         folders = sorted({os.path.dirname(p) for p in on_image if "/" in p} | {"说明/空文件夹"})
         expected = sorted(on_image + added + folders)
         rock_ridge = image_paths(image)
@@ -228,6 +236,8 @@ class ReadBackTest(Scratch):
                 self.assertEqual(read(os.path.join(tree, relative)), read(os.path.join(disc, relative)))
         for name in ("tallix", "autorun.sh", "Tallix.exe"):
             self.assertEqual(read(os.path.join(tree, name)), read(os.path.join(launchers, name)), name)
+        for name, source in system_font.items() if font else ():
+            self.assertEqual(read(os.path.join(tree, name)), read(source), name)
         self.assertEqual(read(os.path.join(tree, "autorun.inf")),
                          b"[autorun]\r\nopen=Tallix.exe\r\nicon=Tallix.exe\r\n"
                          b"label=" + DEFAULT_LABEL.encode() + b"\r\n")

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "image_names.h"
@@ -116,7 +118,10 @@ class DiscWalk {
   bool LeftOffAtRoot(const std::string& name) {
     const std::string folded = FoldCase(name);
     if (folded == FoldCase(kAutorunInf)) layout_.writeAutorunInf = false;
-    if (folded == FoldCase(kFontsFolder)) KeepOwnFonts();
+    if (folded == FoldCase(kFontsFolder)) {
+      layout_.discFonts = true;
+      KeepOwnFonts();
+    }
     if (std::find(replacedAtRoot_.begin(), replacedAtRoot_.end(), folded) == replacedAtRoot_.end()) return false;
     if (folded == FoldCase(kFontsFolder)) return false;
     const Phrase folder = Same(layout_.launchers.string());
@@ -215,6 +220,52 @@ std::string DiscBuildCommand(const fs::path& launchers) {
   return command;
 }
 
+namespace {
+
+bool HasNonAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether the disc's texts or names are more than ASCII: Chinese, as the launcher reads them.
+bool SpeaksChinese(const ImageLayout& layout) {
+  for (const DiscEntry& entry : layout.entries) {
+    if (std::any_of(entry.names.begin(), entry.names.end(), [](const std::string& n) { return HasNonAscii(n); })) return true;
+    if (entry.names.size() != 1 || FoldCase(entry.names[0]) != "config.ini") continue;
+    std::ifstream in(layout.disc / entry.names[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    if (utf16) {
+      for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = bytes[0] == '\xFF' ? static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8
+                                                 : static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]);
+        if (unit >= 0x80) return true;
+      }
+    } else if (HasNonAscii(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? std::string_view(bytes).substr(3) : std::string_view(bytes))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The Chinese font Debian installs (fonts-wqy-zenhei), with the licence that travels with it, as
+// scripts/disc-build --cjk-font lays it out; empty when it is not installed.
+std::vector<LauncherItem> SystemChineseFont() {
+  const LauncherItem files[] = {
+      {"fonts/wqy-zenhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", false},
+      {"fonts/wqy-zenhei.copyright", "/usr/share/doc/fonts-wqy-zenhei/copyright", false},
+      {"fonts/GPL-2", "/usr/share/common-licenses/GPL-2", false},
+  };
+  std::vector<LauncherItem> font;
+  for (const LauncherItem& file : files) {
+    std::error_code error;
+    if (!fs::is_regular_file(file.source, error)) return {};
+    font.push_back(file);
+  }
+  return font;
+}
+
+}  // namespace
+
 ImageLayout LayOutImage(const fs::path& disc, const fs::path& launchers) {
   ImageLayout layout;
   std::error_code error;
@@ -225,6 +276,22 @@ ImageLayout LayOutImage(const fs::path& disc, const fs::path& launchers) {
   DiscWalk walk(layout);
   std::vector<std::string> names;
   walk.Walk(layout.disc, names);
+  const bool fonts = layout.discFonts || std::any_of(layout.launcherItems.begin(), layout.launcherItems.end(),
+                                                      [](const LauncherItem& item) { return item.name == kFontsFolder; });
+  if (!fonts && SpeaksChinese(layout)) {
+    // Linux systems without a Chinese font would show its tooltips as boxes.
+    const std::vector<LauncherItem> font = SystemChineseFont();
+    if (!font.empty()) {
+      layout.launcherItems.insert(layout.launcherItems.end(), font.begin(), font.end());
+    } else {
+      Add(layout, Severity::kWarning, kFontsFolder, "no-chinese-font",
+          Compose({"the disc's texts or names are Chinese, but the image carries no Chinese font, so Linux systems without "
+                   "one show them as boxes: install fonts-wqy-zenhei, or make the launchers with {0} --cjk-font",
+                   "光盘的文字或文件名是中文，但镜像中没有中文字体，没有中文字体的 Linux 系统会把它们显示成方框：请安装 "
+                   "fonts-wqy-zenhei，或用 {0} --cjk-font 生成启动器"},
+                  {Same(DiscBuildCommand(layout.launchers))}));
+    }
+  }
   return layout;
 }
 

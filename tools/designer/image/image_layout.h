@@ -33,6 +33,7 @@ struct ImageLayout {
   std::vector<std::filesystem::path> leftOff;
   std::vector<LauncherItem> launcherItems;
   bool writeAutorunInf = false;  // the disc has no autorun.inf of its own (in any case)
+  bool discFonts = false;        // the disc has a fonts folder of its own
   std::vector<ImageFinding> findings;
 };
 
