@@ -68,6 +68,9 @@ foreach(size 16 32 48 64 128)
   math(EXPR index "${index} + 1")
 endforeach()
 add_custom_target(tallix_package_icons ALL DEPENDS ${icons})
+# What the package holds that is built, as one target: one count of the build from 0 to 100.
+add_custom_target(tallix-package-contents)
+add_dependencies(tallix-package-contents tallix-designer tallix-check tallix_package_files tallix_package_icons)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallix)
