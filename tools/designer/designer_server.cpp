@@ -66,10 +66,10 @@ std::optional<Refusal> NoDisc() {
   return Refusal{Refusal::Kind::kNoDisc, "no disc is open: choose one on the welcome page", {}, {}};
 }
 
+// Said, not made: the folder of discs is made when the first disc goes into it.
 json WelcomeJson() {
-  std::string error;
-  const std::optional<std::string> discs = NewDiscsFolder(&error);
-  return {{"welcome", {{"recent", RecentDiscs()}, {"discsFolder", discs ? json(*discs) : json(nullptr)}}}};
+  const std::string discs = NewDiscsFolderPath();
+  return {{"welcome", {{"recent", RecentDiscs()}, {"discsFolder", discs.empty() ? json(nullptr) : json(discs)}}}};
 }
 
 struct Answer {

@@ -155,21 +155,21 @@ std::vector<std::string> DiscPaths::ListFiles(bool bitmapsOnly) const {
   return files;
 }
 
+std::string NewDiscsFolderPath() {
+  if (const char* chosen = getenv("TALLIX_DISCS"); chosen != nullptr && chosen[0] == '/') return chosen;
+  const char* home = getenv("HOME");
+  std::string homeFolder = home != nullptr && home[0] == '/' ? home : "";
+  if (homeFolder.empty()) {
+    if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_dir != nullptr) homeFolder = user->pw_dir;
+  }
+  return homeFolder.empty() ? "" : homeFolder + "/Tallix";
+}
+
 std::optional<std::string> NewDiscsFolder(std::string* error) {
-  std::string folder;
-  if (const char* chosen = getenv("TALLIX_DISCS"); chosen != nullptr && chosen[0] == '/') {
-    folder = chosen;
-  } else {
-    const char* home = getenv("HOME");
-    std::string homeFolder = home != nullptr && home[0] == '/' ? home : "";
-    if (homeFolder.empty()) {
-      if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_dir != nullptr) homeFolder = user->pw_dir;
-    }
-    if (homeFolder.empty()) {
-      *error = "there is no home folder for new discs (HOME)";
-      return std::nullopt;
-    }
-    folder = homeFolder + "/Tallix";
+  const std::string folder = NewDiscsFolderPath();
+  if (folder.empty()) {
+    *error = "there is no home folder for new discs (HOME)";
+    return std::nullopt;
   }
   if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
     *error = "cannot make " + folder + ": " + std::strerror(errno);

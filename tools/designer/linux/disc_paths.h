@@ -16,6 +16,8 @@ namespace tallix::designer {
 // designed, which may be a build tree that one `rm -rf build` wipes. nullopt with `error` set
 // when it is not a folder of this user's (a link leading elsewhere, say).
 std::optional<std::string> NewDiscsFolder(std::string* error);
+// Where that folder is, made or not; "" when there is no home folder to name it by.
+std::string NewDiscsFolderPath();
 
 class DiscPaths {
  public:
