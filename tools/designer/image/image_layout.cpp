@@ -159,10 +159,28 @@ class DiscWalk {
   std::vector<std::string> replacedAtRoot_;
 };
 
+fs::path SourceTreeLaunchersFolder() { return fs::path(TALLIX_SOURCE_DIR) / "build" / "disc"; }
+
+// Where this source tree's own builds leave a launcher when build/disc lacks it: the disc build
+// and the 32-bit Windows build that scripts/test makes, and autorun.sh as scripts/disc-build
+// copies it.
+fs::path BuiltInThisTree(const std::string& name) {
+  const fs::path root = TALLIX_SOURCE_DIR;
+  if (name == "tallix") return root / "build-disc" / "tallix";
+  if (name == "Tallix.exe") return root / "build-win32" / "Tallix.exe";
+  if (name == "autorun.sh") return root / "scripts" / "lib" / "disc" / "autorun.sh";
+  return {};
+}
+
 void TakeLaunchers(ImageLayout& layout) {
+  const bool sourceTree = fs::weakly_canonical(layout.launchers) == fs::weakly_canonical(SourceTreeLaunchersFolder());
   for (const WantedLauncher& wanted : kLaunchers) {
     std::error_code error;
-    const fs::path source = fs::canonical(layout.launchers / wanted.name, error);
+    fs::path source = fs::canonical(layout.launchers / wanted.name, error);
+    if ((error || !fs::is_regular_file(source, error)) && sourceTree) {
+      error.clear();
+      source = fs::canonical(BuiltInThisTree(wanted.name), error);
+    }
     if (error || !fs::is_regular_file(source, error)) {
       Add(layout, Severity::kError, wanted.name, "launcher-missing",
           Compose({"no {0} in {1}: make it with {2}", "{1} 中没有 {0}：请用 {2} 生成"},
@@ -203,8 +221,6 @@ fs::path InstalledLaunchersFolder() {
   const fs::path folder = (program.parent_path() / ".." / "share" / "tallix" / "launchers").lexically_normal();
   return fs::is_directory(folder, error) ? folder : fs::path();
 }
-
-fs::path SourceTreeLaunchersFolder() { return fs::path(TALLIX_SOURCE_DIR) / "build" / "disc"; }
 
 fs::path DefaultLaunchersFolder() {
   if (const char* chosen = getenv("TALLIX_LAUNCHERS"); chosen != nullptr && chosen[0] == '/') return chosen;
