@@ -75,9 +75,9 @@ struct ImageFinding {
 std::string DefaultLabel(const std::filesystem::path& disc);
 
 // Where the launchers are looked for: the folder TALLIX_LAUNCHERS names, share/tallix/launchers
-// beside the program as it is
-// installed (../share/tallix/launchers from its own folder), else build/disc of the source
-// tree this program was built from.
+// beside the program as it is installed (../share/tallix/launchers from its own folder), else
+// build/disc of the source tree this program was built from (where a launcher missing there is
+// taken from that tree's own builds: build-disc/tallix, build-win32/Tallix.exe).
 std::filesystem::path DefaultLaunchersFolder();
 
 // What stands in the way of the image, or should be known about it, found without writing
