@@ -487,6 +487,16 @@ class DesignerPageTest(unittest.TestCase):
         with open(self.disc.config, "rb") as f:
             self.assertNotIn(b"ButtonX=41", f.read(), "Try saved the disc")
 
+    def test_a_run_of_nudges_is_one_step_to_undo(self):
+        self.outline("button1").click()
+        for _ in range(5):
+            self.keys(Keys.ARROW_RIGHT)
+        state = self.settled()
+        self.assertEqual(self.button(state, 1)["x"], BUTTON1_AT[0] + 5)
+        self.ctrl("z")
+        state = self.settled()
+        self.assertEqual((self.button(state, 1)["x"], state["canUndo"]), (BUTTON1_AT[0], False))
+
     def test_imported_background_becomes_the_face_and_the_launchers_window(self):
         self.import_background_and_launch(self.disc, "pic")
 

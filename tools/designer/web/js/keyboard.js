@@ -7,8 +7,13 @@ import { isFormControl, isTextEntry } from './fields.js';
 
 const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
+// Nudges of one item in a quick run are one step of history, as a drag is: an author lining a
+// button up with twenty presses undoes them with one Ctrl+Z. A pause, or another item, begins
+// a new step; so does any other change in between, which the designer does not merge across.
+const NUDGE_RUN_MS = 1000;
+
 export function installKeys(design, { toggleHover }) {
-  let heldMerge = null;
+  let nudges = null;  // { item, merge, at } of the run of nudges going on
 
   window.addEventListener('keydown', (e) => {
     const command = e.ctrlKey || e.metaKey;
@@ -32,9 +37,12 @@ export function installKeys(design, { toggleHover }) {
     if (arrow && Design.movable(design.selection)) {
       e.preventDefault();
       const step = e.shiftKey ? 10 : 1;
-      // A held key's repeats are one step of history; each new press is its own.
-      if (!e.repeat || !heldMerge) heldMerge = newMergeKey('keys');
-      design.moveBy(design.selection, arrow[0] * step, arrow[1] * step, heldMerge);
+      const now = Date.now();
+      if (!nudges || nudges.item !== design.selection || now - nudges.at > NUDGE_RUN_MS) {
+        nudges = { item: design.selection, merge: newMergeKey('keys') };
+      }
+      nudges.at = now;
+      design.moveBy(design.selection, arrow[0] * step, arrow[1] * step, nudges.merge);
       return;
     }
     if (e.key === 'Delete' && Design.isButton(design.selection)) {
@@ -48,7 +56,4 @@ export function installKeys(design, { toggleHover }) {
     }
   }, true);
 
-  window.addEventListener('keyup', (e) => {
-    if (ARROWS[e.key]) heldMerge = null;
-  }, true);
 }
