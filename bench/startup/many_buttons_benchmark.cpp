@@ -168,6 +168,9 @@ void MeasurePeakMemory(benchmark::State& state, const char* what, Disc Setup::*d
   state.counters["floor_MB"] = floorMb;
   state.counters["buttons_MB"] = manyMb;
   state.counters["memory_ratio"] = manyMb / floorMb;
+  // For scripts/bench's table: the ratio to the floor, and the goal (100 MB) as that ratio.
+  state.counters["ratio"] = manyMb / floorMb;
+  state.counters["goal"] = kGoalMegabytes / floorMb;
   state.counters["KB_per_button"] = (manyMb - floorMb) * 1024 / buttons;
   // At most 1.0 when the goal is met.
   state.counters["memory_goal_ratio"] = manyMb / kGoalMegabytes;
