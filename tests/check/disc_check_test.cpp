@@ -253,8 +253,10 @@ TEST(DiscCheck, ConsequencesAreComputedAsTheLauncherBuildsTheButtons) {
   }
 }
 
-// Where the buttons stand, for a tool that outlines them: the size a button takes from its hover
-// picture, none for a button that shows no picture, and the defaults for one without a section.
+// Where the buttons stand and what takes their clicks, for a tool that outlines them: the size a
+// button takes from its hover picture, the rectangle it was made with when that picture does not
+// load (none when the rectangle is empty), and the defaults' (0, 0)-(426, 43) for one without a
+// section.
 TEST(DiscCheck, PlacementsAreTheButtonsAsTheLauncherSizesThem) {
   TestDisc disc;
   disc.lines[1] = "ButtonNum=3";
@@ -269,7 +271,13 @@ TEST(DiscCheck, PlacementsAreTheButtonsAsTheLauncherSizesThem) {
             "0: 300,10 40x24\n"
             "1: 20,40 80x40\n"
             "2: 20,100 0x0\n"
-            "3: 0,0 0x0\n");
+            "3: 0,0 426x43\n");
+  // Made with (16, 16)-(426, 43) and no picture: an invisible area of 410 x 27.
+  disc.lines[23] = "ButtonY=16";
+  disc.lines[22] = "ButtonX=16";
+  const DiscReport moved = CheckDisc(disc.Build());
+  EXPECT_EQ(moved.buttons[2].width, 410);
+  EXPECT_EQ(moved.buttons[2].height, 27);
 }
 
 }  // namespace

@@ -388,14 +388,16 @@ void CheckButtons(CheckContext& context) {
   std::vector<Plan> plans;
   // Where each button stands, the ones without a section of their own (at defaults) included.
   auto place = [&context](int number, const Plan* plan) {
-    ButtonPlacement placement{number, 0, 0, 0, 0};
+    // The area that takes the clicks, pictures or not: without a hover picture a button keeps
+    // the rectangle it was made with, up to (426, 43) (none when it starts beyond that), and a
+    // button without a section is made over (0, 0)-(426, 43).
+    ButtonPlacement placement{number, 0, 0, kButtonRight, kButtonBottom};
     if (plan != nullptr) {
       placement.x = plan->x;
       placement.y = plan->y;
-      if (plan->hover->loaded) {
-        placement.width = plan->rect.Width();
-        placement.height = plan->rect.Height();
-      }
+      const bool area = plan->rect.Width() > 0 && plan->rect.Height() > 0;
+      placement.width = area ? plan->rect.Width() : 0;
+      placement.height = area ? plan->rect.Height() : 0;
     }
     context.placements.push_back(placement);
   };

@@ -13,8 +13,10 @@ namespace {
 // steps of any menu file, a handful of a huge generated one.
 constexpr size_t kHistoryBytes = size_t{64} << 20;
 
-// Where a copied button goes, from the one it copies: far enough to be seen as another.
+// Where a copied button goes, from the one it copies: far enough to be seen as another, and
+// apart from it where the face has room.
 constexpr int kCopyOffset = 16;
+constexpr int kCopyGap = 8;
 
 // The launcher's reading of a number is looser (it stops at the first non-digit); the designer
 // writes only whole numbers, so that the file says what the launcher reads.
@@ -309,8 +311,28 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
     return std::max(0, faceSize > 0 && offset + size > faceSize ? std::max(at, faceSize - size) : offset);
   };
   const check::DiscReport& report = rendition_.report;
-  const int x = copied != nullptr ? place(copied->x, copied->width, report.faceWidth) : kCopyOffset;
-  const int y = copied != nullptr ? place(copied->y, copied->height, report.faceHeight) : kCopyOffset;
+  int x = copied != nullptr ? place(copied->x, copied->width, report.faceWidth) : kCopyOffset;
+  int y = copied != nullptr ? place(copied->y, copied->height, report.faceHeight) : kCopyOffset;
+  // The launcher paints later buttons under earlier ones: a copy that overlapped its original,
+  // or another button, would be hidden by it. Below the original, or else beside it, where the
+  // face has room and no button is; else the offset.
+  if (copied != nullptr && copied->width > 0 && copied->height > 0) {
+    const int w = copied->width, h = copied->height;
+    auto free = [&](int cx, int cy) {
+      if (cx + w > report.faceWidth || cy + h > report.faceHeight) return false;
+      return std::none_of(report.buttons.begin(), report.buttons.end(), [&](const check::ButtonPlacement& b) {
+        return b.width > 0 && b.height > 0 && cx < b.x + b.width && b.x < cx + w && cy < b.y + b.height && b.y < cy + h;
+      });
+    };
+    const std::pair<int, int> candidates[] = {{copied->x, copied->y + h + kCopyGap}, {copied->x + w + kCopyGap, copied->y}};
+    for (const auto& [cx, cy] : candidates) {
+      if (free(cx, cy)) {
+        x = cx;
+        y = cy;
+        break;
+      }
+    }
+  }
   keys.emplace_back(check::kButtonX, std::to_string(x));
   keys.emplace_back(check::kButtonY, std::to_string(y));
 

@@ -116,10 +116,13 @@ TEST(DesignSession, AddingCopiesTheButtonAndDeletingRenumbersTheRest) {
   const json& copy = Button(added.body, 3);
   EXPECT_EQ(copy["tooltip"], "安装");
   EXPECT_EQ(copy["normal"], "pic\\b1n.bmp");
-  EXPECT_EQ(copy["x"], 20 + 16);
+  // Beside the original, where it is hidden by no button (below it stands button 2).
+  EXPECT_EQ(copy["x"], 20 + 80 + 8);
+  EXPECT_EQ(copy["y"], 40);
   EXPECT_EQ(copy["width"], 80);
 
-  // A copy of a button near the face's edge stays on the face, as near the offset as it can.
+  // A copy of a button near the face's edge, with no room below or beside it, stays on the
+  // face, as near the offset as it can.
   ASSERT_EQ(fixture.Change(Move("button2", 270, 150)).status, 200);
   const Answer nearEdge = fixture.Change({{"op", "add"}, {"from", 2}});
   ASSERT_EQ(nearEdge.status, 200) << nearEdge.body;
@@ -133,7 +136,7 @@ TEST(DesignSession, AddingCopiesTheButtonAndDeletingRenumbersTheRest) {
   ASSERT_EQ(deleted.body["buttons"].size(), 2u);
   EXPECT_EQ(Button(deleted.body, 1)["tooltip"], "说明");
   EXPECT_EQ(Button(deleted.body, 2)["tooltip"], "安装");
-  EXPECT_EQ(Button(deleted.body, 2)["x"], 36);
+  EXPECT_EQ(Button(deleted.body, 2)["x"], 108);
 }
 
 TEST(DesignSession, FindingsPointAtTheItemAndFieldTheyAreAbout) {
