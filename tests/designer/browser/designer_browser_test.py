@@ -457,6 +457,8 @@ class DesignerPageTest(unittest.TestCase):
                                       binary=os.path.join(folder, "tallix"),
                                       config=os.path.join(folder, "Config.ini"))
         self.import_background_and_launch(fresh, "Pic")
+        # The new disc's hint is gone once its background is there: the line says what was done.
+        self.assertNotIn("background picture first", self.el("#status").text)
 
     def test_try_starts_the_real_launcher_on_the_disc_as_saved_and_names_what_is_not(self):
         self.outline("button1").click()

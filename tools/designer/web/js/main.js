@@ -60,6 +60,52 @@ design.addEventListener('reloaded', () => {
   status(`Reloaded Config.ini from disk at ${clock()}.`);
   panel.loadFiles();
 });
+// The status line says what the last change did, so that a hint from before (a new disc's
+// "choose its background first") never outlives what it asked for, and Delete and Undo, which ask
+// nothing, say what they did and how to take it back.
+const FIELD_NAMES = { background: 'background picture', normal: 'picture', hover: 'hover picture', tooltip: 'tooltip',
+  target: 'target', x: 'X', y: 'Y' };
+function itemName(item) {
+  if (item === 'main') return 'the background';
+  if (item === 'exit') return 'the exit button';
+  return item.replace(/^button(\d+)$/, 'Button $1');
+}
+let lastButtonCount = null;
+design.addEventListener('state', (e) => {
+  const state = design.state;
+  if (!state) return;
+  const count = state.buttons.length;
+  const before = lastButtonCount;
+  lastButtonCount = count;
+  switch (e.detail.reason) {
+    case 'add':
+      status(`Added Button ${count}. Ctrl+Z takes it away.`);
+      break;
+    case 'delete':
+      status(`Deleted a button; those after it moved up a number (${count} left). Ctrl+Z brings it back.`);
+      break;
+    case 'undo':
+      status(before !== null && before !== count ? `Undid the last change (${count} buttons now). Ctrl+Y redoes it.`
+        : 'Undid the last change. Ctrl+Y redoes it.');
+      break;
+    case 'redo':
+      status('Redid the change.');
+      break;
+    case 'move':
+      status(`Moved ${itemName(design.selection)}.`);
+      break;
+    case 'set':
+      status('Changed. Ctrl+S saves the disc.');
+      break;
+    default:
+  }
+});
+design.addEventListener('imported', (e) => {
+  const { item, field } = e.detail;
+  const what = FIELD_NAMES[field] || field;
+  status(item === 'main' ? `Imported the ${what}.` : `Imported the ${what} of ${itemName(item)}.`);
+});
+
 design.addEventListener('field-error', (e) => {
   if (e.detail.message) status(`Not changed: ${e.detail.message}`);
 });
