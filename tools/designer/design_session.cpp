@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "check_context.h"
+#include "text_codec.h"
 
 namespace tallix::designer {
 namespace {
@@ -287,6 +288,16 @@ std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const I
   }
   if (key->path) {
     if (const std::optional<std::string> why = disc_.RefusePath(value)) return unacceptable(*why);
+  }
+  // The launcher reads 98 bytes of a value, in code page 936 whatever the file's encoding: more
+  // would be cut where the author cannot see it, so it is said here, beside the field.
+  if (!key->number) {
+    const size_t bytes = check::Utf8ToCp936(value).size();
+    if (bytes > check::kLongestValue) {
+      return unacceptable(field + " holds at most " + std::to_string(check::kLongestValue) +
+                          " bytes (49 Chinese characters, or 98 letters); this one has " + std::to_string(bytes) +
+                          ", and the launcher would cut it");
+    }
   }
   if (const std::optional<EditRefusal> refusal = document.Set(item.Section(), key->key, text)) {
     return unacceptable(refusal->message);

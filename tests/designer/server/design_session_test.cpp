@@ -208,6 +208,13 @@ TEST(DesignSession, TextTheFileCannotHoldIsRefusedForItsField) {
       {"outside code page 936", Set("button1", "tooltip", "smile 😀"), "tooltip"},
       {"a line break", Set("button1", "tooltip", "two\nlines"), "tooltip"},
       {"not a number", Set("exit", "x", "left"), "x"},
+      // More than the launcher's 98 bytes, which it would cut unseen.
+      {"50 Chinese characters", Set("button1", "tooltip", [] {
+         std::string text;
+         for (int i = 0; i < 50; ++i) text += "说";
+         return text;
+       }()), "tooltip"},
+      {"99 letters in a path", Set("button1", "target", std::string(99, 'a')), "target"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,6 +224,9 @@ TEST(DesignSession, TextTheFileCannotHoldIsRefusedForItsField) {
     EXPECT_EQ(refused.body["field"], c.field);
     EXPECT_EQ(fixture.State().body, before);
   }
+  std::string longest;
+  for (int i = 0; i < 49; ++i) longest += "说";
+  EXPECT_EQ(fixture.Change(Set("button1", "tooltip", longest)).status, 200) << "49 Chinese characters fit";
 }
 
 TEST(DesignSession, SavingWritesTheFileAndKeepsTheFirstVersionReplaced) {
