@@ -489,6 +489,20 @@ class DesignerPageTest(unittest.TestCase):
         with open(self.disc.config, "rb") as f:
             self.assertNotIn(b"ButtonX=41", f.read(), "Try saved the disc")
 
+    def test_new_disc_over_unsaved_changes_saves_them_first_on_the_authors_word(self):
+        self.outline("button1").click()
+        self.keys(Keys.ARROW_RIGHT)
+        self.settled()
+        self.el("#new-disc").click()
+        self.assertEqual(self.el("#new-disc-make").text, "Save and make it")
+        self.assertIn("unsaved changes", self.el("#new-disc-done").text)
+        self.type_into("#new-disc-name", "second")
+        self.el("#new-disc-make").click()
+        self.wait_for(lambda: self.page("return document.title.startsWith('second') && "
+                                        "document.body.dataset.ready === 'true'"), "the new disc")
+        self.assertEqual(read_config(self.disc.config)["button1"]["buttonx"], str(BUTTON1_AT[0] + 1),
+                         "the change was not saved before the new disc")
+
     def test_a_run_of_nudges_is_one_step_to_undo(self):
         self.outline("button1").click()
         for _ in range(5):

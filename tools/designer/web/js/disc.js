@@ -17,12 +17,26 @@ function defaultLabel(disc) {
   return label.replace(/_/g, '') ? label : 'TALLIX';
 }
 
-export function installNewDisc() {
+// The text with a place to break after every path separator, so that a long path wraps at its
+// folders instead of inside a name.
+function withBreaks(text) {
+  const fragment = document.createDocumentFragment();
+  for (const part of text.split(/(?<=[\\/])/)) {
+    fragment.append(part, document.createElement('wbr'));
+  }
+  return fragment;
+}
+
+export function installNewDisc(design) {
   const dialog = $('new-disc-dialog');
   const name = $('new-disc-name');
+  // Unsaved changes are said when the dialog opens, not after the name is typed, and saved
+  // first on the author's word.
+  const unsaved = () => Boolean(design.state && design.state.dirty);
   $('new-disc').addEventListener('click', () => {
     say($('new-disc-error'), '');
-    say($('new-disc-done'), '');
+    say($('new-disc-done'), unsaved() ? 'This disc has unsaved changes: they are saved first.' : '');
+    $('new-disc-make').textContent = unsaved() ? 'Save and make it' : 'Make it';
     name.value = '';
     dialog.showModal();
     name.focus();
@@ -32,6 +46,10 @@ export function installNewDisc() {
     e.preventDefault();
     say($('new-disc-error'), '');
     say($('new-disc-done'), '');
+    if (unsaved() && !(await design.save())) {
+      say($('new-disc-error'), 'This disc could not be saved (see the message above): the new disc was not made.');
+      return;
+    }
     try {
       const made = await api.newDisc(name.value.trim());
       // The designer now serves the new disc: the page starts again on it, its history empty.
@@ -59,7 +77,10 @@ export function installImage(design) {
       const row = document.createElement('li');
       row.className = `finding ${f.severity}`;
       const where = f.path ? `${f.path}${f.line ? ` (line ${f.line})` : ''}: ` : '';
-      row.textContent = `${f.severity === 'error' ? 'Error' : 'Warning'} · ${where}${f.text}`;
+      const text = document.createElement('span');
+      text.className = 'text';
+      text.append(withBreaks(`${f.severity === 'error' ? 'Error' : 'Warning'} · ${where}${f.text}`));
+      row.append(text);
       return row;
     }));
   }

@@ -17,7 +17,7 @@ const face = new Face(design, $('face'));
 const panel = new Panel(design, $('inspector'), $('inspector-title'));
 new ItemList(design, $('items'));
 new FindingList(design, $('findings'), $('findings-count'));
-installNewDisc();
+installNewDisc(design);
 installImage(design);
 
 // ---- messages ---------------------------------------------------------------------------------
