@@ -503,6 +503,18 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual(read_config(self.disc.config)["button1"]["buttonx"], str(BUTTON1_AT[0] + 1),
                          "the change was not saved before the new disc")
 
+    def test_pickers_offer_what_a_field_can_take(self):
+        self.outline("button1").click()
+        self.wait_for(lambda: self.page("return document.querySelector('select.choose') && "
+                                        "document.querySelector('select.choose').options.length > 1"), "the files")
+        opens = self.page("return [...document.querySelector('select.choose').options].map((o) => o.value)")
+        self.assertIn("setup\\setup.sh", opens)
+        for menu_file in ("Config.ini", "tallix", "pic\\", "pic\\background.bmp"):
+            self.assertNotIn(menu_file, opens)
+        pictures = self.page("return [...document.getElementById('field-normal').options].map((o) => o.value)")
+        self.assertIn("pic\\install1.bmp", pictures)
+        self.assertNotIn("pic\\background.bmp", pictures)
+
     def test_a_run_of_nudges_is_one_step_to_undo(self):
         self.outline("button1").click()
         for _ in range(5):

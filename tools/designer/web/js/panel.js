@@ -315,12 +315,32 @@ export class Panel {
     }
   }
 
+  // What a picker offers of the disc's files: what a button would open leaves out the files that
+  // make the menu itself (Config.ini, the pictures and their folder, the launchers); a button's
+  // pictures leave out the background's.
+  offered(picker) {
+    const list = this.files[picker.kind] || [];
+    if (picker.chooser) {
+      const menu = new Set(['config.ini', 'config.ini.bak', 'tallix', 'tallix.exe', 'autorun.sh', 'autorun.inf']);
+      // The pictures' folder: the one the background is in, when it is in one.
+      const background = String((this.design.state && this.design.state.main.background) || '').toLowerCase();
+      const folder = background.includes('\\') ? `${background.slice(0, background.indexOf('\\'))}\\` : null;
+      return list.filter((f) => {
+        const lower = f.toLowerCase();
+        return !menu.has(lower) && !lower.endsWith('.bmp') && !(folder && lower.startsWith(folder));
+      });
+    }
+    if (this.shownItem === 'main') return list;
+    const background = String((this.design.state && this.design.state.main.background) || '').toLowerCase();
+    return list.filter((f) => f.toLowerCase() !== background);
+  }
+
   // Pickers list the disc's files; a value the disc lacks is kept in the list, marked, so that
   // what the file says is always what is shown.
   fillPickers() {
     const data = this.design.itemData(this.shownItem);
     for (const picker of this.pickers) {
-      const list = this.files[picker.kind] || [];
+      const list = this.offered(picker);
       const current = picker.chooser ? '' : String(data[picker.bound.field] || '');
       const signature = JSON.stringify([list, current]);
       if (picker.signature !== signature) {
@@ -330,8 +350,11 @@ export class Panel {
           options.push(element('option', { value: '', text: 'Choose…' }));
         } else {
           options.push(element('option', { value: '', text: '(none)' }));
-          const known = list.some((f) => f.toLowerCase() === current.toLowerCase());
-          if (current && !known) options.push(element('option', { value: current, text: `${current} (not on the disc)` }));
+          const onDisc = (this.files[picker.kind] || []).some((f) => f.toLowerCase() === current.toLowerCase());
+          const listed = list.some((f) => f.toLowerCase() === current.toLowerCase());
+          if (current && !listed) {
+            options.push(element('option', { value: current, text: onDisc ? current : `${current} (not on the disc)` }));
+          }
         }
         for (const file of list) options.push(element('option', { value: file, text: file }));
         picker.select.replaceChildren(...options);
