@@ -515,6 +515,23 @@ class DesignerPageTest(unittest.TestCase):
         self.assertIn("pic\\install1.bmp", pictures)
         self.assertNotIn("pic\\background.bmp", pictures)
 
+    def test_zoomed_in_a_drag_moves_the_button_by_face_pixels_and_fit_shows_it_whole(self):
+        self.assertEqual(self.el("#zoom-actual").text, "100%", "the demo's face fits at its real size")
+        self.el("#zoom-in").click()
+        self.el("#zoom-in").click()
+        self.assertEqual(self.el("#zoom-actual").text, "200%")
+        width = self.page("return document.getElementById('face').getBoundingClientRect().width")
+        self.assertAlmostEqual(width, 1280, delta=2)
+        self.drag(self.outline("button1"), 40, 20)
+        state = self.settled()
+        self.assertEqual((self.button(state, 1)["x"], self.button(state, 1)["y"]),
+                         (BUTTON1_AT[0] + 20, BUTTON1_AT[1] + 10))
+        self.el("#zoom-fit").click()
+        rect = self.page("const f = document.getElementById('face').getBoundingClientRect(); "
+                         "const s = document.getElementById('stage').getBoundingClientRect(); "
+                         "return [f.left >= s.left, f.right <= s.right, f.top >= s.top, f.bottom <= s.bottom]")
+        self.assertEqual(rect, [True, True, True, True], "the fitted face is not whole in the window")
+
     def test_a_run_of_nudges_is_one_step_to_undo(self):
         self.outline("button1").click()
         for _ in range(5):

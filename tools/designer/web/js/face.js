@@ -1,5 +1,6 @@
-// The face as the server drew it, at its real size, with the buttons and the exit button
-// outlined over it. Outlines are the page's only drawing: they select, and they are dragged.
+// The face as the server drew it, with the buttons and the exit button outlined over it, at its
+// real size or zoomed (every picture pixel repeated, never smoothed). Outlines are the page's only
+// drawing: they select, and they are dragged, in the face's own pixels whatever the zoom.
 
 import { api } from './api.js';
 import { Design } from './design.js';
@@ -7,6 +8,9 @@ import { blurFields } from './fields.js';
 
 // An item the launcher gives no size (no picture) still needs something to grab.
 const EMPTY_SIZE = 24;
+
+// The zooms offered, as factors of the face's own size.
+export const ZOOMS = [0.25, 0.33, 0.5, 0.67, 1, 1.5, 2, 3, 4];
 
 export class Face {
   constructor(design, root) {
@@ -21,6 +25,8 @@ export class Face {
     this.hoverImage = null;
     this.hoverKey = null;
     this.drag = null;
+    this.zoom = 1;
+    this.fitting = true;  // follows the stage's size until a zoom is chosen
 
     design.addEventListener('state', () => this.render());
     design.addEventListener('selection', () => this.showSelection());
@@ -42,6 +48,7 @@ export class Face {
     // pointer work in the face's own pixels.
     this.root.style.width = `${width}px`;
     this.root.style.height = `${height}px`;
+    if (this.fitting) this.applyZoom(this.fitZoom());
     this.root.dataset.revision = String(state.revision);
     this.missing.hidden = Boolean(state.face.image);
     // A new disc has no background yet: that is a step to take, not a fault of the disc.
@@ -208,6 +215,43 @@ export class Face {
     }
   }
 
+  // ---- zoom ------------------------------------------------------------------------------------
+
+  // The zoom at which the whole face fits the stage: at most its real size, since a face that
+  // fits needs no enlarging to be seen whole.
+  fitZoom() {
+    const { width, height } = this.faceSize();
+    const stage = this.root.parentElement;
+    if (!width || !height || !stage) return 1;
+    const room = Math.min((stage.clientWidth - 80) / width, (stage.clientHeight - 80) / height);
+    return Math.max(0.05, Math.min(1, room));
+  }
+
+  applyZoom(zoom) {
+    this.zoom = zoom;
+    // CSS zoom lays the face out at its zoomed size (the stage scrolls to it) and repeats the
+    // picture's pixels; events keep the page's coordinates, so drags divide by it.
+    this.root.style.zoom = String(zoom);
+    this.root.dataset.zoom = String(zoom);
+    this.design.emit('zoom', { zoom, fitting: this.fitting });
+  }
+
+  setZoom(zoom) {
+    this.fitting = false;
+    this.applyZoom(zoom);
+  }
+
+  fit() {
+    this.fitting = true;
+    this.applyZoom(this.fitZoom());
+  }
+
+  // The next zoom offered in or out from the one shown.
+  stepZoom(direction) {
+    const next = direction > 0 ? ZOOMS.find((z) => z > this.zoom + 1e-6) : [...ZOOMS].reverse().find((z) => z < this.zoom - 1e-6);
+    if (next) this.setZoom(next);
+  }
+
   // ---- pointer ---------------------------------------------------------------------------------
 
   pointerDown(e) {
@@ -238,8 +282,8 @@ export class Face {
   pointerMove(e) {
     const drag = this.drag;
     if (!drag || e.pointerId !== drag.pointerId) return;
-    const x = drag.origin.x + Math.round(e.clientX - drag.startX);
-    const y = drag.origin.y + Math.round(e.clientY - drag.startY);
+    const x = drag.origin.x + Math.round((e.clientX - drag.startX) / this.zoom);
+    const y = drag.origin.y + Math.round((e.clientY - drag.startY) / this.zoom);
     if (x === drag.last.x && y === drag.last.y) return;
     drag.last = { x, y };
     this.design.move(drag.item, x, y, drag.merge);

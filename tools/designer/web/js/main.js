@@ -122,6 +122,18 @@ $('redo').addEventListener('click', () => design.redo());
 $('add').addEventListener('click', () => design.add());
 $('delete').addEventListener('click', () => design.remove());
 $('save').addEventListener('click', () => design.save());
+$('zoom-in').addEventListener('click', () => face.stepZoom(1));
+$('zoom-out').addEventListener('click', () => face.stepZoom(-1));
+$('zoom-actual').addEventListener('click', () => face.setZoom(1));
+$('zoom-fit').addEventListener('click', () => face.fit());
+design.addEventListener('zoom', (e) => {
+  $('zoom-actual').textContent = `${Math.round(e.detail.zoom * 100)}%`;
+  $('zoom-fit').classList.toggle('on', e.detail.fitting);
+});
+// A face fitted to the window follows the window's size.
+window.addEventListener('resize', () => {
+  if (face.fitting) face.fit();
+});
 // The real launcher on the disc as saved: what is not saved is said, not silently left out.
 $('try').addEventListener('click', async () => {
   try {
