@@ -532,6 +532,16 @@ class DesignerPageTest(unittest.TestCase):
                          "return [f.left >= s.left, f.right <= s.right, f.top >= s.top, f.bottom <= s.bottom]")
         self.assertEqual(rect, [True, True, True, True], "the fitted face is not whole in the window")
 
+    def test_a_tooltip_counts_its_bytes_as_it_is_typed(self):
+        self.outline("button1").click()
+        counter = "[data-counter-for='tooltip']"
+        self.assertEqual(self.el(counter).text, "12 of 98 bytes")  # 安装演示程序: six characters, two bytes each
+        field = self.el("#field-tooltip")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("说" * 50)
+        self.assertEqual(self.el(counter).text, "100 of 98 bytes")
+        self.assertIn("over", self.el(counter).get_attribute("class"))
+
     def test_a_run_of_nudges_is_one_step_to_undo(self):
         self.outline("button1").click()
         for _ in range(5):

@@ -22,6 +22,15 @@ const FIELDS = {
   ],
 };
 
+// The bytes of a value the launcher reads, in code page 936: a letter one, a Chinese character
+// two.
+const LAUNCHER_VALUE_BYTES = 98;
+function launcherBytes(text) {
+  let bytes = 0;
+  for (const c of text) bytes += c.codePointAt(0) < 0x80 ? 1 : 2;
+  return bytes;
+}
+
 function kindOf(item) {
   return Design.isButton(item) ? 'button' : item;
 }
@@ -124,6 +133,7 @@ export class Panel {
     this.files = { bmp: [], all: [] };
     this.bound = [];
     this.pickers = [];
+    this.counters = [];
     this.errors = new Map();
     this.shownItem = null;
     this.shownKind = null;
@@ -170,6 +180,7 @@ export class Panel {
     this.showPosition();
     this.fillPickers();
     this.showErrors();
+    for (const count of this.counters) count();
   }
 
   titleOf(item) {
@@ -183,6 +194,7 @@ export class Panel {
     this.shownKind = kind;
     this.bound = [];
     this.pickers = [];
+    this.counters = [];
     this.errors = new Map();
     this.size = null;
     const rows = FIELDS[kind].map((spec) => this.row(item, spec));
@@ -265,6 +277,21 @@ export class Panel {
       this.bound.push(new BoundInput(this, item, spec.field, control));
     }
     const children = [label, control, this.errorSlot(item, spec.field)];
+    if (spec.kind === 'text') {
+      // How much of the launcher's 98 bytes the text takes, as it is typed: the limit is said
+      // before the value is applied, not after.
+      const counter = element('p', { class: 'counter' });
+      counter.dataset.counterFor = spec.field;
+      const count = () => {
+        const bytes = launcherBytes(control.value);
+        counter.textContent = `${bytes} of ${LAUNCHER_VALUE_BYTES} bytes`;
+        counter.classList.toggle('over', bytes > LAUNCHER_VALUE_BYTES);
+      };
+      control.addEventListener('input', count);
+      this.counters.push(count);
+      count();
+      children.push(counter);
+    }
     if (row) {
       row.append(...children);
       return row;
