@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -148,6 +149,17 @@ std::optional<WindowImage> Grab(Display* display, Window window) {
 
 }  // namespace
 
+namespace {
+
+// Whether the X server of display `n` is process `pid`, as its lock file says.
+bool HoldsLock(int n, pid_t pid) {
+  std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+  long holder = 0;
+  return static_cast<bool>(lock >> holder) && holder == pid;
+}
+
+}  // namespace
+
 PrivateXServer::PrivateXServer() {
   XSetErrorHandler(IgnoreXErrors);
   for (int n = 130; n < 170 && display_ == nullptr; ++n) {
@@ -158,6 +170,9 @@ PrivateXServer::PrivateXServer() {
     for (int i = 0; i < 100 && display_ == nullptr; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       if (Exited(server_)) break;
+      // Only our own server: another benchmark starting at the same moment may hold the number,
+      // and would take its server away from under us when it ends.
+      if (!HoldsLock(n, server_)) continue;
       display_ = XOpenDisplay(name_.c_str());
     }
     if (display_ == nullptr) {
