@@ -7,6 +7,8 @@
 namespace tallix::designer {
 namespace {
 
+// The file's first line: what it is, then the version of its records.
+constexpr std::string_view kMagicName = "TALLIX-DESIGNER-JOURNAL";
 constexpr std::string_view kMagic = "TALLIX-DESIGNER-JOURNAL 1\n";
 // No record of a sane history comes near this; a length beyond it is damage, not a record.
 constexpr uint32_t kLargestRecord = uint32_t{1} << 30;
@@ -189,8 +191,8 @@ uint32_t U32At(std::string_view bytes, size_t at) {
 JournalRead ReadJournal(std::string_view bytes, std::string_view discPath) {
   JournalRead read;
   if (bytes.substr(0, kMagic.size()) != kMagic) {
-    read.fault = bytes.substr(0, 23) == kMagic.substr(0, 23) ? "a journal of another version of the designer"
-                                                              : "not a journal of the designer";
+    read.fault = bytes.substr(0, kMagicName.size()) == kMagicName ? "a journal of another version of the designer"
+                                                                  : "not a journal of the designer";
     return read;
   }
   bytes.remove_prefix(kMagic.size());

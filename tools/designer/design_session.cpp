@@ -157,35 +157,38 @@ void DesignSession::ReadJournalFile() {
     journal_->Remove();
     return;
   }
-  journalOffer_ = JournalOffer{UnsavedSteps(*read.state), read.state->lastChangeMs, configChanged};
   pendingJournal_ = std::move(read.state);
+}
+
+std::optional<JournalOffer> DesignSession::journalOffer() const {
+  if (!pendingJournal_) return std::nullopt;
+  return JournalOffer{UnsavedSteps(*pendingJournal_), pendingJournal_->lastChangeMs, pendingJournal_->diskBytes != diskBytes_};
 }
 
 std::optional<Refusal> DesignSession::ResolveJournal(bool restore) {
   if (!pendingJournal_) return Refuse(Refusal::Kind::kBadRequest, "there are no unsaved changes to restore");
   JournalState state = std::move(*pendingJournal_);
   pendingJournal_.reset();
-  journalOffer_.reset();
   ++revision_;
   if (!restore) {
     journal_->Remove();
     return std::nullopt;
   }
-  const bool configChanged = state.diskBytes != diskBytes_;
+  // When the file changed since, no version is what it holds now: the restored one is unsaved.
+  const bool keepSaved = state.diskBytes == diskBytes_ && state.saved.has_value();
+  const size_t savedAt = keepSaved ? *state.saved : 0;
   history_.clear();
+  savedVersion_ = 0;
   for (size_t i = 0; i < state.versions.size(); ++i) {
     const long long version = nextVersion_++;
-    // The file changed since: no version is what it holds now, so the restored one is unsaved.
-    if (!configChanged && state.saved == i) savedVersion_ = version;
+    if (keepSaved && i == savedAt) savedVersion_ = version;
     history_.push_back(Version{ConfigDocument::Parse(state.versions[i]), std::move(state.versions[i]), version});
   }
-  if (configChanged || !state.saved) savedVersion_ = 0;
   at_ = state.at;
   openMerge_.clear();
   Show();
   // The journal begins again from the history as restored, over the file as it now is.
-  std::string error;
-  if (!journal_->Begin(JournalStart(Snapshot(), NowMs()), &error)) JournalStep({});
+  JournalStep({});
   return std::nullopt;
 }
 

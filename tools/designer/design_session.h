@@ -80,7 +80,7 @@ class DesignSession {
 
   // The unsaved changes of an earlier designer, while they wait for the author's choice; every
   // change, save and reload is refused until then.
-  const std::optional<JournalOffer>& journalOffer() const { return journalOffer_; }
+  std::optional<JournalOffer> journalOffer() const;
   // Restores them (`restore`: over the file as it now is, whatever changed it), or drops them.
   std::optional<Refusal> ResolveJournal(bool restore);
   // The history as the journal holds it: every version's text, the current and the saved one.
@@ -160,7 +160,6 @@ class DesignSession {
 
   std::unique_ptr<JournalFile> journal_;
   std::optional<JournalState> pendingJournal_;
-  std::optional<JournalOffer> journalOffer_;
   std::optional<check::Finding> journalNote_;  // what the author must know of the journal
 };
 

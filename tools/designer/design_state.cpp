@@ -82,7 +82,7 @@ json StateJson(const DesignSession& session, bool chinese) {
                         {"field", placed.field != nullptr ? json(placed.field) : json(nullptr)}});
   }
   state["findings"] = std::move(findings);
-  if (const std::optional<JournalOffer>& offer = session.journalOffer()) {
+  if (const std::optional<JournalOffer> offer = session.journalOffer()) {
     state["journal"] = {{"changes", offer->changes}, {"time", offer->lastChangeMs}, {"configChanged", offer->configChanged}};
   } else {
     state["journal"] = nullptr;

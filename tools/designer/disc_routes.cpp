@@ -1,7 +1,6 @@
 #include "disc_routes.h"
 
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +15,7 @@
 #include "design_session.h"
 #include "designer_server.h"
 #include "disc_image.h"
+#include "file_writing.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
@@ -31,6 +31,19 @@ using httplib::Response;
 using nlohmann::json;
 
 constexpr std::string_view kImportPath = "/api/import";
+
+// A route's answer, made on the platform thread and sent from the server's.
+struct Outcome {
+  int status = 200;
+  json body;
+};
+
+// Changes not saved would go with the disc they belong to: another disc does not take its place
+// while there are any.
+std::optional<Outcome> UnsavedInTheWay(const std::unique_ptr<DesignSession>& session, const char* next) {
+  if (session == nullptr || !session->dirty()) return std::nullopt;
+  return Outcome{409, {{"error", std::string("save this disc first, or undo its changes: the page then opens ") + next}}};
+}
 
 // The path as one word of a POSIX shell, for a command the author copies.
 std::string ShellWord(const std::string& text) {
@@ -99,12 +112,14 @@ std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) { return path 
 DiscRoutes::DiscRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
     : platform_(platform), session_(session), chinese_(chinese) {}
 
-void DiscRoutes::TakeSession(std::unique_ptr<DesignSession> opened) {
+json DiscRoutes::TakeSession(std::unique_ptr<DesignSession> opened, const std::string& shownFolder) {
   session_ = std::move(opened);
-  RememberDisc(session_->disc().native());
+  const std::string& folder = session_->disc().native();
+  RememberDisc(folder);
   // The terminal names the disc being designed, as it did at the start.
-  std::printf("Tallix Designer: now designing %s\n", session_->disc().native().c_str());
+  std::printf("Tallix Designer: now designing %s\n", folder.c_str());
   std::fflush(stdout);
+  return {{"folder", shownFolder.empty() ? folder : shownFolder}, {"disc", session_->disc().name()}};
 }
 
 DiscRoutes::~DiscRoutes() {
@@ -124,10 +139,6 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       return SendError(response, 400, "\"item\" and \"field\" name a picture field (background, normal, hover)");
     }
     const std::string uploadedName = request.get_param_value("name");
-    struct Outcome {
-      int status = 200;
-      json body;
-    };
     const Outcome outcome = platform_.Run([&]() -> Outcome {
       if (session_ == nullptr) return {409, {{"error", "no disc is open"}}};
       // Nothing may be written for a button that is not there, and the count comes from the
@@ -177,15 +188,8 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     const json name = Member(*body, "name");
     if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
     if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
-    struct Outcome {
-      int status = 200;
-      json body;
-    };
     const Outcome outcome = platform_.Run([&]() -> Outcome {
-      // Changes not saved would go with the disc they belong to.
-      if (session_ != nullptr && session_->dirty()) {
-        return {409, {{"error", "save this disc first, or undo its changes: the page then opens the new one"}}};
-      }
+      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, "the new one")) return *refused;
       std::string error;
       const std::optional<std::string> discs = NewDiscsFolder(&error);
       if (!discs) return {422, {{"error", error}}};
@@ -197,8 +201,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
         return {500, {{"error", "made " + folder.string() + " but cannot open it (" + error +
                                     "); to design it, run: tallix-designer " + ShellWord(folder.string())}}};
       }
-      TakeSession(std::move(opened));
-      return {200, {{"folder", folder.string()}, {"disc", session_->disc().name()}}};
+      return {200, TakeSession(std::move(opened), folder.string())};
     });
     SendJson(response, outcome.status, outcome.body);
   });
@@ -210,24 +213,14 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (!body) return;
     const json path = Member(*body, "path");
     if (!path.is_string() || path.get<std::string>().empty()) return SendError(response, 400, "\"path\" is a disc folder");
-    struct Outcome {
-      int status = 200;
-      json body;
-    };
     const Outcome outcome = platform_.Run([&]() -> Outcome {
-      if (session_ != nullptr && session_->dirty()) {
-        return {409, {{"error", "save this disc first, or undo its changes: the page then opens the other one"}}};
-      }
+      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, "the other one")) return *refused;
       std::string folder = path.get<std::string>();
-      if (folder == "~" || folder.rfind("~/", 0) == 0) {
-        const char* home = getenv("HOME");
-        if (home != nullptr) folder = home + folder.substr(1);
-      }
+      if (folder == "~" || folder.rfind("~/", 0) == 0) folder = HomeFolder() + folder.substr(1);
       std::string error;
       std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder, &error);
       if (opened == nullptr) return {422, {{"error", error}}};
-      TakeSession(std::move(opened));
-      return {200, {{"folder", session_->disc().native()}, {"disc", session_->disc().name()}}};
+      return {200, TakeSession(std::move(opened), "")};
     });
     SendJson(response, outcome.status, outcome.body);
   });

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <thread>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "linux/launcher_trial.h"
 
 namespace httplib {
@@ -53,8 +55,8 @@ class DiscRoutes {
   };
 
   // Makes `opened` the disc designed, on the platform thread: remembered among the recent discs
-  // and named on the terminal.
-  void TakeSession(std::unique_ptr<DesignSession> opened);
+  // and named on the terminal. The page's answer: its folder (`shownFolder` if given) and name.
+  nlohmann::json TakeSession(std::unique_ptr<DesignSession> opened, const std::string& shownFolder);
 
   PlatformThread& platform_;
   std::unique_ptr<DesignSession>& session_;

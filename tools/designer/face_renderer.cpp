@@ -1,5 +1,6 @@
 #include "face_renderer.h"
 
+#include <time.h>
 #include <windows.h>
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "config_document.h"
 #include "config_encoding.h"
 #include "kernel/path_mapping.h"
+#include "kernel/regular_file.h"
 #include "host.h"
 
 namespace tallix::designer {
@@ -53,12 +55,6 @@ std::string RelativeToDisc(const std::string& discFolder, const std::string& cop
 // More than any picture the loader takes.
 constexpr std::size_t kLargestPicture = std::size_t{1} << 28;
 
-std::string ReadWhole(const std::string& windowsPath, bool* read) {
-  std::optional<check::host::FileHead> file = check::host::ReadFileHead(windowsPath, kLargestPicture);
-  *read = file && file->bytes.size() == file->size;
-  return *read ? std::move(file->bytes) : std::string();
-}
-
 // Whether the launcher would size its window to the picture: it loads, and has an area.
 bool LoadsAsBackground(const std::string& windowsPath) {
   const auto picture = static_cast<HBITMAP>(LoadImageA(nullptr, windowsPath.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
@@ -77,15 +73,27 @@ std::optional<DiscLocation> FaceRenderer::FaceDisc(const std::string& configByte
   const check::Phrase gone = {"the background picture changed while the face was being drawn, and does not load now; "
                               "the face is drawn again at the next change",
                               "绘制界面时背景图片被改动，现在无法加载；下次更改时会重新绘制界面"};
-  bool read = false;
-  const std::string picture = ReadWhole(ReadBackgroundPicturePathFrom(disc_), &read);
-  std::string error;
-  // Written again only when it changed, so that the loaders' cache knows the copy.
-  if (read && (lastCopy_.empty() || picture != lastCopyBytes_)) {
-    lastCopy_ = scratch_->WriteBeside("Background.bmp", picture, &error);
-    lastCopyBytes_ = lastCopy_.empty() ? std::string() : picture;
+  const std::string native = win32::MapWindowsPathToNative(ReadBackgroundPicturePathFrom(disc_));
+  // A file the copy was made from, unchanged (and settled) since, is not read again.
+  const std::optional<win32::FileVersion> version = win32::RegularFileVersion(native);
+  const bool same = version && !lastCopy_.empty() && *version == lastCopyVersion_ &&
+                    lastCopyVersion_.SettledBy(lastCopyRead_, win32::kFileTimeSettle);
+  std::string copy = same ? lastCopy_ : "";
+  if (!same && version) {
+    timespec readStart{};
+    clock_gettime(CLOCK_REALTIME, &readStart);
+    if (std::optional<win32::RegularFileContent> picture = win32::ReadRegularFile(native, kLargestPicture)) {
+      std::string error;
+      // Written again only when it changed, so that the loaders' cache knows the copy.
+      if (lastCopy_.empty() || picture->bytes != lastCopyBytes_) {
+        lastCopy_ = scratch_->WriteBeside("Background.bmp", picture->bytes, &error);
+        lastCopyBytes_ = lastCopy_.empty() ? std::string() : std::move(picture->bytes);
+      }
+      lastCopyVersion_ = picture->version;
+      lastCopyRead_ = readStart;
+      copy = lastCopy_;
+    }
   }
-  const std::string copy = read ? lastCopy_ : "";
   if (copy.empty() || !LoadsAsBackground(copy)) {
     findings.Error(0, "face-background-changed", gone);
     return std::nullopt;
@@ -96,6 +104,7 @@ std::optional<DiscLocation> FaceRenderer::FaceDisc(const std::string& configByte
     // No way to name the copy: the window reads the author's file, just checked.
     return disc_;
   }
+  std::string error;
   const std::string config = scratch_->WriteBeside("Face.ini", document.Serialize(), &error);
   if (config.empty()) return disc_;
   return DiscLocation{config, disc_.programDirectory};

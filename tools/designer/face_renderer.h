@@ -16,6 +16,7 @@
 #include "config_lines.h"
 #include "disc_check.h"
 #include "launcher_config.h"
+#include "kernel/regular_file.h"
 #include "linux/scratch_config.h"
 #include "preview.h"
 
@@ -55,9 +56,12 @@ class FaceRenderer {
   // and encoding is most of a rendering's time.
   check::FacePicture lastFace_;
   std::string lastPng_;
-  // The background's copy (its Windows path) and the bytes it holds.
+  // The background's copy (its Windows path), the bytes it holds, and the version of the file it
+  // was read from, when.
   std::string lastCopy_;
   std::string lastCopyBytes_;
+  win32::FileVersion lastCopyVersion_;
+  timespec lastCopyRead_{};
 };
 
 // The face as PNG bytes, encoded for speed; empty when it cannot be encoded.

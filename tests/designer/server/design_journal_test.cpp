@@ -20,16 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-json Move(const char* item, int x, int y, const char* merge = nullptr) {
-  json change = {{"op", "move"}, {"item", item}, {"x", x}, {"y", y}};
-  if (merge != nullptr) change["merge"] = merge;
-  return change;
-}
-
-json Set(const char* item, const char* field, const json& value) {
-  return {{"op", "set"}, {"item", item}, {"field", field}, {"value", value}};
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
 
 // The test disc with a designer that journals into a folder of its own, started and ended at will.

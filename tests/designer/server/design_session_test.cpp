@@ -16,16 +16,6 @@
 namespace tallix::designer::testing {
 namespace {
 
-json Move(const char* item, int x, int y, const char* merge = nullptr) {
-  json change = {{"op", "move"}, {"item", item}, {"x", x}, {"y", y}};
-  if (merge != nullptr) change["merge"] = merge;
-  return change;
-}
-
-json Set(const char* item, const char* field, const json& value) {
-  return {{"op", "set"}, {"item", item}, {"field", field}, {"value", value}};
-}
-
 TEST(DesignSession, StateIsTheDiscAsTheLauncherMakesIt) {
   DesignerOnTestDisc fixture;
   const Answer state = fixture.State();

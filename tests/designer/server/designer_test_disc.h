@@ -86,6 +86,17 @@ class DesignerOnTestDisc {
   std::unique_ptr<httplib::Client> page;
 };
 
+// Changes as the page sends them.
+inline json Move(const char* item, int x, int y, const char* merge = nullptr) {
+  json change = {{"op", "move"}, {"item", item}, {"x", x}, {"y", y}};
+  if (merge != nullptr) change["merge"] = merge;
+  return change;
+}
+
+inline json Set(const char* item, const char* field, const json& value) {
+  return {{"op", "set"}, {"item", item}, {"field", field}, {"value", value}};
+}
+
 // The state's button `number` (from 1).
 inline const json& Button(const json& state, int number) { return state.at("buttons").at(number - 1); }
 

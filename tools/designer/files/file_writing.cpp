@@ -1,10 +1,13 @@
 #include "file_writing.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace tallix::designer {
 
@@ -59,6 +62,26 @@ bool SyncToDisk(const std::filesystem::path& path, std::error_code* error) {
     return false;
   }
   return true;
+}
+
+bool MakeOwnFolder(const std::filesystem::path& folder, unsigned mode, std::string* error) {
+  if (mkdir(folder.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+    *error = "cannot make " + folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info{};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    *error = folder.string() + " is not a folder of this user's";
+    return false;
+  }
+  return true;
+}
+
+std::string HomeFolder() {
+  const char* home = getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* user = getpwuid(geteuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
 }  // namespace tallix::designer

@@ -40,4 +40,11 @@ bool WriteAll(int fd, std::string_view bytes);
 // Flushes a file or folder already written (a folder: the names in it) to the disk.
 bool SyncToDisk(const std::filesystem::path& path, std::error_code* error);
 
+// Makes `folder` with `mode` where it is missing; one that is there must be a folder (not a link
+// to one elsewhere) of this user's. False with `error` set for the author otherwise.
+bool MakeOwnFolder(const std::filesystem::path& folder, unsigned mode, std::string* error);
+
+// The user's home folder: $HOME, else the account's; "" when there is none.
+std::string HomeFolder();
+
 }  // namespace tallix::designer

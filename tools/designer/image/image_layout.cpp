@@ -10,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "config_encoding.h"
 #include "image_names.h"
 
 namespace tallix::designer {
@@ -242,23 +243,16 @@ bool HasNonAscii(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// Whether the disc's texts or names are more than ASCII: Chinese, as the launcher reads them.
+// Whether the disc's texts or names are more than ASCII: Chinese, as the launcher reads them (a
+// file with a byte-order mark decoded as the checker decodes it).
 bool SpeaksChinese(const ImageLayout& layout) {
   for (const DiscEntry& entry : layout.entries) {
     if (std::any_of(entry.names.begin(), entry.names.end(), [](const std::string& n) { return HasNonAscii(n); })) return true;
     if (entry.names.size() != 1 || FoldCase(entry.names[0]) != "config.ini") continue;
     std::ifstream in(layout.disc / entry.names[0], std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    if (utf16) {
-      for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const unsigned unit = bytes[0] == '\xFF' ? static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8
-                                                 : static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]);
-        if (unit >= 0x80) return true;
-      }
-    } else if (HasNonAscii(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? std::string_view(bytes).substr(3) : std::string_view(bytes))) {
-      return true;
-    }
+    check::Findings ignored;
+    if (HasNonAscii(check::CheckConfigEncoding(bytes, ignored))) return true;
   }
   return false;
 }

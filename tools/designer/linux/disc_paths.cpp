@@ -2,17 +2,15 @@
 
 #include <errno.h>
 #include <limits.h>
-#include <pwd.h>
 #include <unistd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "file_writing.h"
 #include "kernel/path_mapping.h"
 #include "text_codec.h"
 
@@ -157,12 +155,8 @@ std::vector<std::string> DiscPaths::ListFiles(bool bitmapsOnly) const {
 
 std::string NewDiscsFolderPath() {
   if (const char* chosen = getenv("TALLIX_DISCS"); chosen != nullptr && chosen[0] == '/') return chosen;
-  const char* home = getenv("HOME");
-  std::string homeFolder = home != nullptr && home[0] == '/' ? home : "";
-  if (homeFolder.empty()) {
-    if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_dir != nullptr) homeFolder = user->pw_dir;
-  }
-  return homeFolder.empty() ? "" : homeFolder + "/Tallix";
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/Tallix";
 }
 
 std::optional<std::string> NewDiscsFolder(std::string* error) {
@@ -171,15 +165,7 @@ std::optional<std::string> NewDiscsFolder(std::string* error) {
     *error = "there is no home folder for new discs (HOME)";
     return std::nullopt;
   }
-  if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    *error = "cannot make " + folder + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat info{};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
-    *error = folder + " is not a folder of this user's";
-    return std::nullopt;
-  }
+  if (!MakeOwnFolder(folder, 0755, error)) return std::nullopt;
   return folder;
 }
 

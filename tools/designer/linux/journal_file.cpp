@@ -1,7 +1,6 @@
 #include "linux/journal_file.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,21 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Why() { return std::strerror(errno); }
-
-// A folder of the user's: made with mode 0700 where it is missing; one that is there must be a
-// folder (not a link to one elsewhere) of this user's.
-bool EnsurePrivateFolder(const fs::path& folder, std::string* error) {
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = "cannot make " + folder.string() + ": " + Why();
-    return false;
-  }
-  struct stat info{};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
-    *error = folder.string() + " is not a folder of this user's";
-    return false;
-  }
-  return true;
-}
 
 std::string FileNameFor(const std::string& discPath) {
   // FNV-1a of the whole path tells discs apart; the folder's name makes the file recognisable.
@@ -56,11 +40,7 @@ std::string FileNameFor(const std::string& discPath) {
 fs::path JournalFile::StateFolder() {
   const char* state = getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return fs::path(state) / "tallix-designer";
-  const char* home = getenv("HOME");
-  std::string homeFolder = home != nullptr && home[0] == '/' ? home : "";
-  if (homeFolder.empty()) {
-    if (const passwd* user = getpwuid(geteuid()); user != nullptr && user->pw_dir != nullptr) homeFolder = user->pw_dir;
-  }
+  const std::string homeFolder = HomeFolder();
   return fs::path(homeFolder.empty() ? "/tmp" : homeFolder) / ".local" / "state" / "tallix-designer";
 }
 
@@ -69,7 +49,7 @@ bool JournalFile::EnsureStateFolder(std::string* error) {
   // The parents as the base directories ask them to be made; only the last must be ours alone.
   std::error_code ignored;
   fs::create_directories(folder.parent_path(), ignored);
-  return EnsurePrivateFolder(folder, error);
+  return MakeOwnFolder(folder, 0700, error);
 }
 
 std::unique_ptr<JournalFile> JournalFile::ForDisc(const std::string& discPath, std::string* error) {

@@ -1,8 +1,6 @@
 #include "linux/launcher_trial.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,9 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "linux/detached_program.h"
 #include "linux/journal_file.h"
-
-extern char** environ;
 
 namespace tallix::designer {
 namespace fs = std::filesystem;
@@ -29,20 +26,28 @@ bool IsLauncherName(const std::string& name) { return name == "tallix" || name =
 
 LauncherTrials::~LauncherTrials() { Reap(true); }
 
+namespace {
+
+// Asks a trial's launcher to end, ends it after a second if it has not, and reaps it.
+void End(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 20 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
 void LauncherTrials::Reap(bool all) {
   std::lock_guard lock(mutex_);
   for (auto it = trials_.begin(); it != trials_.end();) {
-    if (all && waitpid(it->pid, nullptr, WNOHANG) == 0) {
-      kill(it->pid, SIGTERM);
-      for (int i = 0; i < 20 && waitpid(it->pid, nullptr, WNOHANG) == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      kill(it->pid, SIGKILL);
-      waitpid(it->pid, nullptr, 0);
-    } else if (!all && waitpid(it->pid, nullptr, WNOHANG) == 0) {
+    // Reaped here when it has ended.
+    const bool running = waitpid(it->pid, nullptr, WNOHANG) == 0;
+    if (running && !all) {
       ++it;
       continue;
     }
+    if (running) End(it->pid);
     std::error_code ignored;
     fs::remove_all(it->folder, ignored);
     it = trials_.erase(it);
@@ -86,24 +91,8 @@ std::optional<pid_t> LauncherTrials::Start(const fs::path& launcher, const fs::p
   if (!failure) fs::permissions(copy, fs::perms::owner_all, failure);
   if (failure) return fail("cannot copy the launcher: " + failure.message());
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-  }
-  // A session of its own, no signal blocked: the designer's Ctrl+C is not the launcher's.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
-  std::string program = copy.string();
-  char* argv[] = {program.data(), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = StartDetached({copy.string()}, true, &pid);
   if (spawned != 0) return fail("cannot start the launcher: " + std::string(std::strerror(spawned)));
   std::lock_guard lock(mutex_);
   trials_.push_back(Trial{pid, folder});

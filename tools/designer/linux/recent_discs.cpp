@@ -1,12 +1,14 @@
 #include "linux/recent_discs.h"
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "linux/journal_file.h"
-#include "new_file.h"
+#include "file_writing.h"
 
 namespace tallix::designer {
 namespace fs = std::filesystem;
@@ -47,11 +49,10 @@ void RememberDisc(const std::string& discPath) {
   for (const std::string& disc : discs) text += disc + "\n";
   std::string refused;
   if (!JournalFile::EnsureStateFolder(&refused)) return;
-  std::error_code error;
   // Written beside it and renamed over it, so that a reader never meets half a list.
-  const fs::path next = RecentFile().string() + ".new";
-  fs::remove(next, error);
-  if (WriteNewFile(next, text, &error, 0600)) fs::rename(next, RecentFile(), error);
+  TemporaryFile next(RecentFile().string() + ".XXXXXX");
+  if (next.file().get() < 0 || !WriteAll(next.file().get(), text) || !next.file().Close()) return;
+  if (rename(next.path().c_str(), RecentFile().c_str()) == 0) next.Keep();
 }
 
 }  // namespace tallix::designer

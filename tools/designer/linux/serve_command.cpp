@@ -2,10 +2,8 @@
 // with its token printed and opened in the browser through a file of the user's alone, until
 // Ctrl+C or SIGTERM.
 #include <errno.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,12 +22,11 @@
 #include "designer_command.h"
 #include "designer_server.h"
 #include "host.h"
+#include "linux/detached_program.h"
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
 #include "linux/redirect_file.h"
 #include "platform_thread.h"
-
-extern char** environ;
 
 namespace tallix::designer {
 namespace {
@@ -99,25 +96,8 @@ std::optional<std::string> RandomToken() {
 // xdg-open with the file as its one argument (no shell), its output away from ours; the child
 // is reaped when it ends. Failing to open a browser is no failure: the address is printed.
 void OpenInBrowser(const std::string& file) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-  }
-  // The child starts with no signal blocked: ours are blocked for the signal watcher only.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  std::string program = "xdg-open";
-  std::string argument = file;
-  char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
-  const int error = posix_spawnp(&child, "xdg-open", &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int error = StartDetached({"xdg-open", file}, false, &child);
   if (error != 0) {
     std::fprintf(stderr, "tallix-designer: cannot start xdg-open; open the address above in a browser\n");
     return;
