@@ -659,7 +659,8 @@ class DesignerGateTest(unittest.TestCase):
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened}"\n'
                     'exec /usr/bin/python3 -c "import time; time.sleep(60)" "$@"\n')
         os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
-        self.designer = Designer(self.designer_binary, os.path.join(self.scratch, "disc"), bin_dir)
+        self.designer = Designer(self.designer_binary, os.path.join(self.scratch, "disc"), bin_dir,
+                                 state_home=os.path.join(self.scratch, "state"))
         self.addCleanup(self.designer.stop)
         self.token = self.designer.address.split("#token=", 1)[1]
 
