@@ -5,12 +5,15 @@ import { Design } from './design.js';
 import { installImage, installNewDisc } from './disc.js';
 import { Face } from './face.js';
 import { FindingList } from './findings.js';
+import { translatePage } from './i18n.js';
 import { ItemList } from './items.js';
 import { installKeys } from './keyboard.js';
 import { Panel } from './panel.js';
 import { showWelcome } from './welcome.js';
 
 const $ = (id) => document.getElementById(id);
+
+translatePage();
 
 const design = new Design();
 const face = new Face(design, $('face'));
