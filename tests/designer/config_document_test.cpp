@@ -36,6 +36,13 @@ Change DeleteButton(int number, int count) {
   };
 }
 
+Change MoveButton(int from, int to, int count) {
+  return [=](ConfigDocument& document) {
+    document.MoveButton(from, to, count);
+    return std::optional<EditRefusal>();
+  };
+}
+
 // "安装" in code page 936, and a tooltip that needs both bytes of every character.
 const std::string kInstallCp936 = "\xB0\xB2\xD7\xB0";
 
@@ -108,6 +115,27 @@ TEST(ConfigDocument, ChangesOnlyWhatIsEdited) {
        DeleteButton(1, 2), Utf16(u"[MainSet]\nButtonNum=1\n[Button1]\nx=2\n", false)},
       {"a number outside the buttons changes nothing", "[MainSet]\nButtonNum=2\n[Button3]\n", DeleteButton(3, 2),
        "[MainSet]\nButtonNum=2\n[Button3]\n"},
+
+      {"to the front: the button takes number 1, those before it one number up, spellings and the rest kept",
+       "; menu\r\n[MainSet]\r\nButtonNum=3\r\n\r\n[Button1]\r\nx=1\r\n\r\n[ button2 ] ; two\r\nx=2\r\n"
+       "[BUTTON3]\r\nx=3\r\n[Button4]\r\nx=4\r\n",
+       MoveButton(3, 1, 3),
+       "; menu\r\n[MainSet]\r\nButtonNum=3\r\n\r\n[Button2]\r\nx=1\r\n\r\n[ button3 ] ; two\r\nx=2\r\n"
+       "[BUTTON1]\r\nx=3\r\n[Button4]\r\nx=4\r\n"},
+      {"to the back: those after it one number down", "[Button1]\nx=1\n[Button2]\nx=2\n[Button3]\nx=3\n",
+       MoveButton(1, 3, 3), "[Button3]\nx=1\n[Button1]\nx=2\n[Button2]\nx=3\n"},
+      {"one step: two buttons swap; a copy the lookup never reaches follows its first",
+       "[Button1]\nx=1\n[Button2]\nx=2\n[Button3]\nx=3\n[button2]\nx=9\n", MoveButton(2, 3, 3),
+       "[Button1]\nx=1\n[Button3]\nx=2\n[Button2]\nx=3\n[button3]\nx=9\n"},
+      {"a button without a section still moves the others", "[Button2]\nx=2\n[Button3]\nx=3\n", MoveButton(1, 3, 3),
+       "[Button1]\nx=2\n[Button2]\nx=3\n"},
+      {"sections not named as the launcher names them, or past its buttons, stay",
+       "[Button01]\n[Button1]\nx=1\n[Button2]\nx=2\n[Button3]\n", MoveButton(2, 1, 2),
+       "[Button01]\n[Button2]\nx=1\n[Button1]\nx=2\n[Button3]\n"},
+      {"in a UTF-16 file, with numbers of two digits", Utf16(u"[Button9]\nx=9\n[Button10]\nx=10\n", true),
+       MoveButton(10, 9, 10), Utf16(u"[Button10]\nx=9\n[Button9]\nx=10\n", true)},
+      {"a number outside the buttons, or no move, changes nothing", "[Button1]\n[Button2]\n", MoveButton(3, 1, 2),
+       "[Button1]\n[Button2]\n"},
 
       {"a section added after the last one", "[MainSet]\nButtonNum=1\n",
        [](ConfigDocument& d) { return d.AddSection("Button2", {{"BntTooltip", "安装"}, {"ButtonX", "10"}}); },

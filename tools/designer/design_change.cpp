@@ -114,6 +114,47 @@ std::optional<FieldOfKey> FieldOfSectionKey(std::string_view section, int button
   return FieldOfKey{ItemRef{ItemRef::Kind::kButton, number}, key.empty() ? nullptr : FieldOf(kButtonFields, key)};
 }
 
+namespace {
+
+// The most parts a batch holds: two changes of every button the launcher can make.
+constexpr size_t kMostBatchParts = 2 * static_cast<size_t>(kMaxLauncherButtons);
+
+// A batch's parts: changes of the document, not of its history, and no batch in a batch.
+std::optional<DesignChange> ParseBatch(const nlohmann::json& json, DesignChange change, std::string* error) {
+  const auto parts = json.find("changes");
+  if (parts == json.end() || !parts->is_array() || parts->empty()) {
+    *error = "\"batch\" needs \"changes\", a list of changes";
+    return std::nullopt;
+  }
+  if (parts->size() > kMostBatchParts) {
+    *error = "a batch holds at most " + std::to_string(kMostBatchParts) + " changes";
+    return std::nullopt;
+  }
+  for (size_t i = 0; i < parts->size(); ++i) {
+    std::string why;
+    const nlohmann::json& entry = (*parts)[i];
+    // A batch inside is refused before it is read, so that no nesting is ever followed.
+    const bool nested = entry.is_object() && Text(entry, "op") == std::optional<std::string>("batch");
+    std::optional<DesignChange> part = nested ? std::nullopt : ParseChange(entry, &why);
+    if (nested) why = "a batch holds sets, moves, deletes and orders only";
+    using Op = DesignChange::Op;
+    if (part && (part->op == Op::kAdd || part->op == Op::kUndo || part->op == Op::kRedo)) {
+      why = "a batch holds sets, moves, deletes and orders only";
+      part.reset();
+    }
+    if (!part) {
+      *error = "change " + std::to_string(i + 1) + " of the batch: " + why;
+      return std::nullopt;
+    }
+    // The batch is one step: its own merge key is the one that counts.
+    part->merge.clear();
+    change.parts.push_back(std::move(*part));
+  }
+  return change;
+}
+
+}  // namespace
+
 std::optional<DesignChange> ParseChange(const nlohmann::json& json, std::string* error) {
   if (!json.is_object()) {
     *error = "a change is a JSON object";
@@ -205,6 +246,26 @@ std::optional<DesignChange> ParseChange(const nlohmann::json& json, std::string*
       return std::nullopt;
     }
     return change;
+  }
+  if (*op == "order") {
+    change.op = DesignChange::Op::kOrder;
+    if (!item()) return std::nullopt;
+    if (change.item.kind != ItemRef::Kind::kButton) {
+      *error = "only a configured button has a place in the order";
+      return std::nullopt;
+    }
+    const auto to = json.find("to");
+    const std::optional<int> number = to != json.end() ? WholeNumber(*to) : std::nullopt;
+    if (!number || *number < 1 || *number > kMaxLauncherButtons) {
+      *error = "\"order\" needs \"to\", the number the button takes";
+      return std::nullopt;
+    }
+    change.to = *number;
+    return change;
+  }
+  if (*op == "batch") {
+    change.op = DesignChange::Op::kBatch;
+    return ParseBatch(json, std::move(change), error);
   }
   if (*op == "undo" || *op == "redo") {
     change.op = *op == "undo" ? DesignChange::Op::kUndo : DesignChange::Op::kRedo;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallix::designer {
 
@@ -44,7 +45,10 @@ struct FieldOfKey {
 std::optional<FieldOfKey> FieldOfSectionKey(std::string_view section, int buttonCount, std::string_view key);
 
 struct DesignChange {
-  enum class Op { kSet, kMove, kAdd, kDelete, kUndo, kRedo };
+  // kOrder: the button takes number `to`, which is its place in the launcher's stacking.
+  // kBatch: the parts, applied in order as one step of the history; the buttons each part names
+  // are numbered as the parts before it left them.
+  enum class Op { kSet, kMove, kAdd, kDelete, kUndo, kRedo, kOrder, kBatch };
   Op op = Op::kSet;
   ItemRef item;
   std::string field;
@@ -52,11 +56,13 @@ struct DesignChange {
   int x = 0;          // kMove
   int y = 0;
   int from = 0;       // kAdd: the button copied; 0: a default button
+  int to = 0;         // kOrder
+  std::vector<DesignChange> parts;  // kBatch: sets, moves, deletes and orders
   std::string merge;  // changes with the same key in a row are one step of the history
 };
 
 // The change the JSON describes; nullopt with `error` set (for the author) when it describes
-// none.
+// none. A batch is refused whole when any of its parts is.
 std::optional<DesignChange> ParseChange(const nlohmann::json& json, std::string* error);
 
 }  // namespace tallix::designer

@@ -13,7 +13,18 @@ constexpr std::string_view kMagic = "TALLIX-DESIGNER-JOURNAL 1\n";
 // No record of a sane history comes near this; a length beyond it is damage, not a record.
 constexpr uint32_t kLargestRecord = uint32_t{1} << 30;
 
-enum Kind : uint8_t { kStart = 1, kPush = 2, kReplace = 3, kPop = 4, kUndo = 5, kRedo = 6, kTrim = 7 };
+// Kinds are only ever added: a journal of an older designer reads as it always did.
+enum Kind : uint8_t {
+  kStart = 1,
+  kPush = 2,
+  kReplace = 3,
+  kPop = 4,
+  kUndo = 5,
+  kRedo = 6,
+  kTrim = 7,
+  kChainPush = 8,     // the count of diffs, then each from the text the one before gave
+  kChainReplace = 9,
+};
 
 uint32_t Crc32(std::string_view bytes) {
   static const std::array<uint32_t, 256> table = [] {
@@ -111,6 +122,20 @@ class Reader {
   bool ok_ = true;
 };
 
+// The text as a new version after the current one, or in place of it.
+void Step(JournalState& s, std::string next, bool replace) {
+  if (replace) {
+    s.versions[s.at] = std::move(next);
+    // The version the disk holds is no longer that text.
+    if (s.saved == s.at) s.saved.reset();
+    return;
+  }
+  s.versions.resize(s.at + 1);
+  if (s.saved && *s.saved > s.at) s.saved.reset();
+  s.versions.push_back(std::move(next));
+  ++s.at;
+}
+
 // Applies one record's step to the history; false when it cannot be a step of it.
 bool Apply(Reader& r, Kind kind, JournalState& s) {
   switch (kind) {
@@ -118,16 +143,20 @@ bool Apply(Reader& r, Kind kind, JournalState& s) {
     case kReplace: {
       std::optional<std::string> next = r.Diff(s.versions[s.at]);
       if (!next) return false;
-      if (kind == kReplace) {
-        s.versions[s.at] = std::move(*next);
-        // The version the disk holds is no longer that text.
-        if (s.saved == s.at) s.saved.reset();
-        return true;
+      Step(s, std::move(*next), kind == kReplace);
+      return true;
+    }
+    case kChainPush:
+    case kChainReplace: {
+      const uint64_t count = r.U64();
+      if (!r.ok() || count == 0) return false;
+      std::string text = s.versions[s.at];
+      for (uint64_t i = 0; i < count; ++i) {
+        std::optional<std::string> next = r.Diff(text);
+        if (!next) return false;
+        text = std::move(*next);
       }
-      s.versions.resize(s.at + 1);
-      if (s.saved && *s.saved > s.at) s.saved.reset();
-      s.versions.push_back(std::move(*next));
-      ++s.at;
+      Step(s, std::move(text), kind == kChainReplace);
       return true;
     }
     case kPop:
@@ -301,5 +330,25 @@ std::string JournalTrim(size_t dropped, long long nowMs) {
   Put64(body, dropped);
   return Record(kTrim, nowMs, body);
 }
+
+void JournalChain::Add(std::string_view before, std::string_view after) {
+  if (before == after) return;
+  PutDiff(body_, before, after);
+  ++parts_;
+}
+
+std::string JournalChain::Write(bool replace, long long nowMs) const {
+  if (parts_ == 1) {
+    // The lone diff is the body of a push or a replace as it always was.
+    return Record(replace ? kReplace : kPush, nowMs, body_);
+  }
+  std::string body;
+  Put64(body, parts_);
+  body += body_;
+  return Record(replace ? kChainReplace : kChainPush, nowMs, body);
+}
+
+std::string JournalChain::Push(long long nowMs) const { return Write(false, nowMs); }
+std::string JournalChain::Replace(long long nowMs) const { return Write(true, nowMs); }
 
 }  // namespace tallix::designer

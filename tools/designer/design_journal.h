@@ -3,7 +3,9 @@
 // that the page was told was done. It starts with the whole history as it then stood (every
 // version, which is current, which is saved) and grows by one record a step: a new version, the
 // current one replaced (a drag going on), one taken back (a drag back to where it began), undo,
-// redo, the oldest dropped. Versions are kept as the bytes that differ from the one before.
+// redo, the oldest dropped. Versions are kept as the bytes that differ from the one before; a
+// step made of several edits (buttons aligned, say, far apart in the file) as the bytes each edit
+// changed, one after the other, so that a huge file is not written whole for a row of buttons.
 // Records are framed with their length and a CRC-32, so that a record cut short by a power cut
 // is told from a file that is no journal; a torn last record is dropped, the rest is kept.
 #pragma once
@@ -48,5 +50,21 @@ std::string JournalPop(long long nowMs);
 std::string JournalUndo(long long nowMs);
 std::string JournalRedo(long long nowMs);
 std::string JournalTrim(size_t dropped, long long nowMs);
+
+// A step of several edits, recorded as the edits were made: each edit's text from the one
+// before, the first from the current version. A step of one edit is written as JournalPush or
+// JournalReplace write it, which designers before steps of several could read.
+class JournalChain {
+ public:
+  void Add(std::string_view before, std::string_view after);
+  bool empty() const { return parts_ == 0; }
+  std::string Push(long long nowMs) const;     // the last edit's text as a new version
+  std::string Replace(long long nowMs) const;  // the last edit's text in place of the current one
+
+ private:
+  std::string Write(bool replace, long long nowMs) const;
+  size_t parts_ = 0;
+  std::string body_;  // the diffs
+};
 
 }  // namespace tallix::designer

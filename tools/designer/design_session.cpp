@@ -235,7 +235,7 @@ void DesignSession::Show() {
   check::CheckConfigSpelling(path.substr(path.find_last_of('/') + 1), rendition_.report.findings);
 }
 
-void DesignSession::Commit(ConfigDocument document, const std::string& merge) {
+void DesignSession::Commit(ConfigDocument document, const std::string& merge, const JournalChain* chain) {
   std::string bytes = document.Serialize();
   if (bytes == history_[at_].bytes) return;
   const long long now = NowMs();
@@ -248,11 +248,11 @@ void DesignSession::Commit(ConfigDocument document, const std::string& merge) {
       openMerge_.clear();
       record = JournalPop(now);
     } else {
-      record = JournalReplace(history_[at_].bytes, bytes, now);
+      record = chain != nullptr ? chain->Replace(now) : JournalReplace(history_[at_].bytes, bytes, now);
       history_[at_] = Version{std::move(document), std::move(bytes), nextVersion_++};
     }
   } else {
-    record = JournalPush(history_[at_].bytes, bytes, now);
+    record = chain != nullptr ? chain->Push(now) : JournalPush(history_[at_].bytes, bytes, now);
     history_.resize(at_ + 1);
     history_.push_back(Version{std::move(document), std::move(bytes), nextVersion_++});
     ++at_;
@@ -308,7 +308,7 @@ std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const I
   return std::nullopt;
 }
 
-std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int from) const {
+std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int from, int* added) const {
   const int count = buttonCount();
   if (count >= kMaxLauncherButtons) {
     return Refuse(Refusal::Kind::kBadRequest, "the launcher makes at most " + std::to_string(kMaxLauncherButtons) + " buttons");
@@ -327,6 +327,13 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   const check::DiscReport& report = rendition_.report;
   int x = copied != nullptr ? place(copied->x, copied->width, report.faceWidth) : kCopyOffset;
   int y = copied != nullptr ? place(copied->y, copied->height, report.faceHeight) : kCopyOffset;
+  // Whether a copy at (cx, cy) would overlap another button.
+  auto covers = [&](int cx, int cy) {
+    const int w = copied->width, h = copied->height;
+    return std::any_of(report.buttons.begin(), report.buttons.end(), [&](const check::ButtonPlacement& b) {
+      return b.width > 0 && b.height > 0 && cx < b.x + b.width && b.x < cx + w && cy < b.y + b.height && b.y < cy + h;
+    });
+  };
   // The launcher paints later buttons under earlier ones: a copy that overlapped its original,
   // or another button, would be hidden by it. Below the original, or else beside it, where the
   // face has room and no button is; else the offset.
@@ -334,9 +341,7 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
     const int w = copied->width, h = copied->height;
     auto free = [&](int cx, int cy) {
       if (cx + w > report.faceWidth || cy + h > report.faceHeight) return false;
-      return std::none_of(report.buttons.begin(), report.buttons.end(), [&](const check::ButtonPlacement& b) {
-        return b.width > 0 && b.height > 0 && cx < b.x + b.width && b.x < cx + w && cy < b.y + b.height && b.y < cy + h;
-      });
+      return !covers(cx, cy);
     };
     const std::pair<int, int> candidates[] = {{copied->x, copied->y + h + kCopyGap}, {copied->x + w + kCopyGap, copied->y}};
     for (const auto& [cx, cy] : candidates) {
@@ -365,13 +370,60 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   if (std::optional<EditRefusal> refusal = document.Set(check::kMainSet, check::kButtonNum, std::to_string(count + 1))) {
     return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
   }
+  *added = count + 1;
+  // A copy with no free place left overlaps a button made before it, which the launcher would
+  // paint over it: it goes first, on top, where the author can see what was added.
+  if (copied != nullptr && copied->width > 0 && copied->height > 0 && covers(x, y)) {
+    document.MoveButton(count + 1, 1, count + 1);
+    *added = 1;
+  }
   return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const DesignChange& change, int& count,
+                                           int* added) const {
+  using Op = DesignChange::Op;
+  if (change.item.kind == ItemRef::Kind::kButton && change.op != Op::kAdd && change.item.number > count) {
+    return Refuse(Refusal::Kind::kBadRequest, "there is no " + change.item.Name());
+  }
+  switch (change.op) {
+    case Op::kSet:
+      return SetField(document, change.item, change.field, change.value);
+    case Op::kMove: {
+      std::optional<Refusal> refusal = SetField(document, change.item, "x", std::to_string(change.x));
+      if (!refusal) refusal = SetField(document, change.item, "y", std::to_string(change.y));
+      // A move is one change of the page's, shown at its first field.
+      if (refusal && !refusal->field.empty()) refusal->field = "x";
+      return refusal;
+    }
+    case Op::kAdd:
+      if (std::optional<Refusal> refusal = AddButton(document, change.from, added)) return refusal;
+      ++count;
+      return std::nullopt;
+    case Op::kDelete:
+      document.DeleteButton(change.item.number, count);
+      --count;
+      return std::nullopt;
+    case Op::kOrder:
+      if (change.to > count) {
+        return Refuse(Refusal::Kind::kBadRequest, "there are " + std::to_string(count) + " buttons, so no place " +
+                                                      std::to_string(change.to) + " among them");
+      }
+      document.MoveButton(change.item.number, change.to, count);
+      return std::nullopt;
+    case Op::kBatch:
+    case Op::kUndo:
+    case Op::kRedo:
+      break;
+  }
+  return Refuse(Refusal::Kind::kBadRequest, "not a change of the document");
 }
 
 std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
   using Op = DesignChange::Op;
   if (pendingJournal_) return JournalPending();
   EnsureShown();
+  lastAdded_.reset();
   if (change.op == Op::kUndo || change.op == Op::kRedo) {
     if (change.op == Op::kUndo ? !canUndo() : !canRedo()) return std::nullopt;
     at_ = change.op == Op::kUndo ? at_ - 1 : at_ + 1;
@@ -381,33 +433,27 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
     Show();
     return std::nullopt;
   }
-  if (change.item.kind == ItemRef::Kind::kButton && change.op != Op::kAdd && change.item.number > buttonCount()) {
-    return Refuse(Refusal::Kind::kBadRequest, "there is no " + change.item.Name());
-  }
   ConfigDocument document = history_[at_].document;
-  std::optional<Refusal> refusal;
-  switch (change.op) {
-    case Op::kSet:
-      refusal = SetField(document, change.item, change.field, change.value);
-      break;
-    case Op::kMove:
-      refusal = SetField(document, change.item, "x", std::to_string(change.x));
-      if (!refusal) refusal = SetField(document, change.item, "y", std::to_string(change.y));
-      // A move is one change of the page's, shown at its first field.
-      if (refusal && !refusal->field.empty()) refusal->field = "x";
-      break;
-    case Op::kAdd:
-      refusal = AddButton(document, change.from);
-      break;
-    case Op::kDelete:
-      document.DeleteButton(change.item.number, buttonCount());
-      break;
-    case Op::kUndo:
-    case Op::kRedo:
-      break;
+  int count = buttonCount();
+  if (change.op != Op::kBatch) {
+    int added = 0;
+    if (std::optional<Refusal> refusal = Edit(document, change, count, &added)) return refusal;
+    if (added > 0) lastAdded_ = ItemRef{ItemRef::Kind::kButton, added};
+    Commit(std::move(document), change.merge);
+    return std::nullopt;
   }
-  if (refusal) return refusal;
-  Commit(std::move(document), change.merge);
+  // Each part goes into the journal as what it changed, so that parts far apart in a large file
+  // do not write all that lies between them. A refused part leaves the document as it was.
+  JournalChain chain;
+  std::string before = document.Serialize();
+  for (const DesignChange& part : change.parts) {
+    int added = 0;
+    if (std::optional<Refusal> refusal = Edit(document, part, count, &added)) return refusal;
+    std::string after = document.Serialize();
+    chain.Add(before, after);
+    before = std::move(after);
+  }
+  Commit(std::move(document), change.merge, &chain);
   return std::nullopt;
 }
 

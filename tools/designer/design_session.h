@@ -101,6 +101,8 @@ class DesignSession {
   void EnsureShown();
   // ButtonNum as the launcher reads it.
   int buttonCount() const;
+  // The button the last change added, while no other change came after it.
+  std::optional<ItemRef> lastAdded() const { return lastAdded_; }
 
   // What the author should know of a picture the designer wrote for a field (a pale fringe, say):
   // listed among the findings for as long as the field names that picture. The checker cannot
@@ -119,10 +121,15 @@ class DesignSession {
   std::optional<Refusal> ReadFromDisk(bool show);
   std::optional<Refusal> SetField(ConfigDocument& document, const ItemRef& item, const std::string& field,
                                   const std::string& value) const;
-  std::optional<Refusal> AddButton(ConfigDocument& document, int from) const;
+  // `added`: the number the new button took.
+  std::optional<Refusal> AddButton(ConfigDocument& document, int from, int* added) const;
+  // One change of the document (not of its history) made to `document`, whose ButtonNum the
+  // launcher reads as `count`, kept so as the change adds or deletes.
+  std::optional<Refusal> Edit(ConfigDocument& document, const DesignChange& change, int& count, int* added) const;
   // Makes `document` the current version: a new step of the history, or the same step again
-  // for a change that continues the last one (the same merge key).
-  void Commit(ConfigDocument document, const std::string& merge);
+  // for a change that continues the last one (the same merge key). `chain`: the edits it was
+  // made by, for the journal.
+  void Commit(ConfigDocument document, const std::string& merge, const JournalChain* chain = nullptr);
   void Show();  // renders the current version
   size_t Trim();  // drops the oldest versions past the history's memory; how many
   // Reads the journal the disc has: an offer, nothing, or a file set aside.
@@ -142,6 +149,7 @@ class DesignSession {
   std::vector<Version> history_;
   size_t at_ = 0;
   std::string openMerge_;  // the merge key of the last step while it may still grow
+  std::optional<ItemRef> lastAdded_;
   long long nextVersion_ = 1;
   long long savedVersion_ = 0;  // the version the file on disk holds
   long long revision_ = 0;

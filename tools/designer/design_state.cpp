@@ -43,6 +43,7 @@ json StateJson(const DesignSession& session, bool chinese) {
       {"canRedo", session.canRedo()},
       {"opens", report.windowOpens},
   };
+  if (const std::optional<ItemRef> added = session.lastAdded()) state["added"] = added->Name();
   state["face"] = {{"width", report.faceWidth},
                    {"height", report.faceHeight},
                    {"image", rendition.facePng.empty() ? json(nullptr) : json(PngDataUrl(rendition.facePng))}};

@@ -86,6 +86,14 @@ void MakeHistory(JournalledDisc& d) {
   ASSERT_EQ(d.Change({{"op", "undo"}}).status, 200);
   ASSERT_EQ(d.Change({{"op", "redo"}}).status, 200);
   ASSERT_EQ(d.Change(Set("exit", "x", 280)).status, 200);
+  // Several buttons at once: a batch, one growing by its merge key, and an order.
+  const json both = {{"op", "batch"}, {"changes", {Move("button1", 5, 5), Set("button2", "tooltip", "全部")}}};
+  ASSERT_EQ(d.Change(both).status, 200);
+  for (int x = 6; x <= 8; ++x) {
+    json nudge = {{"op", "batch"}, {"changes", {Move("button1", x, 5), Move("button2", x, 150)}}, {"merge", "keys-1"}};
+    ASSERT_EQ(d.Change(nudge).status, 200);
+  }
+  ASSERT_EQ(d.Change({{"op", "order"}, {"item", "button2"}, {"to", 1}}).status, 200);
 }
 
 TEST(DesignJournal, ADesignerStartedAgainRestoresTheHistoryAndItsSaveIsTheSame) {
@@ -103,7 +111,7 @@ TEST(DesignJournal, ADesignerStartedAgainRestoresTheHistoryAndItsSaveIsTheSame) 
   d.Start();
   const json offered = d.State().body;
   ASSERT_TRUE(offered["journal"].is_object()) << offered;
-  EXPECT_EQ(offered["journal"]["changes"], 3);
+  EXPECT_EQ(offered["journal"]["changes"], 6);
   EXPECT_EQ(offered["journal"]["configChanged"], false);
   EXPECT_EQ(offered["dirty"], false);
   // Until the author chooses, nothing else may change the disc's history or its file.
@@ -219,6 +227,64 @@ TEST(DesignJournal, ATornLastRecordIsDroppedAndAJournalThatIsNoneIsSetAside) {
     }
     EXPECT_EQ(kept, 1) << "the unreadable journal was not kept";
   }
+}
+
+// A step of several edits is recorded as the edits, each from the text the one before gave; one
+// of a single edit is the record designers before such steps wrote, so both read alike.
+TEST(DesignJournal, AStepOfSeveralEditsIsReadBackAsOneVersion) {
+  const std::string start = "[A]\nx=1\n" + std::string(4000, ';') + "\n[B]\nx=2\n";
+  std::string far = start;
+  far.replace(far.find("x=1"), 3, "x=10");
+  std::string both = far;
+  both.replace(both.rfind("x=2"), 3, "x=20");
+  JournalState initial;
+  initial.discPath = "/disc";
+  initial.diskBytes = start;
+  initial.versions = {start};
+  const std::string header = JournalStart(initial, 1);
+
+  JournalChain two;
+  two.Add(start, far);
+  two.Add(far, far);  // an edit that changed nothing is no part
+  two.Add(far, both);
+  JournalChain one;
+  one.Add(start, both);
+  struct Case {
+    const char* name;
+    std::string records;
+    std::vector<std::string> versions;
+    std::string fault;  // empty: read
+  };
+  const Case cases[] = {
+      {"two edits far apart: one version, without what lies between", two.Push(2), {start, both}, ""},
+      {"a single edit is a push as it always was", one.Push(2), {start, both}, ""},
+      {"replacing the current version", two.Replace(2), {both}, ""},
+      {"a replace of one edit", one.Replace(2), {both}, ""},
+      {"a step that does not follow from the text", [&] {
+         JournalChain wrong;
+         wrong.Add(start + "a longer text", start + "a longer text, changed");  // not the text the journal holds
+         wrong.Add(start, both);
+         return wrong.Push(2) + JournalUndo(3);
+       }(), {}, "a step that does not follow from the ones before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const JournalRead read = ReadJournal(header + c.records, "/disc");
+    EXPECT_EQ(read.fault, c.fault);
+    if (!c.fault.empty()) continue;
+    ASSERT_TRUE(read.state.has_value());
+    EXPECT_EQ(read.state->versions, c.versions);
+    EXPECT_EQ(read.state->at, c.versions.size() - 1);
+    EXPECT_FALSE(read.state->tornTail);
+  }
+  EXPECT_LT(two.Push(2).size(), 200u) << "the edits far apart wrote what lies between them";
+  EXPECT_EQ(one.Push(2), JournalPush(start, both, 2));
+  // Cut short, the step is dropped and the history before it kept.
+  const std::string cut = header + two.Push(2);
+  const JournalRead torn = ReadJournal(cut.substr(0, cut.size() - 5), "/disc");
+  ASSERT_TRUE(torn.state.has_value());
+  EXPECT_TRUE(torn.state->tornTail);
+  EXPECT_EQ(torn.state->versions, std::vector<std::string>{start});
 }
 
 // Whatever the steps, the journal read back is the history as it stands after each of them.

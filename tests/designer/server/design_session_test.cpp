@@ -103,6 +103,7 @@ TEST(DesignSession, AddingCopiesTheButtonAndDeletingRenumbersTheRest) {
   const Answer added = fixture.Change({{"op", "add"}, {"from", 1}});
   ASSERT_EQ(added.status, 200) << added.body;
   ASSERT_EQ(added.body["buttons"].size(), 3u);
+  EXPECT_EQ(added.body["added"], "button3");
   const json& copy = Button(added.body, 3);
   EXPECT_EQ(copy["tooltip"], "安装");
   EXPECT_EQ(copy["normal"], "pic\\b1n.bmp");
@@ -114,10 +115,14 @@ TEST(DesignSession, AddingCopiesTheButtonAndDeletingRenumbersTheRest) {
   // A copy of a button near the face's edge, with no room below or beside it, stays on the
   // face, as near the offset as it can.
   ASSERT_EQ(fixture.Change(Move("button2", 270, 150)).status, 200);
+  // It overlaps the original, so it goes first: the launcher paints it over the others.
   const Answer nearEdge = fixture.Change({{"op", "add"}, {"from", 2}});
   ASSERT_EQ(nearEdge.status, 200) << nearEdge.body;
-  EXPECT_EQ(Button(nearEdge.body, 4)["x"], 360 - 80);
-  EXPECT_EQ(Button(nearEdge.body, 4)["y"], 200 - 40);
+  EXPECT_EQ(nearEdge.body["added"], "button1");
+  EXPECT_EQ(Button(nearEdge.body, 1)["x"], 360 - 80);
+  EXPECT_EQ(Button(nearEdge.body, 1)["y"], 200 - 40);
+  EXPECT_EQ(Button(nearEdge.body, 1)["tooltip"], "说明");
+  EXPECT_EQ(Button(nearEdge.body, 2)["tooltip"], "安装");
   ASSERT_EQ(fixture.Change({{"op", "undo"}}).status, 200);
   ASSERT_EQ(fixture.Change({{"op", "undo"}}).status, 200);
 
@@ -127,6 +132,117 @@ TEST(DesignSession, AddingCopiesTheButtonAndDeletingRenumbersTheRest) {
   EXPECT_EQ(Button(deleted.body, 1)["tooltip"], "说明");
   EXPECT_EQ(Button(deleted.body, 2)["tooltip"], "安装");
   EXPECT_EQ(Button(deleted.body, 2)["x"], 108);
+}
+
+json Batch(std::vector<json> parts, const char* merge = nullptr) {
+  json change = {{"op", "batch"}, {"changes", parts}};
+  if (merge != nullptr) change["merge"] = merge;
+  return change;
+}
+
+json Order(const char* item, int to) { return {{"op", "order"}, {"item", item}, {"to", to}}; }
+
+// Positions and tooltips of every button, as the launcher makes them.
+std::vector<std::string> Layout(const json& state) {
+  std::vector<std::string> layout;
+  for (const json& b : state["buttons"]) {
+    layout.push_back(b["tooltip"].get<std::string>() + "@" + std::to_string(b["x"].get<int>()) + "," +
+                     std::to_string(b["y"].get<int>()));
+  }
+  return layout;
+}
+
+TEST(DesignSession, ABatchIsOneStepOfTheHistory) {
+  DesignerOnTestDisc fixture;
+  const json before = fixture.State().body;
+  struct Case {
+    const char* name;
+    json batch;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"moves and a field of two buttons", Batch({Move("button1", 50, 10), Move("button2", 150, 10), Set("button2", "tooltip", "读我")}),
+       {"安装@50,10", "读我@150,10"}},
+      {"several deleted, each numbered as the part before left them",
+       Batch({Set("button2", "tooltip", "先改"), {{"op", "delete"}, {"item", "button1"}}, {{"op", "delete"}, {"item", "button1"}}}),
+       {}},
+      {"moved and put first", Batch({Move("button2", 20, 40), Order("button2", 1)}), {"说明@20,40", "安装@20,40"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Answer done = fixture.Change(c.batch);
+    ASSERT_EQ(done.status, 200) << done.body;
+    EXPECT_EQ(Layout(done.body), c.after);
+    const Answer undone = fixture.Change({{"op", "undo"}});
+    EXPECT_EQ(Layout(undone.body), Layout(before));
+    EXPECT_EQ(undone.body["canUndo"], false) << "one undo takes the whole batch back";
+    EXPECT_EQ(undone.body["face"], before["face"]);
+  }
+
+  // Batches with one merge key in a row (a group nudged by arrow keys) are one step.
+  for (int x = 21; x <= 23; ++x) {
+    ASSERT_EQ(fixture.Change(Batch({Move("button1", x, 40), Move("button2", x, 100)}, "keys-1")).status, 200);
+  }
+  const Answer undone = fixture.Change({{"op", "undo"}});
+  EXPECT_EQ(Layout(undone.body), Layout(before));
+  EXPECT_EQ(undone.body["canUndo"], false);
+}
+
+TEST(DesignSession, ABatchWithAnyPartRefusedChangesNothing) {
+  DesignerOnTestDisc fixture;
+  const std::string file = ReadFile(fixture.disc.root() + "/Config.ini");
+  ASSERT_EQ(fixture.Change(Move("button1", 30, 40)).status, 200);
+  const json before = fixture.State().body;
+  struct Case {
+    const char* name;
+    json batch;
+    int status;
+    const char* item;  // 422: the part's item and field, for the page to mark
+    const char* field;
+  };
+  const Case cases[] = {
+      {"text the file cannot hold, after parts that were fine",
+       Batch({Move("button1", 1, 1), Set("button2", "tooltip", "한")}), 422, "button2", "tooltip"},
+      {"a part naming a button an earlier part deleted",
+       Batch({{{"op", "delete"}, {"item", "button2"}}, Move("button2", 1, 1)}), 400, nullptr, nullptr},
+      {"a place past the buttons", Batch({Move("button1", 1, 1), Order("button1", 3)}), 400, nullptr, nullptr},
+      {"a change of the history inside", Batch({Move("button1", 1, 1), {{"op", "undo"}}}), 400, nullptr, nullptr},
+      {"an add inside", Batch({{{"op", "add"}}}), 400, nullptr, nullptr},
+      {"a batch inside", Batch({Batch({Move("button1", 1, 1)})}), 400, nullptr, nullptr},
+      {"no parts", Batch({}), 400, nullptr, nullptr},
+      {"a part that is no change", Batch({Move("button1", 1, 1), json("move")}), 400, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Answer refused = fixture.Change(c.batch);
+    EXPECT_EQ(refused.status, c.status) << refused.body;
+    if (c.item != nullptr) {
+      EXPECT_EQ(refused.body["item"], c.item);
+      EXPECT_EQ(refused.body["field"], c.field);
+    }
+    const json now = fixture.State().body;
+    EXPECT_EQ(now["revision"], before["revision"]);
+    EXPECT_EQ(Layout(now), Layout(before));
+  }
+  EXPECT_EQ(ReadFile(fixture.disc.root() + "/Config.ini"), file);
+}
+
+TEST(DesignSession, OrderIsTheLaunchersStackingAndOneStep) {
+  DesignerOnTestDisc fixture;
+  // Button 2 over button 1, shifted: the launcher paints button 1 over it.
+  ASSERT_EQ(fixture.Change(Move("button2", 40, 50)).status, 200);
+  const json under = fixture.State().body;
+  const Answer front = fixture.Change(Order("button2", 1));
+  ASSERT_EQ(front.status, 200) << front.body;
+  EXPECT_EQ(Layout(front.body), (std::vector<std::string>{"说明@40,50", "安装@20,40"}));
+  EXPECT_NE(front.body["face"], under["face"]) << "the face shows the new stacking";
+  const Answer undone = fixture.Change({{"op", "undo"}});
+  EXPECT_EQ(Layout(undone.body), Layout(under));
+  EXPECT_EQ(undone.body["face"], under["face"]);
+  for (const json& bad : {Order("button1", 3), Order("button3", 1), json{{"op", "order"}, {"item", "exit"}, {"to", 1}},
+                          json{{"op", "order"}, {"item", "button1"}}, json{{"op", "order"}, {"item", "button1"}, {"to", 0}}}) {
+    EXPECT_EQ(fixture.Change(bad).status, 400) << bad;
+  }
 }
 
 TEST(DesignSession, FindingsPointAtTheItemAndFieldTheyAreAbout) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include "iconv_codec.h"
 
@@ -399,20 +400,15 @@ std::optional<EditRefusal> ConfigDocument::AddSection(
   return std::nullopt;
 }
 
-void ConfigDocument::DeleteButton(int number, int buttonCount) {
-  if (number < 1 || number > buttonCount) return;
-  const std::string deleted = "button" + std::to_string(number);
+void ConfigDocument::RenumberButtons(int buttonCount, const std::function<int(int)>& renumber) {
   std::string result = bytes_.substr(0, bodyStart_);
-  bool deleting = false;
+  bool dropping = false;
   for (const Line& line : lines_) {
     const std::string_view bytes(bytes_.data() + ByteOffset(line.begin), ByteOffset(line.end) - ByteOffset(line.begin));
     if (line.kind == Line::Kind::kSection) {
-      // Every section of the name goes: a later copy the lookup never reached would otherwise
-      // come forward as the deleted button.
-      deleting = line.foldedName == deleted;
-      if (deleting) continue;
-      // Only the number inside the brackets changes; the rest of the header, the spelling of
-      // "Button" included, stays as written.
+      dropping = false;
+      // Only headers the lookup of "ButtonK" finds are the launcher's buttons: "Button02" or a
+      // section past ButtonNum is the author's own, and stays as written.
       const std::string_view name = line.foldedName;
       const std::string_view digits = name.substr(std::min<std::size_t>(6, name.size()));
       long long k = 0;
@@ -420,21 +416,45 @@ void ConfigDocument::DeleteButton(int number, int buttonCount) {
                              digits.front() != '0' &&
                              std::from_chars(digits.data(), digits.data() + digits.size(), k).ptr ==
                                  digits.data() + digits.size();
-      if (canonical && k > number && k <= buttonCount) {
-        const std::size_t digitsAt = ByteOffset(line.nameEnd - digits.size()) - ByteOffset(line.begin);
-        const std::size_t digitsEnd = ByteOffset(line.nameEnd) - ByteOffset(line.begin);
-        result.append(bytes.substr(0, digitsAt));
-        result.append(AsciiToNative(std::to_string(k - 1)));
-        result.append(bytes.substr(digitsEnd));
-        continue;
+      if (canonical && k >= 1 && k <= buttonCount) {
+        const int to = renumber(static_cast<int>(k));
+        // Every section of the name is renumbered or dropped alike: a later copy the lookup never
+        // reached would otherwise come forward as another button.
+        dropping = to == 0;
+        if (dropping) continue;
+        if (to != k) {
+          // Only the number inside the brackets changes; the rest of the header, the spelling
+          // of "Button" and the blanks included, stays as written.
+          const std::size_t digitsAt = ByteOffset(line.nameEnd - digits.size()) - ByteOffset(line.begin);
+          const std::size_t digitsEnd = ByteOffset(line.nameEnd) - ByteOffset(line.begin);
+          result.append(bytes.substr(0, digitsAt));
+          result.append(AsciiToNative(std::to_string(to)));
+          result.append(bytes.substr(digitsEnd));
+          continue;
+        }
       }
     }
-    if (!deleting) result.append(bytes);
+    if (!dropping) result.append(bytes);
   }
   result.append(bytes_.substr(ByteOffset(UnitCount())));
   bytes_ = std::move(result);
   Index();
+}
+
+void ConfigDocument::DeleteButton(int number, int buttonCount) {
+  if (number < 1 || number > buttonCount) return;
+  RenumberButtons(buttonCount, [number](int k) { return k == number ? 0 : k > number ? k - 1 : k; });
   Set("MainSet", "ButtonNum", std::to_string(buttonCount - 1));
+}
+
+void ConfigDocument::MoveButton(int from, int to, int buttonCount) {
+  if (from < 1 || from > buttonCount || to < 1 || to > buttonCount || from == to) return;
+  RenumberButtons(buttonCount, [from, to](int k) {
+    if (k == from) return to;
+    if (from < to && k > from && k <= to) return k - 1;
+    if (to < from && k >= to && k < from) return k + 1;
+    return k;
+  });
 }
 
 }  // namespace tallix::designer

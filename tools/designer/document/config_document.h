@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ class ConfigDocument {
   // `number` outside 1..buttonCount changes nothing.
   void DeleteButton(int number, int buttonCount);
 
+  // Gives button `from` the number `to`, the buttons between moving one number towards the
+  // place it left, so that the launcher, which makes its buttons in the order of their numbers,
+  // stacks it elsewhere: earlier buttons lie over later ones. Only the numbers in the headers
+  // change, as in DeleteButton; `from` or `to` outside 1..buttonCount changes nothing.
+  void MoveButton(int from, int to, int buttonCount);
+
   // Appends a section with the keys given in order, at the end of the file. When the file
   // already has a section of the name (one the launcher would read first), the keys are set in
   // that one instead, since a second one would never be read. All or nothing.
@@ -100,6 +107,9 @@ class ConfigDocument {
   std::string NewLinesAtEnd() const;
   std::optional<EditRefusal> AppendSection(std::string_view name,
                                            const std::vector<std::pair<std::string, std::string>>& utf8Keys);
+  // Every header of a launcher's button (1..buttonCount) renamed to renumber(its number), or its
+  // section dropped where that is 0; every other byte stays.
+  void RenumberButtons(int buttonCount, const std::function<int(int)>& renumber);
   void Splice(std::size_t begin, std::size_t end, std::string_view nativeBytes);
 
   std::string bytes_;
