@@ -252,15 +252,24 @@ class DesignerPageTest(unittest.TestCase):
     def ctrl(self, key):
         self.keys(key, modifier=Keys.CONTROL)
 
-    def drag(self, element, dx, dy, steps=4):
-        """Presses on the element's middle, moves in steps (the way a hand does), releases."""
-        chain = ActionChains(self.browser).move_to_element(element).click_and_hold()
+    def drag(self, element, dx, dy, steps=4, free=False, release=True):
+        """Presses on the element's middle, moves in steps (the way a hand does), releases.
+        `free`: with Alt held, which places the button without snapping it. Without `release`,
+        the button and Alt stay held for the caller to let go of."""
+        chain = ActionChains(self.browser)
+        if free:
+            chain.key_down(Keys.ALT)
+        chain.move_to_element(element).click_and_hold()
         done_x = done_y = 0
         for i in range(1, steps + 1):
             step_x, step_y = dx * i // steps - done_x, dy * i // steps - done_y
             chain.move_by_offset(step_x, step_y)
             done_x, done_y = done_x + step_x, done_y + step_y
-        chain.release().perform()
+        if release:
+            chain.release()
+            if free:
+                chain.key_up(Keys.ALT)
+        chain.perform()
 
     def type_into(self, css, text):
         field = self.el(css)
@@ -320,9 +329,9 @@ class DesignerPageTest(unittest.TestCase):
     # ---- the tests ---------------------------------------------------------------------------
 
     def test_designed_disc_is_what_the_launcher_shows(self):
-        # Drag the first button 37 px right and 12 down: one step of history, undone and
-        # redone whole.
-        self.drag(self.outline("button1"), 37, 12)
+        # Drag the first button 37 px right and 12 down, placed freely: one step of history,
+        # undone and redone whole.
+        self.drag(self.outline("button1"), 37, 12, free=True)
         moved = (BUTTON1_AT[0] + 37, BUTTON1_AT[1] + 12)
         state = self.settled()
         self.assertEqual((self.button(state, 1)["x"], self.button(state, 1)["y"]), moved)
@@ -621,6 +630,223 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual((self.button(state, 1)["x"], state["dirty"]), (BUTTON1_AT[0], False))
         self.assertEqual(self.visible_problem(), "")
 
+
+
+    # ---- the face as a layout editor: zoom, snapping and its guides, several buttons at once,
+    # their order as the launcher stacks them, the placeholder of a button without pictures ----
+
+    def screenshot(self, name):
+        """Kept for a person to look at: the page as the test left it."""
+        path = os.path.join(tempfile.gettempdir(), f"tallix-designer-{name}.png")
+        self.browser.save_screenshot(path)
+        return path
+
+    def position(self, state, number):
+        b = self.button(state, number)
+        return (b["x"], b["y"])
+
+    def positions(self, state):
+        return [(b["x"], b["y"]) for b in state["buttons"]]
+
+    def press_on_face(self, x, y):
+        """An ActionChains at the face's pixel (x, y), at the zoom shown."""
+        face = self.el("#face")
+        zoom = float(face.get_attribute("data-zoom"))
+        box = self.page("const r = arguments[0].getBoundingClientRect(); return [r.width, r.height];", face)
+        return ActionChains(self.browser).move_to_element_with_offset(
+            face, int(x * zoom - box[0] / 2), int(y * zoom - box[1] / 2))
+
+    def test_a_large_face_opens_fitted_and_a_drag_at_200_percent_lands_on_its_pixel(self):
+        import bmpfile
+        big = bmpfile.Picture.from_function(1280, 720, lambda x, y: (x * 255 // 1280, y * 255 // 720, 90))
+        bmpfile.write_bmp(os.path.join(self.disc.dir, "pic", "background.bmp"), big)
+        self.browser.refresh()
+        self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true' && "
+                                        "document.getElementById('face').style.width === '1280px'"),
+                      "the page to open the disc with its larger face")
+        self.assertIn("on", self.el("#zoom-fit").get_attribute("class"), "a face larger than the window is not fitted")
+        rect = self.page("const f = document.getElementById('face').getBoundingClientRect(); "
+                         "const s = document.getElementById('stage').getBoundingClientRect(); "
+                         "return [f.left >= s.left, f.right <= s.right, f.top >= s.top, f.bottom <= s.bottom]")
+        self.assertEqual(rect, [True, True, True, True], "the fitted face is not whole in the window")
+        self.screenshot("fitted")
+
+        self.el("#face").click()
+        self.ctrl("0")
+        self.assertEqual(self.el("#zoom-actual").text, "100%")
+        self.ctrl("=")
+        self.ctrl("=")
+        self.assertEqual(self.el("#zoom-actual").text, "200%", "Ctrl+plus does not step the zoom")
+        self.assertEqual(self.page("return getComputedStyle(document.getElementById('face-image')).imageRendering"),
+                         "pixelated")
+        self.drag(self.outline("button1"), 40, 20)
+        state = self.settled()
+        self.assertEqual(self.position(state, 1), (BUTTON1_AT[0] + 20, BUTTON1_AT[1] + 10))
+        self.screenshot("zoom-200")
+        # Ctrl+wheel zooms the face, not the page.
+        from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+        ActionChains(self.browser).key_down(Keys.CONTROL).scroll_from_origin(
+            ScrollOrigin.from_element(self.el("#face")), 0, -120).key_up(Keys.CONTROL).perform()
+        self.wait_for(lambda: self.el("#zoom-actual").text == "300%", "Ctrl+wheel to zoom in")
+        self.assertEqual(self.page("return window.visualViewport.scale"), 1)
+
+    def test_a_drag_snaps_to_another_buttons_edge_with_its_guide_and_alt_places_freely(self):
+        self.drag(self.outline("button2"), 100, 0, free=True)
+        self.assertEqual(self.position(self.settled(), 2), (140, 224))
+        # Three pixels short of the second button's left edge: caught, the guide drawn there.
+        self.drag(self.outline("button3"), 97, 0, release=False)
+        self.wait_for(lambda: self.page("return [...document.querySelectorAll('.guide.vertical')]"
+                                        ".map((g) => g.dataset.at).includes('140')"), "the guide at x = 140")
+        self.assertEqual(self.page("return document.querySelectorAll('.guide.horizontal').length"), 0)
+        self.screenshot("snap-guide")
+        ActionChains(self.browser).release().perform()
+        state = self.settled()
+        self.assertEqual(self.position(state, 3), (140, 288))
+        self.assertEqual(self.position(state, 2), (140, 224), "snapping moved a button not dragged")
+        self.assertEqual(self.page("return document.querySelectorAll('.guide').length"), 0, "a guide outlived its drag")
+        self.ctrl("z")
+        self.assertEqual(self.position(self.settled(), 3), (40, 288))
+        # With Alt held, where the pointer puts it, no guide.
+        self.drag(self.outline("button3"), 97, 0, free=True, release=False)
+        self.assertEqual(self.page("return document.querySelectorAll('.guide').length"), 0)
+        ActionChains(self.browser).release().key_up(Keys.ALT).perform()
+        self.assertEqual(self.position(self.settled(), 3), (137, 288))
+
+    def test_several_buttons_banded_aligned_nudged_and_edited_each_one_step(self):
+        self.drag(self.outline("button2"), 20, 26, free=True)
+        self.drag(self.outline("button3"), -10, 12, free=True)
+        start = self.positions(self.settled())
+        self.assertEqual(start, [(40, 160), (60, 250), (30, 300)])
+        # A rubber band from the background over the three.
+        self.press_on_face(10, 140).click_and_hold().move_by_offset(150, 100).move_by_offset(140, 130).release().perform()
+        self.assertEqual(self.page("return [...document.querySelectorAll('.outline.selected')].map((o) => o.dataset.item)"
+                                   ".sort()"), ["button1", "button2", "button3"])
+        self.assertFalse(self.el("#group-inspector").get_attribute("hidden"))
+        self.screenshot("band-three")
+
+        self.el("#align-top").click()
+        state = self.settled()
+        self.assertEqual(self.positions(state), [(40, 160), (60, 160), (30, 160)])
+        self.ctrl("z")
+        self.assertEqual(self.positions(self.settled()), start, "one undo does not restore all three")
+
+        self.el("#distribute-y").click()
+        state = self.settled()
+        self.assertEqual(self.positions(state), [(40, 160), (60, 230), (30, 300)], "gaps not equal")
+        self.ctrl("z")
+        self.assertEqual(self.positions(self.settled()), start)
+
+        # Nudged together by the arrow keys: one step.
+        self.el("#face").send_keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
+        self.assertEqual(self.positions(self.settled()), [(x + 2, y + 1) for x, y in start])
+        self.ctrl("z")
+        state = self.settled()
+        self.assertEqual(self.positions(state), start, "a run of nudges of several is not one step")
+
+        # Their shared field: the tooltips differ, a value typed goes to all three at once.
+        tooltip = self.el("#group-tooltip")
+        self.assertEqual((tooltip.get_attribute("value"), bool(tooltip.get_attribute("placeholder"))), ("", True))
+        tooltip.send_keys("同一提示", Keys.ENTER)
+        state = self.settled()
+        self.assertEqual([b["tooltip"] for b in state["buttons"]], ["同一提示"] * 3)
+        self.assertEqual(self.el("#group-tooltip").get_attribute("value"), "同一提示")
+        self.screenshot("group-fields")
+        self.el("#face").click()
+        self.ctrl("z")
+        state = self.settled()
+        self.assertEqual([b["tooltip"] for b in state["buttons"]], ["安装演示程序", "阅读说明文件", "浏览光盘内容"])
+
+        # Deleted together, brought back together.
+        self.ctrl("a")
+        self.keys(Keys.DELETE)
+        self.assertEqual(self.settled()["buttons"], [])
+        self.ctrl("z")
+        self.assertEqual(self.positions(self.settled()), start)
+
+    def test_bring_to_front_stacks_the_face_as_the_launcher_does(self):
+        # The second button over the first's lower right: the launcher draws the first on top.
+        self.drag(self.outline("button2"), 30, -40, free=True)
+        state = self.settled()
+        self.assertEqual(self.position(state, 2), (70, 184))
+        under = state["face"]["image"]
+        # The overlap belongs to the button the launcher draws there: a click selects it.
+        self.press_on_face(150, 200).click().perform()
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button1")
+        self.el(".item[data-item='button2']").click()
+        self.el("#order-front").click()
+        state = self.settled()
+        self.assertEqual([b["tooltip"] for b in state["buttons"]], ["阅读说明文件", "安装演示程序", "浏览光盘内容"])
+        self.assertEqual(self.position(state, 1), (70, 184))
+        self.assertNotEqual(state["face"]["image"], under, "the face does not show the new stacking")
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button1",
+                         "the selection did not follow the button to its new number")
+        self.press_on_face(150, 200).click().perform()
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button1")
+        self.screenshot("front")
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")
+        face = self.image_to_file(self.server_state()["face"]["image"], "front.png")
+        self.assert_screen_shows(self.start_launcher(self.disc), face, "the launcher's stacking after bring to front")
+        with open(self.disc.config, "rb") as f:
+            self.assertTrue(f.read().startswith(b"; Tallix demo disc\r\n"), "the file's comment was lost")
+        self.assertEqual(read_config(self.disc.config)["button1"]["bnttooltip"], "阅读说明文件")
+
+    def test_a_new_buttons_placeholder_is_where_it_takes_the_click(self):
+        clicked = os.path.join(self.disc.dir, "clicked")
+        script = os.path.join(self.disc.dir, "clicked.sh")
+        with open(script, "w") as f:
+            f.write(f"#!/bin/sh\ntouch '{clicked}'\n")
+        os.chmod(script, 0o755)
+        self.el(".item[data-item='main']").click()
+        self.el("#add").click()
+        state = self.settled()
+        added = self.button(state, 4)
+        self.assertEqual(added["normal"], "")
+        outline = self.outline("button4")
+        self.assertIn("placeholder", outline.get_attribute("class"))
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button4")
+        shown = self.page("const s = arguments[0].style; return [s.left, s.top, s.width, s.height].map(parseFloat);",
+                          outline)
+        area = [added["x"], added["y"], added["width"], added["height"]]
+        self.assertEqual(shown, area, "the placeholder is not the button's click area")
+        self.assertGreater(area[2] * area[3], 0)
+        self.screenshot("placeholder")
+        # A click inside it, near its far corner, selects it.
+        inside = (area[0] + area[2] - 4, area[1] + area[3] - 3)
+        self.el(".item[data-item='main']").click()
+        self.press_on_face(*inside).click().perform()
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button4")
+        self.type_into("#field-target", "clicked.sh").send_keys(Keys.ENTER)
+        self.settled()
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")
+        # And in the launcher the same point runs its target.
+        launcher = self.start_launcher(self.disc)
+        xs.click(*launcher.to_screen(inside))
+        xs.wait_until(lambda: os.path.exists(clicked), 5, what="the new button to take the click")
+
+    def test_the_faces_items_are_reached_and_moved_by_keys(self):
+        self.press_on_face(600, 380).click().perform()
+        self.assertEqual(self.page("return document.activeElement.id"), "face")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "exit")
+        self.keys(Keys.TAB)
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button1")
+        self.keys(Keys.ARROW_LEFT, Keys.ARROW_LEFT)
+        self.assertEqual(self.position(self.settled(), 1), (BUTTON1_AT[0] - 2, BUTTON1_AT[1]))
+        # Bring to back by the keys: the button takes the last number.
+        self.keys("[", modifier=Keys.CONTROL)
+        ActionChains(self.browser).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("[").key_up(Keys.SHIFT) \
+            .key_up(Keys.CONTROL).perform()
+        state = self.settled()
+        self.assertEqual(self.button(state, 3)["tooltip"], "安装演示程序")
+        self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button3")
+        # The items list walks by its arrows, Shift widening the selection.
+        self.el(".item[data-item='button1']").click()
+        self.keys(Keys.ARROW_DOWN, modifier=Keys.SHIFT)
+        self.assertEqual(self.page("return [...document.querySelectorAll('.outline.selected')].map((o) => o.dataset.item)"
+                                   ".sort()"), ["button1", "button2"])
+        self.assertEqual(self.el("#selection-count").text, "2 selected")
 
 
 class HeaderLog(http.server.BaseHTTPRequestHandler):

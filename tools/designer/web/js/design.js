@@ -13,6 +13,13 @@ export function newMergeKey(gesture) {
   return `${gesture}-${Date.now().toString(36)}-${mergeCounter}`;
 }
 
+// The items a change moves (a move, or the moves of a batch).
+function movedBy(change) {
+  if (change.op === 'move') return [change.item];
+  if (change.op === 'batch') return change.changes.filter((c) => c.op === 'move').map((c) => c.item);
+  return [];
+}
+
 export function fieldKey(item, field) {
   return `${item}.${field}`;
 }
@@ -24,6 +31,9 @@ export class Design extends EventTarget {
     this.buttonsByItem = new Map();
     this.itemsWithFindings = new Set();
     this.selection = 'main';
+    // Every item selected, the primary one (`selection`, whose fields the panel shows) among
+    // them; several only when the author picked more than one.
+    this.group = ['main'];
     this.showHover = false;
     this.fieldErrors = new Map();
     // Where a moved item is shown before the server has answered for it: a drag follows the
@@ -80,10 +90,47 @@ export class Design extends EventTarget {
 
   select(item, focusField = null) {
     if (!this.has(item)) item = 'main';
-    const changed = item !== this.selection;
-    this.selection = item;
+    this.selectGroup([item], item, focusField);
+  }
+
+  // Several items at once; `primary` is the one the panel and the status line speak of. The
+  // background is never part of a group: it is what no selection is.
+  selectGroup(items, primary = items[items.length - 1], focusField = null) {
+    let wanted = [...new Set(items)].filter((i) => this.has(i));
+    if (wanted.length > 1) wanted = wanted.filter(Design.movable);
+    if (!wanted.length) wanted = ['main'];
+    if (!wanted.includes(primary)) primary = wanted[wanted.length - 1];
+    const changed = primary !== this.selection || wanted.length !== this.group.length ||
+      wanted.some((i, n) => i !== this.group[n]);
+    this.selection = primary;
+    this.group = wanted;
     if (changed) this.clearFieldErrors();
     this.emit('selection', { changed, focusField });
+  }
+
+  // Shift/Ctrl+click: the item joins the selection, or leaves it.
+  toggle(item) {
+    if (!Design.movable(item)) return;
+    const group = this.group.filter(Design.movable);
+    if (group.includes(item)) {
+      const rest = group.filter((i) => i !== item);
+      this.selectGroup(rest.length ? rest : ['main']);
+    } else {
+      this.selectGroup([...group, item], item);
+    }
+  }
+
+  isSelected(item) {
+    return this.group.includes(item);
+  }
+
+  // The selected items that move: the buttons and the exit button.
+  movableGroup() {
+    return this.group.filter(Design.movable);
+  }
+
+  selectedButtons() {
+    return this.group.filter(Design.isButton);
   }
 
   setShowHover(on) {
@@ -127,34 +174,73 @@ export class Design extends EventTarget {
     return this.move(item, x + dx, y + dy, merge);
   }
 
-  beginDrag(item) {
-    this.dragging = { item, merge: newMergeKey('drag') };
+  // Several changes as one step of the history: the server applies all of them or none.
+  batch(changes, merge) {
+    if (changes.length === 1 && !merge) return this.change(changes[0]);
+    const change = { op: 'batch', changes };
+    if (merge) change.merge = merge;
+    return this.change(change);
+  }
+
+  // Items moved together to where `places` (item -> {x, y}) puts them: one change.
+  moveMany(places, merge) {
+    const changes = [];
+    for (const [item, { x, y }] of places) {
+      this.positions.set(item, { x, y });
+      changes.push({ op: 'move', item, x, y });
+    }
+    if (!changes.length) return Promise.resolve(true);
+    this.emit('positions', {});
+    if (changes.length === 1) return this.move(changes[0].item, changes[0].x, changes[0].y, merge);
+    return this.batch(changes, merge);
+  }
+
+  moveGroupBy(dx, dy, merge) {
+    const places = new Map();
+    for (const item of this.movableGroup()) {
+      const { x, y } = this.position(item);
+      places.set(item, { x: x + dx, y: y + dy });
+    }
+    return this.moveMany(places, merge);
+  }
+
+  beginDrag(items) {
+    this.dragging = { items: new Set(items), merge: newMergeKey('drag') };
     return this.dragging.merge;
   }
 
   endDrag() {
-    const item = this.dragging && this.dragging.item;
+    const held = this.dragging;
     this.dragging = null;
-    if (item) this.settlePositions();
+    if (held) this.settlePositions();
   }
 
   async add() {
     const from = Design.isButton(this.selection) ? this.itemData(this.selection) : null;
     const change = from ? { op: 'add', from: from.number } : { op: 'add' };
     if (await this.change(change)) {
+      // The server says which number the new button took: a copy that had to overlap others
+      // goes first, on top of them.
       const buttons = this.state.buttons;
-      if (buttons.length) this.select(buttons[buttons.length - 1].item);
+      const added = this.state.added || (buttons.length ? buttons[buttons.length - 1].item : null);
+      if (added) this.select(added);
     }
   }
 
-  async remove(item = this.selection) {
-    if (!Design.isButton(item)) return;
-    const number = this.itemData(item).number;
-    if (await this.change({ op: 'delete', item })) {
-      // The button that took its number, else the one before it, else the background.
+  // The selected buttons, or `item`, deleted in one step.
+  async remove(item = null) {
+    const items = item ? [item] : this.selectedButtons();
+    if (!items.length) return;
+    // From the last number down: each delete renumbers only the buttons after it.
+    const numbers = items.map((i) => this.itemData(i).number).sort((a, b) => b - a);
+    const changes = numbers.map((n) => ({ op: 'delete', item: `button${n}` }));
+    if (await this.batch(changes)) {
+      // The button that took the first one's number, else the last, else the background.
+      const first = numbers[numbers.length - 1];
       const buttons = this.state.buttons;
-      const next = buttons.find((b) => b.number === number) || buttons[buttons.length - 1];
+      const next = buttons.find((b) => b.number === first) || buttons[buttons.length - 1];
       this.select(next ? next.item : 'main');
+      this.emit('deleted', { count: numbers.length });
     }
   }
 
@@ -289,14 +375,15 @@ export class Design extends EventTarget {
     if ((entry.kind === 'change' || entry.kind === 'import') && error.status === 422) {
       const item = error.body.item || entry.body.item;
       const field = error.body.field || entry.body.field;
-      // A refused move leaves the item where the server has it.
+      // A refused move leaves the items where the server has them.
+      for (const moved of movedBy(entry.body)) this.positions.delete(moved);
       this.positions.delete(item);
       this.fieldErrors.set(fieldKey(item, field), error.message);
       this.emit('field-error', { item, field, message: error.message });
       this.emit('state', { reason: 'refused' });
       return;
     }
-    if (entry.kind === 'change' && entry.body.op === 'move') this.positions.delete(entry.body.item);
+    if (entry.kind === 'change') for (const item of movedBy(entry.body)) this.positions.delete(item);
     if (entry.kind === 'save' && error.status === 409) {
       this.emit('conflict', { message: error.message });
       return;
@@ -314,6 +401,9 @@ export class Design extends EventTarget {
     this.buttonsByItem = new Map(state.buttons.map((b) => [b.item, b]));
     this.itemsWithFindings = new Set(state.findings.map((f) => f.item).filter(Boolean));
     if (!this.has(this.selection)) this.selection = 'main';
+    const group = this.group.filter((i) => this.has(i));
+    this.group = group.length ? group : [this.selection];
+    if (!this.group.includes(this.selection)) this.selection = this.group[this.group.length - 1];
     this.emit('state', { reason });
   }
 
@@ -322,8 +412,8 @@ export class Design extends EventTarget {
   settlePositions() {
     let changed = false;
     for (const item of [...this.positions.keys()]) {
-      const waiting = this.queue.some((e) => e.kind === 'change' && e.body.op === 'move' && e.body.item === item);
-      const held = this.dragging && this.dragging.item === item;
+      const waiting = this.queue.some((e) => e.kind === 'change' && movedBy(e.body).includes(item));
+      const held = this.dragging && this.dragging.items.has(item);
       if (!waiting && !held && !this.busy) {
         this.positions.delete(item);
         changed = true;

@@ -1,16 +1,23 @@
 // The face as the server drew it, with the buttons and the exit button outlined over it, at its
 // real size or zoomed (every picture pixel repeated, never smoothed). Outlines are the page's only
-// drawing: they select, and they are dragged, in the face's own pixels whatever the zoom.
+// drawing: they select, and they are dragged, in the face's own pixels whatever the zoom. They are
+// stacked as the launcher stacks its buttons, so that the one a click selects is the one that
+// would take it.
 
 import { api } from './api.js';
 import { Design } from './design.js';
 import { blurFields } from './fields.js';
+import { t } from './i18n.js';
+import { bounds, snap, DEFAULT_GRID } from './snapping.js';
 
 // An item the launcher gives no size (no picture) still needs something to grab.
 const EMPTY_SIZE = 24;
 
 // The zooms offered, as factors of the face's own size.
-export const ZOOMS = [0.25, 0.33, 0.5, 0.67, 1, 1.5, 2, 3, 4];
+export const ZOOMS = [0.5, 0.67, 1, 1.5, 2, 3, 4];
+
+// How far the pointer goes before a press on the face's background becomes a rubber band.
+const BAND_START_PX = 3;
 
 export class Face {
   constructor(design, root) {
@@ -27,6 +34,15 @@ export class Face {
     this.drag = null;
     this.zoom = 1;
     this.fitting = true;  // follows the stage's size until a zoom is chosen
+    this.snapping = true;
+    this.grid = 0;  // the grid's pitch in face pixels; 0: no grid
+    this.band = null;
+    this.guideLayer = document.createElement('div');
+    this.guideLayer.className = 'guides';
+    this.bandEl = document.createElement('div');
+    this.bandEl.className = 'band';
+    this.bandEl.hidden = true;
+    this.layer.after(this.guideLayer, this.bandEl);
 
     design.addEventListener('state', () => this.render());
     design.addEventListener('selection', () => this.showSelection());
@@ -38,6 +54,25 @@ export class Face {
     root.addEventListener('pointerup', (e) => this.pointerUp(e));
     root.addEventListener('pointercancel', (e) => this.pointerUp(e));
     root.addEventListener('lostpointercapture', (e) => this.pointerUp(e));
+    // Ctrl+wheel zooms the face, not the page, about the point under the pointer.
+    root.parentElement.addEventListener('wheel', (e) => {
+      if (!e.ctrlKey) return;
+      e.preventDefault();
+      this.stepZoom(e.deltaY < 0 ? 1 : -1, e);
+    }, { passive: false });
+  }
+
+  setSnapping(on) {
+    this.snapping = on;
+    this.design.emit('snapping', { snapping: on, grid: this.grid });
+  }
+
+  // 0 hides the grid; snapping follows it.
+  setGrid(pitch) {
+    this.grid = pitch > 0 ? pitch : 0;
+    this.layer.classList.toggle('grid', this.grid > 0);
+    this.layer.style.setProperty('--grid', `${this.grid || DEFAULT_GRID}px`);
+    this.design.emit('snapping', { snapping: this.snapping, grid: this.grid });
   }
 
   render() {
@@ -66,12 +101,17 @@ export class Face {
   // Only the outlines whose selection changed are touched: a disc may have a thousand.
   showSelection() {
     if (!this.design.state) return;
-    const selected = this.design.selection;
-    if (this.selectedOutline && this.selectedOutline.dataset.item !== selected) {
-      this.selectedOutline.classList.remove('selected');
+    const wanted = new Set(this.design.group.filter((i) => this.outlines.has(i)));
+    for (const el of this.selectedOutlines || []) {
+      if (!wanted.has(el.dataset.item) || !el.isConnected) el.classList.remove('selected', 'primary');
     }
-    this.selectedOutline = this.outlines.get(selected) || null;
-    if (this.selectedOutline) this.selectedOutline.classList.add('selected');
+    this.selectedOutlines = [];
+    for (const item of wanted) {
+      const el = this.outlines.get(item);
+      el.classList.add('selected');
+      el.classList.toggle('primary', item === this.design.selection && wanted.size > 1);
+      this.selectedOutlines.push(el);
+    }
     this.showPicture();
   }
 
@@ -99,6 +139,8 @@ export class Face {
         this.outlines.delete(item);
       }
     }
+    const count = this.design.state.buttons.length;
+    const unshown = this.unshownPictures();
     for (const item of wanted) {
       let el = this.outlines.get(item);
       if (!el) {
@@ -111,10 +153,32 @@ export class Face {
       const data = this.design.itemData(item);
       el.classList.toggle('exit', item === 'exit');
       el.classList.toggle('empty', !(data.width > 0 && data.height > 0));
+      // Where no picture shows, the place that takes the button's clicks is marked, so that an
+      // invisible button is seen where it would swallow the pointer.
+      const placeholder = unshown.has(item) && data.width > 0 && data.height > 0;
+      el.classList.toggle('placeholder', placeholder);
+      if (placeholder) el.dataset.placeholder = t('face.placeholder');
+      else delete el.dataset.placeholder;
       el.classList.toggle('has-finding', this.design.itemsWithFindings.has(item));
       el.dataset.label = item === 'exit' ? 'Exit' : `Button ${data.number}`;
       el.title = data.tooltip || el.dataset.label;
+      // The exit button is the dialog's own, above all; then the buttons, each under the ones
+      // made before it.
+      el.style.zIndex = String(item === 'exit' ? count + 2 : count + 1 - data.number);
     }
+  }
+
+  // The items whose picture the launcher does not draw: none named, or one it cannot load.
+  unshownPictures() {
+    const unshown = new Set();
+    for (const item of this.design.items()) {
+      if (!Design.movable(item)) continue;
+      if (!this.design.itemData(item).normal) unshown.add(item);
+    }
+    for (const f of this.design.state.findings) {
+      if (f.item && Design.movable(f.item) && f.field === 'normal' && f.severity === 'error') unshown.add(f.item);
+    }
+    return unshown;
   }
 
   placeAll() {
@@ -246,57 +310,193 @@ export class Face {
     this.applyZoom(this.fitZoom());
   }
 
-  // The next zoom offered in or out from the one shown.
-  stepZoom(direction) {
+  // The next zoom offered in or out from the one shown; with `at` (a pointer event), the face's
+  // pixel under the pointer stays under it.
+  stepZoom(direction, at = null) {
     const next = direction > 0 ? ZOOMS.find((z) => z > this.zoom + 1e-6) : [...ZOOMS].reverse().find((z) => z < this.zoom - 1e-6);
-    if (next) this.setZoom(next);
+    if (!next) return;
+    const stage = this.root.parentElement;
+    const before = at ? this.facePoint(at) : null;
+    this.setZoom(next);
+    if (before && stage) {
+      const after = this.facePoint(at);
+      stage.scrollLeft += (before.x - after.x) * next;
+      stage.scrollTop += (before.y - after.y) * next;
+    }
+  }
+
+  // The face's pixel under a pointer event, at the zoom shown.
+  facePoint(e) {
+    const box = this.root.getBoundingClientRect();
+    // Under CSS zoom the box is in the page's pixels, zoomed.
+    return { x: (e.clientX - box.left) / this.zoom, y: (e.clientY - box.top) / this.zoom };
   }
 
   // ---- pointer ---------------------------------------------------------------------------------
 
+  // The rectangle an item takes on the face, where it is shown now.
+  rectOf(item) {
+    const data = this.design.itemData(item);
+    const { x, y } = this.design.position(item);
+    const sized = data.width > 0 && data.height > 0;
+    return { x, y, width: sized ? data.width : EMPTY_SIZE, height: sized ? data.height : EMPTY_SIZE };
+  }
+
   pointerDown(e) {
-    if (e.button !== 0 || this.drag) return;
+    if (e.button !== 0 || this.drag || this.band) return;
     // The face takes the keyboard: a field being typed in gives up (and keeps) its value, so
     // that the arrows and Ctrl+Z then act on the design.
     e.preventDefault();
     blurFields();
     this.root.focus({ preventScroll: true });
+    const design = this.design;
     const outline = e.target.closest('.outline');
-    const item = outline ? outline.dataset.item : 'main';
-    this.design.select(item);
-    if (!Design.movable(item)) return;
-    const origin = this.design.position(item);
+    const adding = e.shiftKey || e.ctrlKey || e.metaKey;
+    if (!outline) {
+      // The background: a rubber band when the pointer goes on, the background selected when
+      // it does not.
+      this.band = { pointerId: e.pointerId, start: this.facePoint(e), startX: e.clientX, startY: e.clientY, adding,
+        before: adding ? design.movableGroup() : [], moved: false };
+      this.root.setPointerCapture(e.pointerId);
+      return;
+    }
+    const item = outline.dataset.item;
+    if (adding) {
+      design.toggle(item);
+      if (!design.isSelected(item)) return;
+    } else if (!design.isSelected(item)) {
+      design.select(item);
+    } else if (design.selection !== item) {
+      // Pressed in a selection: it stays whole, and this one is the one spoken of.
+      design.selectGroup(design.group, item);
+    }
+    const items = design.movableGroup();
+    if (!items.length) return;
+    const origins = new Map(items.map((i) => [i, design.position(i)]));
+    const moving = new Set(items);
     this.drag = {
-      item,
+      items,
+      origins,
       pointerId: e.pointerId,
       startX: e.clientX,
       startY: e.clientY,
-      origin,
-      last: origin,
-      merge: this.design.beginDrag(item),
+      last: { dx: 0, dy: 0 },
+      box: bounds(items.map((i) => this.rectOf(i))),
+      // What the selection may snap to: the face and every item left where it is.
+      others: design.items().filter((i) => Design.movable(i) && !moving.has(i)).map((i) => this.rectOf(i)),
+      merge: design.beginDrag(items),
     };
     this.root.setPointerCapture(e.pointerId);
     this.root.classList.add('dragging');
   }
 
   pointerMove(e) {
+    if (this.band && e.pointerId === this.band.pointerId) {
+      this.moveBand(e);
+      return;
+    }
     const drag = this.drag;
     if (!drag || e.pointerId !== drag.pointerId) return;
-    const x = drag.origin.x + Math.round((e.clientX - drag.startX) / this.zoom);
-    const y = drag.origin.y + Math.round((e.clientY - drag.startY) / this.zoom);
-    if (x === drag.last.x && y === drag.last.y) return;
-    drag.last = { x, y };
-    this.design.move(drag.item, x, y, drag.merge);
+    let dx = Math.round((e.clientX - drag.startX) / this.zoom);
+    let dy = Math.round((e.clientY - drag.startY) / this.zoom);
+    let guides = { x: [], y: [] };
+    // Alt holds the snapping off for this move, as the toolbar's switch does for all; a press
+    // that has not moved (a click) moves nothing, snapped or not.
+    const pulled = !e.altKey && (dx !== 0 || dy !== 0);
+    if (pulled && this.snapping) {
+      const box = { ...drag.box, x: drag.box.x + dx, y: drag.box.y + dy };
+      const { width, height } = this.faceSize();
+      const snapped = snap(box, { face: { width, height }, others: drag.others, zoom: this.zoom, grid: this.grid });
+      dx += snapped.dx;
+      dy += snapped.dy;
+      guides = snapped.guides;
+    }
+    this.showGuides(guides);
+    if (drag.last.dx === dx && drag.last.dy === dy) return;
+    drag.last = { dx, dy };
+    const places = new Map();
+    for (const item of drag.items) {
+      const o = drag.origins.get(item);
+      places.set(item, { x: o.x + dx, y: o.y + dy });
+    }
+    this.design.moveMany(places, drag.merge);
   }
 
   pointerUp(e) {
+    if (this.band && e.pointerId === this.band.pointerId) {
+      this.endBand(e);
+      return;
+    }
     const drag = this.drag;
     if (!drag || e.pointerId !== drag.pointerId) return;
     if (e.type === 'pointerup') this.pointerMove(e);
     this.drag = null;
     if (this.root.hasPointerCapture(e.pointerId)) this.root.releasePointerCapture(e.pointerId);
     this.root.classList.remove('dragging');
+    this.showGuides({ x: [], y: [] });
     this.design.endDrag();
     this.render();
+  }
+
+  // The lines a drag snapped to, across the whole face; as thin on the screen at every zoom.
+  showGuides(guides) {
+    const lines = [];
+    const thin = `${1 / this.zoom}px`;
+    for (const x of guides.x) {
+      const el = document.createElement('div');
+      el.className = 'guide vertical';
+      el.style.left = `${x}px`;
+      el.style.width = thin;
+      el.dataset.at = String(x);
+      lines.push(el);
+    }
+    for (const y of guides.y) {
+      const el = document.createElement('div');
+      el.className = 'guide horizontal';
+      el.style.top = `${y}px`;
+      el.style.height = thin;
+      el.dataset.at = String(y);
+      lines.push(el);
+    }
+    this.guideLayer.replaceChildren(...lines);
+  }
+
+  // ---- rubber band -------------------------------------------------------------------------------
+
+  bandRect(e) {
+    const a = this.band.start;
+    const b = this.facePoint(e);
+    return { x: Math.min(a.x, b.x), y: Math.min(a.y, b.y), width: Math.abs(a.x - b.x), height: Math.abs(a.y - b.y) };
+  }
+
+  moveBand(e) {
+    const band = this.band;
+    if (!band.moved && Math.hypot(e.clientX - band.startX, e.clientY - band.startY) < BAND_START_PX) return;
+    band.moved = true;
+    const r = this.bandRect(e);
+    Object.assign(this.bandEl.style, { left: `${r.x}px`, top: `${r.y}px`, width: `${r.width}px`, height: `${r.height}px` });
+    this.bandEl.hidden = false;
+    band.rect = r;
+  }
+
+  endBand(e) {
+    const band = this.band;
+    if (e.type === 'pointerup') this.moveBand(e);
+    this.band = null;
+    this.bandEl.hidden = true;
+    if (this.root.hasPointerCapture(e.pointerId)) this.root.releasePointerCapture(e.pointerId);
+    if (!band.moved) {
+      if (!band.adding) this.design.select('main');
+      return;
+    }
+    const r = band.rect;
+    // Every item the band touches.
+    const caught = this.design.items().filter((item) => {
+      if (!Design.movable(item)) return false;
+      const o = this.rectOf(item);
+      return o.x < r.x + r.width && r.x < o.x + o.width && o.y < r.y + r.height && r.y < o.y + o.height;
+    });
+    const items = band.adding ? [...band.before, ...caught] : caught;
+    this.design.selectGroup(items.length ? items : ['main']);
   }
 }

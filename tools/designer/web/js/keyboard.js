@@ -7,13 +7,14 @@ import { isFormControl, isTextEntry } from './fields.js';
 
 const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
-// Nudges of one item in a quick run are one step of history, as a drag is: an author lining a
-// button up with twenty presses undoes them with one Ctrl+Z. A pause, or another item, begins
-// a new step; so does any other change in between, which the designer does not merge across.
+// Nudges of one selection in a quick run are one step of history, as a drag is: an author lining
+// a row of buttons up with twenty presses undoes them with one Ctrl+Z. A pause, or another
+// selection, begins a new step; so does any other change in between, which the designer does not
+// merge across.
 const NUDGE_RUN_MS = 1000;
 
 export function installKeys(design, { toggleHover }) {
-  let nudges = null;  // { item, merge, at } of the run of nudges going on
+  let nudges = null;  // { items, merge, at } of the run of nudges going on
 
   window.addEventListener('keydown', (e) => {
     const command = e.ctrlKey || e.metaKey;
@@ -32,20 +33,24 @@ export function installKeys(design, { toggleHover }) {
       return;
     }
     if (command || e.altKey || isFormControl(e.target) || e.isComposing) return;
+    // The list of items has the arrows for choosing among them.
+    if (e.target.closest && e.target.closest('#items')) return;
 
     const arrow = ARROWS[e.key];
-    if (arrow && Design.movable(design.selection)) {
+    const group = design.movableGroup();
+    if (arrow && group.length) {
       e.preventDefault();
       const step = e.shiftKey ? 10 : 1;
       const now = Date.now();
-      if (!nudges || nudges.item !== design.selection || now - nudges.at > NUDGE_RUN_MS) {
-        nudges = { item: design.selection, merge: newMergeKey('keys') };
+      const items = group.join(' ');
+      if (!nudges || nudges.items !== items || now - nudges.at > NUDGE_RUN_MS) {
+        nudges = { items, merge: newMergeKey('keys') };
       }
       nudges.at = now;
-      design.moveBy(design.selection, arrow[0] * step, arrow[1] * step, nudges.merge);
+      design.moveGroupBy(arrow[0] * step, arrow[1] * step, nudges.merge);
       return;
     }
-    if (e.key === 'Delete' && Design.isButton(design.selection)) {
+    if (e.key === 'Delete' && design.selectedButtons().length) {
       e.preventDefault();
       design.remove();
       return;

@@ -3,6 +3,7 @@
 import { api } from './api.js';
 import { Design } from './design.js';
 import { installImage, installNewDisc } from './disc.js';
+import { installEditor } from './editor.js';
 import { Face } from './face.js';
 import { FindingList } from './findings.js';
 import { translatePage } from './i18n.js';
@@ -211,6 +212,7 @@ document.addEventListener('focusin', (e) => {
 });
 
 installKeys(design, { toggleHover });
+installEditor(design, face);
 
 // ---- unsaved changes from before --------------------------------------------------------------
 
