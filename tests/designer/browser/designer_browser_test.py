@@ -769,9 +769,11 @@ class DesignerPageTest(unittest.TestCase):
         state = self.settled()
         self.assertEqual(self.position(state, 2), (70, 184))
         under = state["face"]["image"]
-        # The overlap belongs to the button the launcher draws there: a click selects it.
+        # The overlap belongs to the button the launcher draws there: a click selects it, and
+        # moves nothing, however near a line it lies.
         self.press_on_face(150, 200).click().perform()
         self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button1")
+        self.assertEqual(self.settled()["revision"], state["revision"], "a click sent a change")
         self.el(".item[data-item='button2']").click()
         self.el("#order-front").click()
         state = self.settled()

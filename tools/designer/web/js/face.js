@@ -106,6 +106,7 @@ export class Face {
       if (!wanted.has(el.dataset.item) || !el.isConnected) el.classList.remove('selected', 'primary');
     }
     this.selectedOutlines = [];
+    this.layer.classList.toggle('several', wanted.size > 1);
     for (const item of wanted) {
       const el = this.outlines.get(item);
       el.classList.add('selected');
