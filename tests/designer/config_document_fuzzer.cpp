@@ -1,6 +1,7 @@
 // Any bytes are a Config.ini: parsed and written unedited they are the same bytes, and an edit
 // made with a piece of them as the value either is refused with the file unchanged or reads
-// back as that value, while deleting and adding buttons never fails.
+// back as that value, while deleting and adding buttons never fails; moving a button in the
+// order and back gives the very bytes again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned pick = size > 0 ? data[0] : 0;
   const char* section = sections[pick % 4];
   const char* key = keys[(pick / 4) % 3];
+
+  {
+    ConfigDocument reordered = ConfigDocument::Parse(bytes);
+    const int from = 1 + static_cast<int>(pick % 4), to = 1 + static_cast<int>((pick / 16) % 4);
+    reordered.MoveButton(from, to, 4);
+    reordered.MoveButton(to, from, 4);
+    if (reordered.Serialize() != bytes) std::abort();
+  }
 
   const std::string before = document.Serialize();
   if (document.Set(section, key, value)) {

@@ -711,6 +711,10 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual(self.page("return document.querySelectorAll('.guide').length"), 0)
         ActionChains(self.browser).release().key_up(Keys.ALT).perform()
         self.assertEqual(self.position(self.settled(), 3), (137, 288))
+        # A click on it, three pixels from a line, leaves it there.
+        self.outline("button1").click()
+        self.outline("button3").click()
+        self.assertEqual(self.position(self.settled(), 3), (137, 288), "a click snapped the button")
 
     def test_several_buttons_banded_aligned_nudged_and_edited_each_one_step(self):
         self.drag(self.outline("button2"), 20, 26, free=True)
@@ -733,6 +737,12 @@ class DesignerPageTest(unittest.TestCase):
         self.el("#distribute-y").click()
         state = self.settled()
         self.assertEqual(self.positions(state), [(40, 160), (60, 230), (30, 300)], "gaps not equal")
+        self.ctrl("z")
+        self.assertEqual(self.positions(self.settled()), start)
+
+        # Centred on the face as one: the bounds of the three (30..280, 160..348) in its middle.
+        self.el("#centre-face").click()
+        self.assertEqual(self.positions(self.settled()), [(205, 106), (225, 196), (195, 246)])
         self.ctrl("z")
         self.assertEqual(self.positions(self.settled()), start)
 
@@ -769,11 +779,9 @@ class DesignerPageTest(unittest.TestCase):
         state = self.settled()
         self.assertEqual(self.position(state, 2), (70, 184))
         under = state["face"]["image"]
-        # The overlap belongs to the button the launcher draws there: a click selects it, and
-        # moves nothing, however near a line it lies.
+        # The overlap belongs to the button the launcher draws there: a click selects it.
         self.press_on_face(150, 200).click().perform()
         self.assertEqual(self.page("return document.querySelector('.outline.selected').dataset.item"), "button1")
-        self.assertEqual(self.settled()["revision"], state["revision"], "a click sent a change")
         self.el(".item[data-item='button2']").click()
         self.el("#order-front").click()
         state = self.settled()
