@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <tuple>
 
 #include "check_context.h"
 #include "text_codec.h"
@@ -18,6 +19,8 @@ constexpr size_t kHistoryBytes = size_t{64} << 20;
 // apart from it where the face has room.
 constexpr int kCopyOffset = 16;
 constexpr int kCopyGap = 8;
+// The pitch at which the face is searched for a free place when neither is free.
+constexpr int kFreePlaceStep = 8;
 
 // The launcher's reading of a number is looser (it stops at the first non-digit); the designer
 // writes only whole numbers, so that the file says what the launcher reads.
@@ -32,6 +35,51 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
   const auto [stop, error] = std::from_chars(begin, end, number);
   if (error != std::errc() || stop != end) return std::nullopt;
   return number;
+}
+
+// The place on the face, on a grid of kFreePlaceStep pixels, nearest to (nearX, nearY) where a
+// w x h button overlaps no other; nullopt when the face has none. The face is seen as cells a
+// button touches at all, so that a thousand buttons cost one pass over them and the cells.
+std::optional<std::pair<int, int>> FreePlaceNear(const check::DiscReport& report, int w, int h, int nearX, int nearY) {
+  const int step = kFreePlaceStep;
+  if (w <= 0 || h <= 0 || report.faceWidth < w || report.faceHeight < h) return std::nullopt;
+  const int columns = (report.faceWidth + step - 1) / step;
+  const int rows = (report.faceHeight + step - 1) / step;
+  // taken[(row + 1) * (columns + 1) + column + 1]: the cells above and left that buttons touch.
+  std::vector<int> taken(static_cast<size_t>((columns + 1) * (rows + 1)), 0);
+  auto at = [&](int row, int column) -> int& { return taken[static_cast<size_t>(row * (columns + 1) + column)]; };
+  for (const check::ButtonPlacement& b : report.buttons) {
+    if (b.width <= 0 || b.height <= 0) continue;
+    const int left = std::clamp(b.x / step - (b.x < 0 ? 1 : 0), 0, columns);
+    const int top = std::clamp(b.y / step - (b.y < 0 ? 1 : 0), 0, rows);
+    const int right = std::clamp((b.x + b.width + step - 1) / step, 0, columns);
+    const int bottom = std::clamp((b.y + b.height + step - 1) / step, 0, rows);
+    for (int row = top; row < bottom; ++row) {
+      for (int column = left; column < right; ++column) at(row + 1, column + 1) = 1;
+    }
+  }
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      at(row, column) += at(row - 1, column) + at(row, column - 1) - at(row - 1, column - 1);
+    }
+  }
+  const int spanX = (w + step - 1) / step, spanY = (h + step - 1) / step;
+  std::optional<std::pair<int, int>> best;
+  long long bestDistance = 0;
+  for (int row = 0; row + spanY <= rows; ++row) {
+    for (int column = 0; column + spanX <= columns; ++column) {
+      const int x = column * step, y = row * step;
+      if (x + w > report.faceWidth || y + h > report.faceHeight) continue;
+      const int touched = at(row + spanY, column + spanX) - at(row, column + spanX) - at(row + spanY, column) + at(row, column);
+      if (touched != 0) continue;
+      const long long dx = x - nearX, dy = y - nearY, distance = dx * dx + dy * dy;
+      if (!best || distance < bestDistance) {
+        best = {x, y};
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
 }
 
 Refusal Refuse(Refusal::Kind kind, std::string message) { return Refusal{kind, std::move(message), {}, {}}; }
@@ -336,7 +384,7 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   };
   // The launcher paints later buttons under earlier ones: a copy that overlapped its original,
   // or another button, would be hidden by it. Below the original, or else beside it, where the
-  // face has room and no button is; else the offset.
+  // face has room and no button is; else the free place nearest to it; else the offset.
   if (copied != nullptr && copied->width > 0 && copied->height > 0) {
     const int w = copied->width, h = copied->height;
     auto free = [&](int cx, int cy) {
@@ -344,11 +392,18 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
       return !covers(cx, cy);
     };
     const std::pair<int, int> candidates[] = {{copied->x, copied->y + h + kCopyGap}, {copied->x + w + kCopyGap, copied->y}};
+    bool placed = false;
     for (const auto& [cx, cy] : candidates) {
       if (free(cx, cy)) {
         x = cx;
         y = cy;
+        placed = true;
         break;
+      }
+    }
+    if (!placed) {
+      if (const std::optional<std::pair<int, int>> near = FreePlaceNear(report, w, h, copied->x, copied->y)) {
+        std::tie(x, y) = *near;
       }
     }
   }

@@ -112,17 +112,14 @@ TEST(DesignSession, AddingCopiesTheButtonAndDeletingRenumbersTheRest) {
   EXPECT_EQ(copy["y"], 40);
   EXPECT_EQ(copy["width"], 80);
 
-  // A copy of a button near the face's edge, with no room below or beside it, stays on the
-  // face, as near the offset as it can.
+  // A copy of a button near the face's edge, with no room below or beside it, goes to the
+  // free place nearest to it.
   ASSERT_EQ(fixture.Change(Move("button2", 270, 150)).status, 200);
-  // It overlaps the original, so it goes first: the launcher paints it over the others.
   const Answer nearEdge = fixture.Change({{"op", "add"}, {"from", 2}});
   ASSERT_EQ(nearEdge.status, 200) << nearEdge.body;
-  EXPECT_EQ(nearEdge.body["added"], "button1");
-  EXPECT_EQ(Button(nearEdge.body, 1)["x"], 360 - 80);
-  EXPECT_EQ(Button(nearEdge.body, 1)["y"], 200 - 40);
-  EXPECT_EQ(Button(nearEdge.body, 1)["tooltip"], "说明");
-  EXPECT_EQ(Button(nearEdge.body, 2)["tooltip"], "安装");
+  EXPECT_EQ(nearEdge.body["added"], "button4");
+  EXPECT_EQ(Button(nearEdge.body, 4)["x"], 272);
+  EXPECT_EQ(Button(nearEdge.body, 4)["y"], 104);
   ASSERT_EQ(fixture.Change({{"op", "undo"}}).status, 200);
   ASSERT_EQ(fixture.Change({{"op", "undo"}}).status, 200);
 
@@ -243,6 +240,32 @@ TEST(DesignSession, OrderIsTheLaunchersStackingAndOneStep) {
                           json{{"op", "order"}, {"item", "button1"}}, json{{"op", "order"}, {"item", "button1"}, {"to", 0}}}) {
     EXPECT_EQ(fixture.Change(bad).status, 400) << bad;
   }
+}
+
+TEST(DesignSession, ACopyOnAFaceWithNoFreePlaceGoesOnTop) {
+  // Twenty-five buttons over every part of the face: the copy must overlap one, so it goes
+  // first, where the launcher paints it over them.
+  DesignerOnTestDisc fixture([](check::testing::TestDisc& disc) {
+    disc.lines.resize(8);
+    disc.lines[1] = "ButtonNum=25";
+    for (int n = 0; n < 25; ++n) {
+      const std::string number = std::to_string(n + 1);
+      for (const std::string& line : {"[Button" + number + "]", "BntTooltip=b" + number, std::string("Buttonbmp1=pic\\b1n.bmp"),
+                                      std::string("Buttonbmp2=pic\\b1h.bmp"), "ButtonX=" + std::to_string(std::min(n % 5 * 80, 280)),
+                                      "ButtonY=" + std::to_string(n / 5 * 40)}) {
+        disc.lines.push_back(line);
+      }
+    }
+  });
+  const Answer added = fixture.Change({{"op", "add"}, {"from", 25}});
+  ASSERT_EQ(added.status, 200) << added.body;
+  EXPECT_EQ(added.body["added"], "button1");
+  EXPECT_EQ(Button(added.body, 1)["tooltip"], "b25");
+  EXPECT_EQ(Button(added.body, 2)["tooltip"], "b1");
+  EXPECT_EQ(Button(added.body, 26)["tooltip"], "b25");
+  const Answer undone = fixture.Change({{"op", "undo"}});
+  EXPECT_EQ(undone.body["buttons"].size(), 25u);
+  EXPECT_EQ(Button(undone.body, 1)["tooltip"], "b1");
 }
 
 TEST(DesignSession, FindingsPointAtTheItemAndFieldTheyAreAbout) {

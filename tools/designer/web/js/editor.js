@@ -80,7 +80,7 @@ export function installEditor(design, face) {
     if (e.detail.count > 1) status(t('deleted.several', { n: e.detail.count }));
   });
   design.addEventListener('state', (e) => {
-    if (e.detail.reason === 'batch' && design.movableGroup().length > 1 && design.dragging === null) {
+    if (e.detail.reason === 'batch' && design.movableGroup().length > 1) {
       status(t('moved.several', { n: design.movableGroup().length }));
     }
   });
