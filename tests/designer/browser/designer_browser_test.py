@@ -773,7 +773,17 @@ class DesignerPageTest(unittest.TestCase):
         self.ctrl("z")
         self.assertEqual(self.positions(self.settled()), start)
 
+        # Saved, the disc laid out so has nothing for the checker to find.
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")
+        checker = os.environ.get("TALLIX_CHECK") or os.path.join(os.path.dirname(self.designer_binary), "tallix-check")
+        if os.access(checker, os.X_OK):
+            checked = subprocess.run([checker, self.disc.dir], capture_output=True, text=True, timeout=60)
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
     def test_bring_to_front_stacks_the_face_as_the_launcher_does(self):
+        with open(self.disc.config, "rb") as f:
+            self.original_config = f.read()
         # The second button over the first's lower right: the launcher draws the first on top.
         self.drag(self.outline("button2"), 30, -40, free=True)
         state = self.settled()
@@ -797,9 +807,11 @@ class DesignerPageTest(unittest.TestCase):
         self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")
         face = self.image_to_file(self.server_state()["face"]["image"], "front.png")
         self.assert_screen_shows(self.start_launcher(self.disc), face, "the launcher's stacking after bring to front")
+        # Every other byte as it was: the two headers' numbers swapped, the moved one's place.
+        expected = self.original_config.replace(b"[Button1]", b"[ButtonA]").replace(b"[Button2]", b"[Button1]") \
+            .replace(b"[ButtonA]", b"[Button2]").replace(b"ButtonX=40\r\nButtonY=224", b"ButtonX=70\r\nButtonY=184")
         with open(self.disc.config, "rb") as f:
-            self.assertTrue(f.read().startswith(b"; Tallix demo disc\r\n"), "the file's comment was lost")
-        self.assertEqual(read_config(self.disc.config)["button1"]["bnttooltip"], "阅读说明文件")
+            self.assertEqual(f.read(), expected)
 
     def test_a_new_buttons_placeholder_is_where_it_takes_the_click(self):
         clicked = os.path.join(self.disc.dir, "clicked")
