@@ -10,9 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "answer_language.h"
 #include "config_lines.h"
 #include "design_change.h"
 #include "design_session.h"
+#include "disc_file_routes.h"
 #include "designer_server.h"
 #include "disc_image.h"
 #include "file_writing.h"
@@ -107,7 +109,11 @@ json ImageFindingsJson(const std::vector<ImageFinding>& findings, bool chinese) 
 
 }  // namespace
 
-std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) { return path == kImportPath ? kPictureBodyCap : jsonCap; }
+std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) {
+  if (path == kImportPath) return kPictureBodyCap;
+  if (path == kAddPath) return kAddedFileCap;
+  return jsonCap;
+}
 
 DiscRoutes::DiscRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
     : platform_(platform), session_(session), chinese_(chinese) {}
@@ -183,6 +189,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // A new disc in the author's folder of discs (~/Tallix), which the page then designs in place
   // of this one. The page gives its name only: nothing else of the machine is named.
   server.Post("/api/new", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json name = Member(*body, "name");
@@ -194,7 +201,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       const std::optional<std::string> discs = NewDiscsFolder(&error);
       if (!discs) return {422, {{"error", error}}};
       const fs::path folder = fs::path(*discs) / name.get<std::string>();
-      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
+      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese)}}};
       std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder.string(), &error);
       if (opened == nullptr) {
         // Made but not opened: the author can still open it on its own.
@@ -247,6 +254,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // The image: checked first (what would break is said, and errors stop it), then written on a
   // thread of its own while the page asks how far it is.
   server.Post("/api/image", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json name = Member(*body, "name");
@@ -277,7 +285,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (checked.dirty) return SendError(response, 409, "save the disc first: the image holds Config.ini as saved");
     const bool blocked = std::any_of(checked.findings.begin(), checked.findings.end(),
                                      [](const ImageFinding& f) { return f.severity == check::Severity::kError; });
-    json answer = {{"findings", ImageFindingsJson(checked.findings, chinese_)}, {"output", asked.output.string()}};
+    json answer = {{"findings", ImageFindingsJson(checked.findings, chinese)}, {"output", asked.output.string()}};
     if (blocked) {
       answer["error"] = "the image was not written: mend the errors first";
       return SendJson(response, 422, answer);
@@ -285,7 +293,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     std::lock_guard lock(imageMutex_);
     if (image_.running) return SendError(response, 409, "an image is being written already");
     if (imageThread_.joinable()) imageThread_.join();  // the last one, finished
-    image_ = ImageJob{true, false, false, 0, asked.output.string(), {}};
+    image_ = ImageJob{true, false, false, 0, asked.output.string(), std::nullopt};
     cancelImage_ = false;
     asked.withChecker = false;
     imageThread_ = std::thread([this, asked] {
@@ -302,16 +310,15 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       image_.written = result.written;
       if (result.written) {
         image_.percent = 100;
-      } else if (result.failure) {
-        image_.error = TextOf(*result.failure, chinese_);
       } else {
-        image_.error = "the image was not written";
+        image_.failure = result.failure.value_or(check::Phrase{"the image was not written", "镜像没有写成"});
       }
     });
     SendJson(response, 202, answer);
   });
 
-  server.Get("/api/image", [this](const Request&, Response& response) {
+  server.Get("/api/image", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     std::lock_guard lock(imageMutex_);
     SendJson(response, 200,
          {{"running", image_.running},
@@ -319,7 +326,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
           {"done", image_.done},
           {"written", image_.written},
           {"output", image_.output},
-          {"error", image_.error.empty() ? json(nullptr) : json(image_.error)}});
+          {"error", image_.failure ? json(TextOf(*image_.failure, chinese)) : json(nullptr)}});
   });
 }
 

@@ -65,20 +65,6 @@ std::string Stem(std::string_view uploadedName) {
   return stem;
 }
 
-// Renames without ever replacing a file: false with errno EEXIST when the name is taken.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  // A file system without the no-replace form (some network and FAT drivers): look, then
-  // rename. The folder is the author's own, so the gap between the two is theirs alone.
-  struct stat existing {};
-  if (lstat(to.c_str(), &existing) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return rename(from.c_str(), to.c_str()) == 0;
-}
-
 SavedPicture CannotWrite(const std::filesystem::path& folder, const std::string& why) {
   SavedPicture result;
   result.refusal = "Cannot write the picture into the folder " + folder.filename().string() + ": " + why +
