@@ -491,12 +491,27 @@ std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
     placed.push_back(std::move(p));
   }
   if (journalNote_) placed.push_back(PlacedFinding{*journalNote_, ItemRef{ItemRef::Kind::kMain, 0}, nullptr});
+  const size_t checked = placed.size();
   for (const PictureNote& note : pictureNotes_) {
     const std::optional<FieldKey> key = FindField(note.item, note.field);
     if (note.item.kind == ItemRef::Kind::kButton && note.item.number > buttonCount()) continue;
-    if (key && document().Get(note.item.Section(), key->key) == note.value) {
-      placed.push_back(PlacedFinding{note.finding, note.item, note.field});
+    if (!key || document().Get(note.item.Section(), key->key) != note.value) continue;
+    // One fault, one finding: where the checker sees the fringe itself, its finding (on the
+    // line, with what to do) says all the note would.
+    const bool said = std::any_of(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(checked), [&](const PlacedFinding& p) {
+      return p.item == note.item && p.field != nullptr && std::string_view(p.field) == note.field &&
+             p.finding.code == "pale-fringe";
+    });
+    if (said) continue;
+    PlacedFinding p{note.finding, note.item, note.field};
+    // On the line of the key that names the picture, as the checker's own findings are.
+    for (const check::ConfigSection& section : sections) {
+      if (section.shadowed || !check::SameProfileName(section.name, note.item.Section())) continue;
+      for (const check::ConfigEntry& entry : section.entries) {
+        if (check::SameProfileName(entry.name, key->key)) p.finding.line = entry.line;
+      }
     }
+    placed.push_back(std::move(p));
   }
   return placed;
 }
