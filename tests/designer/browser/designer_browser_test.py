@@ -777,6 +777,10 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual(self.page("return document.documentElement.lang"), "zh-CN")
         self.assertEqual(self.el("#save").text, "保存")
         self.assertEqual(self.el("#language").text, "English")
+        self.outline("button1").click()
+        self.assertEqual(self.el("[data-counter-for='tooltip']").text, "12 / 98 字节")
+        self.open_gallery("normal")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-chinese.png"))
         # The designer's own words too: a finding of the checker, in its Chinese.
         os.remove(os.path.join(self.disc.dir, "pic", "readme1.bmp"))
         self.outline("exit").click()
@@ -786,9 +790,6 @@ class DesignerPageTest(unittest.TestCase):
             "return f && f.textContent"), "a finding about the second button")
         self.assertRegex(finding, "[\u4e00-\u9fff]", "the finding is not in Chinese")
         self.assertIn("错误", self.el("#findings .finding .severity").text)
-        self.outline("button1").click()
-        self.assertEqual(self.el("[data-counter-for='tooltip']").text, "12 / 98 字节")
-        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-chinese.png"))
         if os.path.exists(AXE_CORE):
             self.assertEqual(self.check_accessibility(), [])
         # The switch: the page again, in English, and kept so.
