@@ -46,8 +46,8 @@ int StatusOf(Refusal::Kind kind) {
   return 500;
 }
 
-void SendRefusal(Response& response, const Refusal& refusal) {
-  json body = {{"error", refusal.message}};
+void SendRefusal(Response& response, const Refusal& refusal, bool chinese) {
+  json body = {{"error", refusal.MessageIn(chinese)}};
   if (!refusal.item.empty()) {
     body["item"] = refusal.item;
     body["field"] = refusal.field;
@@ -65,7 +65,8 @@ std::optional<std::string_view> SingleHeader(const Request& request, const char*
 }
 
 std::optional<Refusal> NoDisc() {
-  return Refusal{Refusal::Kind::kNoDisc, "no disc is open: choose one on the welcome page", {}, {}};
+  return Refusal{Refusal::Kind::kNoDisc, "no disc is open: choose one on the welcome page", {}, {},
+                 "没有打开的光盘：请在欢迎页上选择一张"};
 }
 
 // Said, not made: the folder of discs is made when the first disc goes into it.
@@ -182,7 +183,7 @@ void DesignerServer::AddRoutes() {
       return a;
     });
     if (result.refusal) {
-      SendRefusal(response, *result.refusal);
+      SendRefusal(response, *result.refusal, chinese);
     } else {
       SendJson(response, 200, result.state);
     }
@@ -214,12 +215,13 @@ void DesignerServer::AddRoutes() {
   });
 
   server_->Get("/api/hover", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<ItemRef> item = ItemRef::Parse(request.get_param_value("item"));
     if (!item) return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\"");
     std::string png;
     const std::optional<Refusal> refusal =
         platform_.Run([&] { return session_ == nullptr ? NoDisc() : session_->Light(*item, &png); });
-    if (refusal) return SendRefusal(response, *refusal);
+    if (refusal) return SendRefusal(response, *refusal, chinese);
     SendJson(response, 200, {{"image", PngDataUrl(png)}});
   });
 

@@ -120,18 +120,18 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
     const std::string file = request.get_param_value("file");
     struct Found {
       bool open = false;
-      std::optional<std::string> refusal;
+      std::optional<check::Phrase> refusal;
       std::string native;
     };
     const Found found = platform_.Run([&] {
       if (session_ == nullptr) return Found{};
-      if (file.empty()) return Found{true, std::string("\"file\" names a picture of the disc"), {}};
-      if (std::optional<std::string> why = session_->disc().RefusePath(file)) return Found{true, why, {}};
+      if (file.empty()) return Found{true, check::Phrase{"\"file\" names a picture of the disc", "“file”应指明光盘上的一张图片"}, {}};
+      if (std::optional<check::Phrase> why = session_->disc().RefusePath(file)) return Found{true, why, {}};
       return Found{true, std::nullopt,
                    win32::MapWindowsPathToNative(session_->disc().windows() + check::Utf8ToCp936(file))};
     });
     if (!found.open) return Refuse(response, 409, noDisc, zh);
-    if (found.refusal) return SendError(response, 400, *found.refusal);
+    if (found.refusal) return Refuse(response, 400, *found.refusal, zh);
     const std::optional<win32::FileVersion> version = win32::RegularFileVersion(found.native);
     if (!version) return Refuse(response, 404, {"there is no such picture on the disc", "光盘上没有这张图片"}, zh);
     const std::string versionText = VersionText(*version);

@@ -42,9 +42,12 @@ struct Outcome {
 
 // Changes not saved would go with the disc they belong to: another disc does not take its place
 // while there are any.
-std::optional<Outcome> UnsavedInTheWay(const std::unique_ptr<DesignSession>& session, const char* next) {
+std::optional<Outcome> UnsavedInTheWay(const std::unique_ptr<DesignSession>& session, const check::Phrase& next,
+                                       bool chinese) {
   if (session == nullptr || !session->dirty()) return std::nullopt;
-  return Outcome{409, {{"error", std::string("save this disc first, or undo its changes: the page then opens ") + next}}};
+  const check::Phrase said = check::Compose(
+      {"save this disc first, or undo its changes: the page then opens {0}", "请先保存这张光盘，或撤销它的修改：然后本页会打开{0}"}, {next});
+  return Outcome{409, {{"error", chinese ? said.zh : said.en}}};
 }
 
 // The path as one word of a POSIX shell, for a command the author copies.
@@ -137,6 +140,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // A picture from the author's machine, as the bytes of the body: the page never names a file
   // to read. It becomes a new file of the disc's picture folder and the field's value.
   server.Post(std::string(kImportPath), [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     if (request.body.size() > kPictureBodyCap) return SendError(response, 413, "the picture is too large to send");
     const std::string itemName = request.get_param_value("item");
     const std::string field = request.get_param_value("field");
@@ -169,7 +173,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
         std::error_code ignored;
         fs::remove(folder / saved.fileName, ignored);  // never named by the disc: nothing to keep
         return {refusal->kind == Refusal::Kind::kUnacceptable ? 422 : 400,
-                {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+                {{"error", refusal->MessageIn(chinese)}, {"item", itemName}, {"field", field}}};
       }
       if (saved.picture->partlyTransparentPixels > 0) {
         const std::string count = std::to_string(saved.picture->partlyTransparentPixels);
@@ -196,7 +200,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
     if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
     const Outcome outcome = platform_.Run([&]() -> Outcome {
-      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, "the new one")) return *refused;
+      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, {"the new one", "新光盘"}, chinese)) return *refused;
       std::string error;
       const std::optional<std::string> discs = NewDiscsFolder(&error);
       if (!discs) return {422, {{"error", error}}};
@@ -216,12 +220,13 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // A disc folder the author names (typed on the welcome page, a path of their machine): opening
   // it is the request, as on the command line.
   server.Post("/api/open", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json path = Member(*body, "path");
     if (!path.is_string() || path.get<std::string>().empty()) return SendError(response, 400, "\"path\" is a disc folder");
     const Outcome outcome = platform_.Run([&]() -> Outcome {
-      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, "the other one")) return *refused;
+      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, {"the other one", "另一张光盘"}, chinese)) return *refused;
       std::string folder = path.get<std::string>();
       if (folder == "~" || folder.rfind("~/", 0) == 0) folder = HomeFolder() + folder.substr(1);
       std::string error;

@@ -151,6 +151,44 @@ TEST(DiscFileRoutes, WhereAnAddedFileWouldBeAFolderOrALinkNothingIsWritten) {
   }
 }
 
+// What the designer says reaches the page in the page's language: refusals beside a field,
+// the checker's findings, and the gate's default when the page names none.
+TEST(DiscFileRoutes, TheDesignerAnswersInThePagesLanguage) {
+  DesignerOnTestDisc fixture([](check::testing::TestDisc& disc) { disc.WriteFile("pic/b2h.bmp", "not a bitmap"); });
+  const httplib::Headers chinese = {{"Accept-Language", "zh-CN,zh;q=0.9"}};
+  const httplib::Headers english = {{"Accept-Language", "en-US,en;q=0.9"}};
+  const struct {
+    const char* name;
+    json change;
+    const char* zh;  // a piece of the Chinese refusal
+    const char* en;  // and of the English one
+  } cases[] = {
+      {"a tooltip past 98 bytes", Set("button1", "tooltip", std::string(50, 'x') + std::string(25, 'y') + "说说说说说说说说说说说说说说说"),
+       "字节", "bytes"},
+      {"a target out of the disc", Set("button1", "target", "..\\setup.exe"), "光盘文件夹", "disc's folder"},
+      {"a character code page 936 lacks", Set("exit", "tooltip", "\xF0\x9F\x98\x80"), "容纳不了", "cannot hold"},
+      {"a coordinate that is no number", Set("button1", "x", "left"), "整数", "whole number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [headers, piece] : {std::pair{chinese, c.zh}, std::pair{english, c.en}}) {
+      const Answer refused = AnswerOf(fixture.page->Post("/api/change", headers, c.change.dump(), "application/json"));
+      EXPECT_EQ(refused.status, 422) << refused.body;
+      EXPECT_NE(refused.body.value("error", "").find(piece), std::string::npos) << refused.body;
+    }
+  }
+  auto findingText = [&](const httplib::Headers& headers) {
+    const json state = AnswerOf(fixture.page->Get("/api/state", headers)).body;
+    for (const json& f : state["findings"]) {
+      if (f["item"] == "button2") return f["text"].get<std::string>();
+    }
+    return std::string();
+  };
+  const std::string zh = findingText(chinese), en = findingText(english);
+  EXPECT_NE(zh.find("不是 BMP 文件"), std::string::npos) << zh;  // as the checker says it
+  EXPECT_NE(en.find("not a BMP"), std::string::npos) << en;
+}
+
 TEST(AddedName, RefusesWhatCannotBeAFileOfTheDiscOnBothSystems) {
   const struct {
     const char* name;

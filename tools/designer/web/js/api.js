@@ -4,9 +4,13 @@
 
 import { language, t } from './i18n.js';
 
+// The gate's refusals (403 not admitted, 413 too large) are said in the page's own words, in
+// its language; every other error in what the designer said.
+const GATE_STATUSES = new Set([403, 413]);
+
 export class ApiError extends Error {
   constructor(status, body, fallback) {
-    super((body && typeof body.error === 'string' && body.error) || fallback);
+    super((!GATE_STATUSES.has(status) && body && typeof body.error === 'string' && body.error) || fallback);
     this.status = status;
     this.body = body || {};
   }
