@@ -85,15 +85,16 @@ std::string PictureFolderName(const fs::path& disc) {
 }
 
 // A name the page gives for something made beside the disc: one plain name, never a path.
-std::optional<std::string> RefuseBesideName(const std::string& name) {
-  if (name.empty()) return "give a name";
-  if (name.size() > 200) return "that name is too long";
-  if (name.front() == '.') return "a name may not begin with a dot";
+std::optional<check::Phrase> RefuseBesideName(const std::string& name) {
+  if (name.empty()) return check::Phrase{"give a name", "请给出名字"};
+  if (name.size() > 200) return check::Phrase{"that name is too long", "这个名字太长了"};
+  if (name.front() == '.') return check::Phrase{"a name may not begin with a dot", "名字不能以点开头"};
   if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
-    return "a name may not hold control characters";
+    return check::Phrase{"a name may not hold control characters", "名字里不能有控制字符"};
   }
   if (name.find_first_of("/\\:") != std::string::npos) {
-    return "give a name only, not a path: it is made beside the disc's folder";
+    return check::Phrase{"give a name only, not a path: it is made beside the disc's folder",
+                         "只给出名字，不要给路径：它会建在光盘文件夹旁边"};
   }
   return std::nullopt;
 }
@@ -198,7 +199,9 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (!body) return;
     const json name = Member(*body, "name");
     if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
-    if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
+    if (const std::optional<check::Phrase> why = RefuseBesideName(name.get<std::string>())) {
+      return SendError(response, 422, TextOf(*why, chinese));
+    }
     const Outcome outcome = platform_.Run([&]() -> Outcome {
       if (std::optional<Outcome> refused = UnsavedInTheWay(session_, {"the new one", "新光盘"}, chinese)) return *refused;
       std::string error;
@@ -267,12 +270,15 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (!name.is_string() || !(label.is_null() || label.is_string())) {
       return SendError(response, 400, "\"name\" is the image file's name, \"label\" the volume label");
     }
-    if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
+    if (const std::optional<check::Phrase> why = RefuseBesideName(name.get<std::string>())) {
+      return SendError(response, 422, TextOf(*why, chinese));
+    }
+    const check::Phrase busy{"an image is being written already", "已经在写入一个镜像"};
     ImageRequest asked;
     if (label.is_string() && !label.get<std::string>().empty()) asked.label = label.get<std::string>();
     {
       std::lock_guard lock(imageMutex_);
-      if (image_.running) return SendError(response, 409, "an image is being written already");
+      if (image_.running) return SendError(response, 409, TextOf(busy, chinese));
     }
     struct Checked {
       bool dirty = false;
@@ -287,16 +293,19 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       if (session_->dirty()) return Checked{true, {}};
       return Checked{false, CheckImage(asked)};
     });
-    if (checked.dirty) return SendError(response, 409, "save the disc first: the image holds Config.ini as saved");
+    if (checked.dirty) {
+      return SendError(response, 409, TextOf({"save the disc first: the image holds Config.ini as saved",
+                                              "请先保存光盘：镜像中放的是已保存的 Config.ini"}, chinese));
+    }
     const bool blocked = std::any_of(checked.findings.begin(), checked.findings.end(),
                                      [](const ImageFinding& f) { return f.severity == check::Severity::kError; });
     json answer = {{"findings", ImageFindingsJson(checked.findings, chinese)}, {"output", asked.output.string()}};
     if (blocked) {
-      answer["error"] = "the image was not written: mend the errors first";
+      answer["error"] = TextOf({"the image was not written: mend the errors first", "镜像没有写入：请先改正错误"}, chinese);
       return SendJson(response, 422, answer);
     }
     std::lock_guard lock(imageMutex_);
-    if (image_.running) return SendError(response, 409, "an image is being written already");
+    if (image_.running) return SendError(response, 409, TextOf(busy, chinese));
     if (imageThread_.joinable()) imageThread_.join();  // the last one, finished
     image_ = ImageJob{true, false, false, 0, asked.output.string(), std::nullopt};
     cancelImage_ = false;

@@ -733,6 +733,26 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual(read_config(self.disc.config)["button1"]["buttonx"], str(BUTTON1_AT[0]),
                          "the dropped change was saved")
 
+    def test_the_images_findings_are_rows_that_say_what_to_do(self):
+        deep = os.path.join(self.disc.dir, "docs", "manuals-for-the-installation", "chapter-one")
+        os.makedirs(deep)
+        for name in ("Overview.txt", "overview.txt"):
+            with open(os.path.join(deep, name), "w") as f:
+                f.write(name)
+        self.el("#build-image").click()
+        self.el("#image-build").click()
+        rows = self.wait_for(lambda: self.page(
+            "return [...document.querySelectorAll('#image-findings .finding')].map((r) =>"
+            " [r.className, r.querySelector('.severity').textContent, r.querySelector('.where').textContent,"
+            " r.querySelector('.text').textContent])"), "the image's findings")
+        case = next(r for r in rows if "differ only in case" in r[3])
+        self.assertEqual(case[:2], ["finding error", "Error"])
+        self.assertEqual(case[2], "docs\\manuals-for-the-installation\\chapter-one\\overview.txt")
+        self.assertIn("rename or remove one of them", case[3])
+        overflow = self.page("const l = document.getElementById('image-findings'); return l.scrollWidth > l.clientWidth")
+        self.assertFalse(overflow, "the findings scroll sideways")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-image-findings.png"))
+
     def axe_violations(self, what):
         """axe-core's WCAG 2.1 A and AA violations of the page as it is now."""
         with open(AXE_CORE, encoding="utf-8") as f:

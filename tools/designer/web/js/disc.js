@@ -144,6 +144,7 @@ export function installImage(design) {
       showFindings([]);
       progress.hidden = true;
     }
+    countLabel();
     dialog.showModal();
     name.focus();
   });
