@@ -222,6 +222,34 @@ TEST(DiscRoutes, NewDiscAndImageRefuseALinkInTheirPlace) {
   for (const fs::path& p : {newLink, imageLink, elsewhere}) fs::remove_all(p);
 }
 
+// The image's findings reach the page as the disc's do: one row each, with its severity, the
+// path whole (as Windows names it) and the text in the page's language, saying what to do.
+TEST(DiscRoutes, TheImagesFindingsAreRowsInThePagesLanguage) {
+  DesignerOnTestDisc fixture([](check::testing::TestDisc& disc) {
+    disc.WriteFile("docs/chapter-one/Overview.txt", "a");
+    disc.WriteFile("docs/chapter-one/overview.txt", "b");
+  });
+  const std::string ask = json{{"name", "rows.iso"}}.dump();
+  auto clash = [&](const char* language) {
+    const Answer answer = AnswerOf(fixture.page->Post("/api/image", {{"Accept-Language", language}}, ask, "application/json"));
+    EXPECT_EQ(answer.status, 422) << answer.body;
+    for (const json& f : answer.body["findings"]) {
+      if (f["code"] == "names-differ-only-in-case") return std::make_pair(f, answer.body.value("error", ""));
+    }
+    ADD_FAILURE() << answer.body;
+    return std::make_pair(json(), std::string());
+  };
+  const auto [en, enVerdict] = clash("en");
+  const auto [zh, zhVerdict] = clash("zh-CN");
+  EXPECT_EQ(en["severity"], "error");
+  EXPECT_EQ(en["path"], "docs\\chapter-one\\overview.txt");
+  EXPECT_NE(en["text"].get<std::string>().find("rename or remove one of them"), std::string::npos) << en;
+  EXPECT_NE(zh["text"].get<std::string>().find("请重命名或删除其中一个"), std::string::npos) << zh;
+  EXPECT_NE(enVerdict.find("mend the errors"), std::string::npos);
+  EXPECT_NE(zhVerdict.find("请先改正错误"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(fixture.disc.root()).parent_path() / "rows.iso"));
+}
+
 // A designer with no disc open answers with its welcome page, takes no change, and opens the
 // disc the author names or makes: the recent discs then name it.
 TEST(DiscRoutes, WithoutADiscTheWelcomePageOpensOrMakesOne) {
