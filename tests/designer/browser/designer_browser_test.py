@@ -90,6 +90,17 @@ def write_png(path, width, height, colour_at):
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def write_rgba_png(path, width, height, rgba_at):
+    """An 8-bit RGBA PNG whose pixel (x, y) is rgba_at(x, y)."""
+    raw = b"".join(b"\0" + b"".join(bytes(rgba_at(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
 def read_config(path):
     """Config.ini as {section name lower-cased: {key lower-cased: value}}, code page 936."""
     sections, current = {}, None
@@ -752,6 +763,28 @@ class DesignerPageTest(unittest.TestCase):
         overflow = self.page("const l = document.getElementById('image-findings'); return l.scrollWidth > l.clientWidth")
         self.assertFalse(overflow, "the findings scroll sideways")
         self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-image-findings.png"))
+
+    def test_a_button_with_warnings_only_is_marked_apart_from_one_with_errors(self):
+        # A soft edge for the first button (a warning), a missing picture for the second (an error).
+        soft = os.path.join(self.scratch, "soft.png")
+        write_rgba_png(soft, 220, 48, lambda x, y: (20, 90, 40, 255 if 2 <= x < 218 and 2 <= y < 46 else 60))
+        self.outline("button1").click()
+        self.el("input[data-import-for='hover']").send_keys(soft)
+        self.settled()
+        os.remove(os.path.join(self.disc.dir, "pic", "readme1.bmp"))
+        self.outline("exit").click()
+        self.keys(Keys.ARROW_DOWN)
+        marks = self.wait_for(lambda: self.page(
+            "const m = (s) => { const e = document.querySelector(s); return e && e.dataset.severity; };"
+            "const r = [m(\"#items [data-item='button1']\"), m(\"#items [data-item='button2']\"),"
+            " m(\".outline[data-item='button1']\"), m(\".outline[data-item='button2']\")];"
+            "return r.every(Boolean) ? r : null"), "the findings' marks")
+        self.assertEqual(marks, ["warning", "error", "warning", "error"])
+        colours = self.page(
+            "return ['button1', 'button2'].map((i) => getComputedStyle("
+            "document.querySelector(`#items [data-item='${i}'] .item-flag`)).backgroundColor)")
+        self.assertNotEqual(colours[0], colours[1])
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-marks.png"))
 
     def axe_violations(self, what):
         """axe-core's WCAG 2.1 A and AA violations of the page as it is now."""

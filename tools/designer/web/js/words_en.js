@@ -194,4 +194,6 @@ export const en = {
   'api.forbidden': 'This tab is not admitted. Open the address that tallix-designer printed (a new tab needs it too).',
   'api.too-large': 'That is too large to send to the designer.',
   'api.failed': 'The designer answered with an error (HTTP {status}).',
+  'findings.has-errors': 'Has errors: see Findings',
+  'findings.has-warnings': 'Has warnings only: see Findings',
 };

@@ -194,4 +194,6 @@ export const zh = {
   'api.forbidden': '这个标签页未获准访问。请打开 tallix-designer 显示的地址（新的标签页也需要它）。',
   'api.too-large': '太大了，无法发送给设计器。',
   'api.failed': '设计器返回了错误（HTTP {status}）。',
+  'findings.has-errors': '有错误：请看检查结果',
+  'findings.has-warnings': '只有警告：请看检查结果',
 };
