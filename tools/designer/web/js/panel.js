@@ -3,6 +3,7 @@
 // composes a word over several keys, and half a word is not a tooltip.
 
 import { api } from './api.js';
+import { countBytes } from './counters.js';
 import { Design, fieldKey } from './design.js';
 import { t } from './i18n.js';
 import { isFaceSized, PictureCatalog, sizeText } from './pickers.js';
@@ -25,14 +26,6 @@ const FIELDS = {
   ],
 };
 
-// The bytes of a value the launcher reads, in code page 936: a letter one, a Chinese character
-// two. Every text value has this limit, as the checker finds it.
-const LAUNCHER_VALUE_BYTES = 98;
-function launcherBytes(text) {
-  let bytes = 0;
-  for (const c of text) bytes += c.codePointAt(0) < 0x80 ? 1 : 2;
-  return bytes;
-}
 
 function kindOf(item) {
   return Design.isButton(item) ? 'button' : item;
@@ -293,15 +286,7 @@ export class Panel {
       const input = this.bound[this.bound.length - 1].input;
       const counter = element('p', { class: 'counter', id: `counter-${spec.field}` });
       counter.dataset.counterFor = spec.field;
-      input.setAttribute('aria-describedby', counter.id);
-      const count = () => {
-        const bytes = launcherBytes(input.value);
-        counter.textContent = t('counter.bytes', { n: bytes, max: LAUNCHER_VALUE_BYTES });
-        counter.classList.toggle('over', bytes > LAUNCHER_VALUE_BYTES);
-      };
-      input.addEventListener('input', count);
-      this.counters.push(count);
-      count();
+      this.counters.push(countBytes(input, counter));
       children.push(counter);
     }
     if (addToDisc) children.push(addToDisc);

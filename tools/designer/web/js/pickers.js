@@ -4,6 +4,7 @@
 // designer never reads a path the page names.
 
 import { api, ApiError } from './api.js';
+import { LAUNCHER_VALUE_BYTES, launcherBytes } from './counters.js';
 import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
@@ -67,12 +68,6 @@ function formatBytes(bytes) {
   return t('add.gib', { n: (bytes / (1024 * 1024 * 1024)).toFixed(2) });
 }
 
-// Bytes of a value the launcher reads (code page 936): a letter one, a Chinese character two.
-function launcherBytes(text) {
-  let bytes = 0;
-  for (const c of text) bytes += c.codePointAt(0) < 0x80 ? 1 : 2;
-  return bytes;
-}
 
 export function installAddToDisc(design, panel) {
   const dialog = $('add-dialog');
@@ -114,8 +109,8 @@ export function installAddToDisc(design, panel) {
 
   function count() {
     const bytes = launcherBytes(name.value.trim());
-    counter.textContent = t('counter.bytes', { n: bytes, max: 98 });
-    counter.classList.toggle('over', bytes > 98);
+    counter.textContent = t('counter.bytes', { n: bytes, max: LAUNCHER_VALUE_BYTES });
+    counter.classList.toggle('over', bytes > LAUNCHER_VALUE_BYTES);
   }
 
   // Asks the designer what each name becomes: refusals before a byte is sent, and files of the
