@@ -153,7 +153,11 @@ export function installAddToDisc(design, panel) {
   }
 
   function take(files, folder) {
-    if (!files.length) return;
+    if (!files.length) {
+      // A folder with no files in it: nothing would be written.
+      if (folder) say(error, t('add.empty-folder'));
+      return;
+    }
     chosen = { files: [...files], folder };
     name.value = folder ? files[0].webkitRelativePath.split('/')[0] : files[0].name;
     statusLine.textContent = '';
@@ -179,6 +183,8 @@ export function installAddToDisc(design, panel) {
     if (busy || write.disabled) return;
     busy = true;
     write.disabled = true;
+    // Closed half-way, the rest would still be sent, unseen: the form stays until it is done.
+    $('add-close').disabled = true;
     say(error, '');
     const planned = plannedNames();
     const progress = $('add-progress');
@@ -196,12 +202,14 @@ export function installAddToDisc(design, panel) {
     } catch (err) {
       busy = false;
       write.disabled = false;
+      $('add-close').disabled = false;
       if (!(err instanceof ApiError)) throw err;
       say(error, err.message);
       statusLine.textContent = '';
       return;
     }
     busy = false;
+    $('add-close').disabled = false;
     // A folder is what its button opens; its files came in with it.
     const value = chosen.folder ? folderValue(first) : first;
     statusLine.textContent = t('add.done', { name: value });

@@ -196,4 +196,5 @@ export const en = {
   'api.failed': 'The designer answered with an error (HTTP {status}).',
   'findings.has-errors': 'Has errors: see Findings',
   'findings.has-warnings': 'Has warnings only: see Findings',
+  'add.empty-folder': 'That folder has no files: nothing would be added.',
 };

@@ -196,4 +196,5 @@ export const zh = {
   'api.failed': '设计器返回了错误（HTTP {status}）。',
   'findings.has-errors': '有错误：请看检查结果',
   'findings.has-warnings': '只有警告：请看检查结果',
+  'add.empty-folder': '这个文件夹里没有文件：不会添加任何东西。',
 };
