@@ -116,6 +116,19 @@ def read_config(path):
     return sections
 
 
+def axe_violations(browser, what):
+    """axe-core's WCAG 2.1 A and AA violations of the page as it is now, each with `what`."""
+    with open(AXE_CORE, encoding="utf-8") as f:
+        browser.execute_script(f.read())
+    found = browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})
+          .then((r) => done(r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)),
+                (e) => done([String(e)]));
+    """)
+    return [f"{what}: {v}" for v in found]
+
+
 class Designer:
     """tallix-designer serving a disc; its address read from what it prints."""
 
@@ -787,16 +800,7 @@ class DesignerPageTest(unittest.TestCase):
         self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-marks.png"))
 
     def axe_violations(self, what):
-        """axe-core's WCAG 2.1 A and AA violations of the page as it is now."""
-        with open(AXE_CORE, encoding="utf-8") as f:
-            self.page(f.read())
-        found = self.browser.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})
-              .then((r) => done(r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)),
-                    (e) => done([String(e)]));
-        """)
-        return [f"{what}: {v}" for v in found]
+        return axe_violations(self.browser, what)
 
     def check_accessibility(self):
         found = self.axe_violations("the background selected")
@@ -1027,6 +1031,8 @@ class DesignerJournalTest(unittest.TestCase):
         self.wait_for(lambda: self.page("return document.getElementById('journal-dialog').open"), "the offer")
         question = self.page("return document.getElementById('journal-question').textContent")
         self.assertRegex(question, r"^Restore 1 unsaved change from \d\d:\d\d\?$")
+        if os.path.exists(AXE_CORE):
+            self.assertEqual(axe_violations(self.browser, "the journal's offer"), [])
         self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-journal-offer.png"))
         self.browser.find_element(By.ID, "journal-restore").click()
         self.wait_for(lambda: self.page("return document.body.dataset.ready") == "true", "the restored page")
