@@ -161,7 +161,10 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       const std::string folderName = PictureFolderName(session_->disc().native());
       const fs::path folder = fs::path(session_->disc().native()) / folderName;
       const SavedPicture saved = SavePicture(folder, uploadedName, request.body);
-      if (!saved.picture) return {422, {{"error", saved.refusal}, {"item", itemName}, {"field", field}}};
+      if (!saved.picture) {
+        const std::string& said = chinese && !saved.refusalZh.empty() ? saved.refusalZh : saved.refusal;
+        return {422, {{"error", said}, {"item", itemName}, {"field", field}}};
+      }
       const std::string value = folderName + "\\" + saved.fileName;
       DesignChange change;
       change.op = DesignChange::Op::kSet;

@@ -177,6 +177,13 @@ TEST(DiscFileRoutes, TheDesignerAnswersInThePagesLanguage) {
       EXPECT_NE(refused.body.value("error", "").find(piece), std::string::npos) << refused.body;
     }
   }
+  // A picture refused at its import.
+  for (const auto& [headers, piece] : {std::pair{chinese, "不是图片"}, std::pair{english, "not a picture"}}) {
+    const Answer refused = AnswerOf(fixture.page->Post("/api/import?item=main&field=background&name=notes.png", headers,
+                                                       "these are notes\n", "application/octet-stream"));
+    EXPECT_EQ(refused.status, 422) << refused.body;
+    EXPECT_NE(refused.body.value("error", "").find(piece), std::string::npos) << refused.body;
+  }
   auto findingText = [&](const httplib::Headers& headers) {
     const json state = AnswerOf(fixture.page->Get("/api/state", headers)).body;
     for (const json& f : state["findings"]) {

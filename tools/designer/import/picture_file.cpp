@@ -69,6 +69,7 @@ SavedPicture CannotWrite(const std::filesystem::path& folder, const std::string&
   SavedPicture result;
   result.refusal = "Cannot write the picture into the folder " + folder.filename().string() + ": " + why +
                    ". Is the disc folder read-only?";
+  result.refusalZh = "无法把图片写入文件夹 " + folder.filename().string() + "：" + why + "。光盘文件夹是否只读？";
   return result;
 }
 
@@ -90,19 +91,22 @@ std::string PictureFileName(std::string_view uploadedName, const std::vector<std
 SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_view uploadedName,
                          std::string_view fileBytes) {
   PictureImport imported = ImportPicture(fileBytes);
-  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal)};
+  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal), std::move(imported.refusalZh)};
 
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(picFolder, error);
   if (std::filesystem::is_symlink(status)) {
-    return SavedPicture{std::nullopt, {}, "The picture folder " + picFolder.filename().string() +
-                                              " is a symbolic link; pictures are written only inside the disc."};
+    return SavedPicture{std::nullopt, {},
+                        "The picture folder " + picFolder.filename().string() +
+                            " is a symbolic link; pictures are written only inside the disc.",
+                        "图片文件夹 " + picFolder.filename().string() + " 是符号链接；图片只会写在光盘里面。"};
   }
   if (!std::filesystem::exists(status)) {
     std::filesystem::create_directory(picFolder, error);
     if (error) return CannotWrite(picFolder, error.message());
   } else if (!std::filesystem::is_directory(status)) {
-    return SavedPicture{std::nullopt, {}, picFolder.filename().string() + " on the disc is a file, not a folder."};
+    return SavedPicture{std::nullopt, {}, picFolder.filename().string() + " on the disc is a file, not a folder.",
+                        "光盘上的 " + picFolder.filename().string() + " 是文件，不是文件夹。"};
   }
 
   std::vector<std::string> takenNames;
