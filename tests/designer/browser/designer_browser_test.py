@@ -842,6 +842,7 @@ class DesignerPageTest(unittest.TestCase):
         os.remove(os.path.join(self.disc.dir, "pic", "readme1.bmp"))
         self.outline("exit").click()
         self.keys(Keys.ARROW_DOWN)
+        moved_exit = self.settled()["exit"]["y"]
         finding = self.wait_for(lambda: self.page(
             "const f = document.querySelector(\"#findings .finding[data-item='button2'] .text\");"
             "return f && f.textContent"), "a finding about the second button")
@@ -855,6 +856,9 @@ class DesignerPageTest(unittest.TestCase):
                                         "document.documentElement.lang === 'en'"), "the English page")
         self.assertEqual(self.el("#save").text, "Save")
         self.assertEqual(self.el("#language").text, "中文")
+        # The unsaved move of the exit button came through the switch.
+        self.assertTrue(self.page("return document.body.classList.contains('dirty')"))
+        self.assertEqual(self.server_state()["exit"]["y"], moved_exit)
 
 
 class HeaderLog(http.server.BaseHTTPRequestHandler):

@@ -16,17 +16,6 @@ import { showWelcome } from './welcome.js';
 const $ = (id) => document.getElementById(id);
 
 translatePage();
-// The switch names the other language, in that language, so that an author who cannot read
-// the page's present one still finds it.
-{
-  const other = language() === 'zh' ? 'en' : 'zh';
-  const button = $('language');
-  button.textContent = t(`language.${other}`);
-  button.lang = other === 'zh' ? 'zh-CN' : 'en';
-  button.title = t('language.switch');
-  button.setAttribute('aria-label', `${t('language.switch')}: ${t(`language.${other}`)}`);
-  button.addEventListener('click', () => setLanguage(other));
-}
 
 const design = new Design();
 const face = new Face(design, $('face'));
@@ -37,6 +26,29 @@ installFindingMarks(design, $('items'), $('face'));
 installNewDisc(design);
 installImage(design);
 installAddToDisc(design, panel);
+
+// The switch names the other language, in that language, so that an author who cannot read
+// the page's present one still finds it.
+{
+  const other = language() === 'zh' ? 'en' : 'zh';
+  const button = $('language');
+  button.textContent = t(`language.${other}`);
+  button.lang = other === 'zh' ? 'zh-CN' : 'en';
+  button.title = t('language.switch');
+  button.setAttribute('aria-label', `${t('language.switch')}: ${t(`language.${other}`)}`);
+  button.addEventListener('click', () => switchLanguage(other));
+}
+
+// The page is read again in the other language. What it shows lives in the designer, unsaved
+// changes and their history too, so nothing is lost: the field being typed in is applied, the
+// changes on their way are let arrive, and the browser is not asked to warn of leaving.
+let switchingLanguage = false;
+async function switchLanguage(lang) {
+  panel.commitFocused();
+  while (design.busy || design.queue.length) await new Promise((resolve) => { setTimeout(resolve, 50); });
+  switchingLanguage = true;
+  setLanguage(lang);
+}
 
 // ---- messages ---------------------------------------------------------------------------------
 
@@ -208,7 +220,7 @@ design.addEventListener('pending', renderChrome);
 // ---- leaving, coming back ---------------------------------------------------------------------
 
 window.addEventListener('beforeunload', (e) => {
-  if (!design.dirty) return;
+  if (!design.dirty || switchingLanguage) return;
   e.preventDefault();
   e.returnValue = '';
 });
