@@ -26,7 +26,6 @@ const FIELDS = {
   ],
 };
 
-
 function kindOf(item) {
   return Design.isButton(item) ? 'button' : item;
 }
@@ -439,7 +438,7 @@ export class Panel {
     for (const picker of this.pickers) {
       const list = this.offered(picker);
       const current = picker.chooser ? '' : String(data[picker.bound.field] || '');
-      const signature = JSON.stringify([list, current, picker.chooser ? 0 : this.catalog.pictures]);
+      const signature = JSON.stringify([list, current, picker.chooser ? 0 : this.catalog.generation]);
       if (picker.signature !== signature) {
         picker.signature = signature;
         const options = [];

@@ -16,12 +16,16 @@ const $ = (id) => document.getElementById(id);
 export class PictureCatalog {
   constructor() {
     this.pictures = [];
+    this.byName = new Map();  // lower-cased file -> picture: a disc may have thousands
+    this.generation = 0;  // counts the readings of the list, for views that redraw when it changes
     this.thumbnails = new Map();  // `${file}\n${version}` -> Promise of { url, loads }
   }
 
   async load() {
     const answer = await api.pictures();
     this.pictures = answer.pictures;
+    this.byName = new Map(this.pictures.map((p) => [p.file.toLowerCase(), p]));
+    this.generation += 1;
     const wanted = new Set(this.pictures.map((p) => `${p.file}\n${p.version}`));
     for (const [key, promise] of this.thumbnails) {
       if (!wanted.has(key)) {
@@ -32,8 +36,7 @@ export class PictureCatalog {
   }
 
   find(file) {
-    const lower = String(file || '').toLowerCase();
-    return this.pictures.find((p) => p.file.toLowerCase() === lower) || null;
+    return this.byName.get(String(file || '').toLowerCase()) || null;
   }
 
   thumbnail(picture) {
