@@ -390,6 +390,14 @@ export class Panel {
     const grid = element('div', { class: 'thumbs', role: 'group' });
     grid.setAttribute('aria-label', t('picker.gallery.label', { field: labelText }));
     details.append(summary, grid);
+    // A thumbnail is asked for when its tile scrolls into view, not all of a large disc's at once.
+    const shown = new IntersectionObserver((entries) => {
+      for (const entry of entries) {
+        if (!entry.isIntersecting) continue;
+        shown.unobserve(entry.target);
+        entry.target.load();
+      }
+    }, { root: grid, rootMargin: '64px' });
     const gallery = {
       element: details,
       fill: () => {
@@ -407,7 +415,8 @@ export class Panel {
           ]);
           tile.setAttribute('aria-pressed', String(file.toLowerCase() === current));
           tile.dataset.file = file;
-          if (picture) {
+          tile.load = () => {
+            if (!picture) return;
             this.catalog.thumbnail(picture).then((thumb) => {
               // Gone from the disc since the list was read, or not a picture the launcher loads.
               if (thumb) img.src = thumb.url;
@@ -416,14 +425,16 @@ export class Panel {
                 tile.querySelector('.thumb-size').textContent = t('picker.broken');
               }
             });
-          }
+          };
           tile.addEventListener('click', () => {
             select.value = file;
             if (picker) picker.bound.commit();
           });
           return tile;
         });
+        shown.disconnect();
         grid.replaceChildren(...tiles);
+        for (const tile of tiles) shown.observe(tile);
       },
     };
     details.addEventListener('toggle', () => gallery.fill());
