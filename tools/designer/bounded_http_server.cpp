@@ -80,6 +80,7 @@ class DeadlineStream : public httplib::Stream {
       : sock_(sock), readTimeout_(readTimeout), writeTimeout_(writeTimeout) {}
 
   void StartRequest(milliseconds deadline) { deadline_ = Clock::now() + deadline; }
+  void ExtendDeadline(milliseconds time) { deadline_ = std::max(deadline_, Clock::now() + time); }
   bool HasBuffered() const { return begin_ < end_; }
   // Whether a read of this request met its deadline: what is left of it is not worth reading.
   bool Expired() const { return Clock::now() >= deadline_; }
@@ -129,6 +130,9 @@ class DeadlineStream : public httplib::Stream {
   size_t end_ = 0;
 };
 
+// The stream of the request this thread serves, for a handler that allows its body more time.
+thread_local DeadlineStream* servedStream = nullptr;
+
 milliseconds Of(time_t seconds, time_t microseconds) { return milliseconds(seconds * 1000 + microseconds / 1000); }
 
 }  // namespace
@@ -138,6 +142,10 @@ BoundedHttpServer::BoundedHttpServer() {
   set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
     if (response.get_header_value("Connection") == "close") answerCloses = true;
   });
+}
+
+void BoundedHttpServer::AllowTimeForBody(std::chrono::milliseconds time) {
+  if (servedStream != nullptr) servedStream->ExtendDeadline(time);
 }
 
 bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
@@ -158,7 +166,9 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
     stream.StartRequest(milliseconds(requestDeadlineMs_.load()));
     answerCloses = false;
     bool closed = false;
+    servedStream = &stream;
     served = process_request(stream, left == 1, closed, nullptr);
+    servedStream = nullptr;
     if (answerCloses) unread = true;
     if (!served || closed || answerCloses || stream.Expired()) break;
   }

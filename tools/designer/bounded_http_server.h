@@ -25,6 +25,10 @@ class BoundedHttpServer : public httplib::Server {
   // From the first byte of a request to the last of its body (10 s unless set).
   void SetRequestDeadline(std::chrono::milliseconds deadline) { requestDeadlineMs_ = deadline.count(); }
 
+  // From a route's handler, once the request is known to be the page's: the rest of its body
+  // may take `time` from now (a large file the author adds), where the deadline would cut it.
+  static void AllowTimeForBody(std::chrono::milliseconds time);
+
  private:
   bool process_and_close_socket(socket_t sock) override;
 

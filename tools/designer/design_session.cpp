@@ -82,10 +82,13 @@ std::optional<std::pair<int, int>> FreePlaceNear(const check::DiscReport& report
   return best;
 }
 
-Refusal Refuse(Refusal::Kind kind, std::string message) { return Refusal{kind, std::move(message), {}, {}}; }
+Refusal Refuse(Refusal::Kind kind, std::string message, std::string zh = {}) {
+  return Refusal{kind, std::move(message), {}, {}, std::move(zh)};
+}
 
 Refusal JournalPending() {
-  return Refuse(Refusal::Kind::kJournalPending, "restore the unsaved changes from before, or drop them, first");
+  return Refuse(Refusal::Kind::kJournalPending, "restore the unsaved changes from before, or drop them, first",
+                "请先恢复或丢弃上次未保存的修改");
 }
 
 long long NowMs() {
@@ -328,17 +331,17 @@ std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const I
                                                const std::string& value) const {
   const std::optional<FieldKey> key = FindField(item, field);
   if (!key) return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name());
-  auto unacceptable = [&](std::string message) {
-    return Refusal{Refusal::Kind::kUnacceptable, std::move(message), item.Name(), field};
+  auto unacceptable = [&](std::string message, std::string zh) {
+    return Refusal{Refusal::Kind::kUnacceptable, std::move(message), item.Name(), field, std::move(zh)};
   };
   std::string text = value;
   if (key->number) {
     const std::optional<int> number = ParseWholeNumber(value);
-    if (!number) return unacceptable(field + " is a whole number of pixels");
+    if (!number) return unacceptable(field + " is a whole number of pixels", field + " 应是整数像素值");
     text = std::to_string(*number);
   }
   if (key->path) {
-    if (const std::optional<std::string> why = disc_.RefusePath(value)) return unacceptable(*why);
+    if (const std::optional<check::Phrase> why = disc_.RefusePath(value)) return unacceptable(why->en, why->zh);
   }
   // The launcher reads 98 bytes of a value, in code page 936 whatever the file's encoding: more
   // would be cut where the author cannot see it, so it is said here, beside the field.
@@ -346,12 +349,14 @@ std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const I
     const size_t bytes = check::Utf8ToCp936(value).size();
     if (bytes > check::kLongestValue) {
       return unacceptable(field + " holds at most " + std::to_string(check::kLongestValue) +
-                          " bytes (49 Chinese characters, or 98 letters); this one has " + std::to_string(bytes) +
-                          ", and the launcher would cut it");
+                              " bytes (49 Chinese characters, or 98 letters); this one has " + std::to_string(bytes) +
+                              ", and the launcher would cut it",
+                          field + " 最多 " + std::to_string(check::kLongestValue) + " 字节（49 个汉字或 98 个字母）；这个有 " +
+                              std::to_string(bytes) + " 字节，启动程序会把它截断");
     }
   }
   if (const std::optional<EditRefusal> refusal = document.Set(item.Section(), key->key, text)) {
-    return unacceptable(refusal->message);
+    return unacceptable(refusal->message, refusal->zh);
   }
   return std::nullopt;
 }
@@ -592,12 +597,27 @@ std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
     placed.push_back(std::move(p));
   }
   if (journalNote_) placed.push_back(PlacedFinding{*journalNote_, ItemRef{ItemRef::Kind::kMain, 0}, nullptr});
+  const size_t checked = placed.size();
   for (const PictureNote& note : pictureNotes_) {
     const std::optional<FieldKey> key = FindField(note.item, note.field);
     if (note.item.kind == ItemRef::Kind::kButton && note.item.number > buttonCount()) continue;
-    if (key && document().Get(note.item.Section(), key->key) == note.value) {
-      placed.push_back(PlacedFinding{note.finding, note.item, note.field});
+    if (!key || document().Get(note.item.Section(), key->key) != note.value) continue;
+    // One fault, one finding: where the checker sees the fringe itself, its finding (on the
+    // line, with what to do) says all the note would.
+    const bool said = std::any_of(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(checked), [&](const PlacedFinding& p) {
+      return p.item == note.item && p.field != nullptr && std::string_view(p.field) == note.field &&
+             p.finding.code == "pale-fringe";
+    });
+    if (said) continue;
+    PlacedFinding p{note.finding, note.item, note.field};
+    // On the line of the key that names the picture, as the checker's own findings are.
+    for (const check::ConfigSection& section : sections) {
+      if (section.shadowed || !check::SameProfileName(section.name, note.item.Section())) continue;
+      for (const check::ConfigEntry& entry : section.entries) {
+        if (check::SameProfileName(entry.name, key->key)) p.finding.line = entry.line;
+      }
     }
+    placed.push_back(std::move(p));
   }
   return placed;
 }

@@ -38,6 +38,9 @@ struct Refusal {
   std::string message;  // for the author, UTF-8
   std::string item;     // kUnacceptable: the item and field it is about
   std::string field;
+  std::string zh = {};  // the message in Chinese, for a page that speaks it; empty: English alone
+
+  const std::string& MessageIn(bool chinese) const { return chinese && !zh.empty() ? zh : message; }
 };
 
 // A finding with the item and field it is about, when its line belongs to one.

@@ -8,11 +8,13 @@
 #include <thread>
 #include <utility>
 
+#include "answer_language.h"
 #include "base64.h"
 #include "bounded_http_server.h"
 #include "design_change.h"
 #include "design_session.h"
 #include "design_state.h"
+#include "disc_file_routes.h"
 #include "disc_routes.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
@@ -44,8 +46,8 @@ int StatusOf(Refusal::Kind kind) {
   return 500;
 }
 
-void SendRefusal(Response& response, const Refusal& refusal) {
-  json body = {{"error", refusal.message}};
+void SendRefusal(Response& response, const Refusal& refusal, bool chinese) {
+  json body = {{"error", refusal.MessageIn(chinese)}};
   if (!refusal.item.empty()) {
     body["item"] = refusal.item;
     body["field"] = refusal.field;
@@ -63,7 +65,8 @@ std::optional<std::string_view> SingleHeader(const Request& request, const char*
 }
 
 std::optional<Refusal> NoDisc() {
-  return Refusal{Refusal::Kind::kNoDisc, "no disc is open: choose one on the welcome page", {}, {}};
+  return Refusal{Refusal::Kind::kNoDisc, "no disc is open: choose one on the welcome page", {}, {},
+                 "没有打开的光盘：请在欢迎页上选择一张"};
 }
 
 // Said, not made: the folder of discs is made when the first disc goes into it.
@@ -98,7 +101,8 @@ bool DesignerServer::Listen(int port, const std::string& token, std::string* err
   }
   port_ = bound;
   gate_ = std::make_unique<RequestGate>(port_, token);
-  server_->set_payload_max_length(kPictureBodyCap);
+  // Each route's own cap is the gate's; the library's is only the largest of them.
+  server_->set_payload_max_length(kAddedFileCap);
   server_->set_default_headers({{"Content-Security-Policy", kContentSecurityPolicy},
                                 {"X-Content-Type-Options", "nosniff"},
                                 {"Cache-Control", "no-store"},
@@ -160,24 +164,26 @@ void DesignerServer::Gate(const Request& request, Response& response, bool* hand
 void DesignerServer::AddRoutes() {
   // The state as the disc now stands: its pictures may have changed since the last change.
   // Without a disc, the welcome page's: the discs designed last, and where new ones go.
-  server_->Get("/api/state", [this](const Request&, Response& response) {
-    SendJson(response, 200, platform_.Run([this] {
+  server_->Get("/api/state", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
+    SendJson(response, 200, platform_.Run([this, chinese] {
       if (session_ == nullptr) return WelcomeJson();
       session_->Refresh();
-      return StateJson(*session_, chinese_);
+      return StateJson(*session_, chinese);
     }));
   });
 
   // A change, a save or a reload: the new state, or why not.
-  auto answer = [this](Response& response, const std::function<std::optional<Refusal>()>& act) {
+  auto answer = [this](const Request& request, Response& response, const std::function<std::optional<Refusal>()>& act) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     Answer result = platform_.Run([&] {
       if (session_ == nullptr) return Answer{NoDisc(), json()};
       Answer a{act(), json()};
-      if (!a.refusal) a.state = StateJson(*session_, chinese_);
+      if (!a.refusal) a.state = StateJson(*session_, chinese);
       return a;
     });
     if (result.refusal) {
-      SendRefusal(response, *result.refusal);
+      SendRefusal(response, *result.refusal, chinese);
     } else {
       SendJson(response, 200, result.state);
     }
@@ -189,15 +195,15 @@ void DesignerServer::AddRoutes() {
     std::string error;
     const std::optional<DesignChange> change = ParseChange(*body, &error);
     if (!change) return SendError(response, 400, error);
-    answer(response, [&] { return session_->Apply(*change); });
+    answer(request, response, [&] { return session_->Apply(*change); });
   });
   server_->Post("/api/save", [answer, this](const Request& request, Response& response) {
     if (!ReadJsonObject(request, response, true)) return;
-    answer(response, [this] { return session_->Save(); });
+    answer(request, response, [this] { return session_->Save(); });
   });
   server_->Post("/api/reload", [answer, this](const Request& request, Response& response) {
     if (!ReadJsonObject(request, response, true)) return;
-    answer(response, [this] { return session_->Reload(); });
+    answer(request, response, [this] { return session_->Reload(); });
   });
   // The author's answer to the journal's offer: {"restore": true} or {"restore": false}.
   server_->Post("/api/journal", [answer, this](const Request& request, Response& response) {
@@ -205,16 +211,17 @@ void DesignerServer::AddRoutes() {
     if (!body) return;
     const auto restore = body->find("restore");
     if (restore == body->end() || !restore->is_boolean()) return SendError(response, 400, "\"restore\" is true or false");
-    answer(response, [this, yes = restore->get<bool>()] { return session_->ResolveJournal(yes); });
+    answer(request, response, [this, yes = restore->get<bool>()] { return session_->ResolveJournal(yes); });
   });
 
   server_->Get("/api/hover", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<ItemRef> item = ItemRef::Parse(request.get_param_value("item"));
     if (!item) return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\"");
     std::string png;
     const std::optional<Refusal> refusal =
         platform_.Run([&] { return session_ == nullptr ? NoDisc() : session_->Light(*item, &png); });
-    if (refusal) return SendRefusal(response, *refusal);
+    if (refusal) return SendRefusal(response, *refusal, chinese);
     SendJson(response, 200, {{"image", PngDataUrl(png)}});
   });
 
@@ -228,6 +235,8 @@ void DesignerServer::AddRoutes() {
 
   discRoutes_ = std::make_unique<DiscRoutes>(platform_, session_, chinese_);
   discRoutes_->AddTo(*server_);
+  discFileRoutes_ = std::make_unique<DiscFileRoutes>(platform_, session_, chinese_);
+  discFileRoutes_->AddTo(*server_);
 
   // The page's own files; everything else is no page.
   server_->Get(".*", [](const Request& request, Response& response) {

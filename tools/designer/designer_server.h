@@ -21,6 +21,7 @@ namespace tallix::designer {
 
 class BoundedHttpServer;
 class DesignSession;
+class DiscFileRoutes;
 class DiscRoutes;
 class RequestGate;
 
@@ -30,7 +31,7 @@ inline constexpr std::size_t kJsonBodyCap = std::size_t{1} << 20;
 class DesignerServer {
  public:
   // `session` lives on `platform` and outlives the server; a new disc made in the page takes its
-  // place there (on the platform thread). `chinese`: findings in Chinese.
+  // place there (on the platform thread). `chinese`: answers in Chinese when a request names no language.
   DesignerServer(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese);
   ~DesignerServer();
   DesignerServer(const DesignerServer&) = delete;
@@ -60,6 +61,7 @@ class DesignerServer {
   std::unique_ptr<RequestGate> gate_;
   std::unique_ptr<BoundedHttpServer> server_;
   std::unique_ptr<DiscRoutes> discRoutes_;
+  std::unique_ptr<DiscFileRoutes> discFileRoutes_;
   std::atomic<bool> serving_ = false;
   std::atomic<bool> stopRequested_ = false;
 };

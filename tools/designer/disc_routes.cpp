@@ -10,9 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "answer_language.h"
 #include "config_lines.h"
 #include "design_change.h"
 #include "design_session.h"
+#include "disc_file_routes.h"
 #include "designer_server.h"
 #include "disc_image.h"
 #include "file_writing.h"
@@ -40,9 +42,12 @@ struct Outcome {
 
 // Changes not saved would go with the disc they belong to: another disc does not take its place
 // while there are any.
-std::optional<Outcome> UnsavedInTheWay(const std::unique_ptr<DesignSession>& session, const char* next) {
+std::optional<Outcome> UnsavedInTheWay(const std::unique_ptr<DesignSession>& session, const check::Phrase& next,
+                                       bool chinese) {
   if (session == nullptr || !session->dirty()) return std::nullopt;
-  return Outcome{409, {{"error", std::string("save this disc first, or undo its changes: the page then opens ") + next}}};
+  const check::Phrase said = check::Compose(
+      {"save this disc first, or undo its changes: the page then opens {0}", "请先保存这张光盘，或撤销它的修改：然后本页会打开{0}"}, {next});
+  return Outcome{409, {{"error", chinese ? said.zh : said.en}}};
 }
 
 // The path as one word of a POSIX shell, for a command the author copies.
@@ -80,15 +85,16 @@ std::string PictureFolderName(const fs::path& disc) {
 }
 
 // A name the page gives for something made beside the disc: one plain name, never a path.
-std::optional<std::string> RefuseBesideName(const std::string& name) {
-  if (name.empty()) return "give a name";
-  if (name.size() > 200) return "that name is too long";
-  if (name.front() == '.') return "a name may not begin with a dot";
+std::optional<check::Phrase> RefuseBesideName(const std::string& name) {
+  if (name.empty()) return check::Phrase{"give a name", "请给出名字"};
+  if (name.size() > 200) return check::Phrase{"that name is too long", "这个名字太长了"};
+  if (name.front() == '.') return check::Phrase{"a name may not begin with a dot", "名字不能以点开头"};
   if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
-    return "a name may not hold control characters";
+    return check::Phrase{"a name may not hold control characters", "名字里不能有控制字符"};
   }
   if (name.find_first_of("/\\:") != std::string::npos) {
-    return "give a name only, not a path: it is made beside the disc's folder";
+    return check::Phrase{"give a name only, not a path: it is made beside the disc's folder",
+                         "只给出名字，不要给路径：它会建在光盘文件夹旁边"};
   }
   return std::nullopt;
 }
@@ -107,7 +113,11 @@ json ImageFindingsJson(const std::vector<ImageFinding>& findings, bool chinese) 
 
 }  // namespace
 
-std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) { return path == kImportPath ? kPictureBodyCap : jsonCap; }
+std::size_t BodyCapOf(std::string_view path, std::size_t jsonCap) {
+  if (path == kImportPath) return kPictureBodyCap;
+  if (path == kAddPath) return kAddedFileCap;
+  return jsonCap;
+}
 
 DiscRoutes::DiscRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
     : platform_(platform), session_(session), chinese_(chinese) {}
@@ -131,6 +141,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // A picture from the author's machine, as the bytes of the body: the page never names a file
   // to read. It becomes a new file of the disc's picture folder and the field's value.
   server.Post(std::string(kImportPath), [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     if (request.body.size() > kPictureBodyCap) return SendError(response, 413, "the picture is too large to send");
     const std::string itemName = request.get_param_value("item");
     const std::string field = request.get_param_value("field");
@@ -150,7 +161,10 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       const std::string folderName = PictureFolderName(session_->disc().native());
       const fs::path folder = fs::path(session_->disc().native()) / folderName;
       const SavedPicture saved = SavePicture(folder, uploadedName, request.body);
-      if (!saved.picture) return {422, {{"error", saved.refusal}, {"item", itemName}, {"field", field}}};
+      if (!saved.picture) {
+        const std::string& said = chinese && !saved.refusalZh.empty() ? saved.refusalZh : saved.refusal;
+        return {422, {{"error", said}, {"item", itemName}, {"field", field}}};
+      }
       const std::string value = folderName + "\\" + saved.fileName;
       DesignChange change;
       change.op = DesignChange::Op::kSet;
@@ -163,7 +177,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
         std::error_code ignored;
         fs::remove(folder / saved.fileName, ignored);  // never named by the disc: nothing to keep
         return {refusal->kind == Refusal::Kind::kUnacceptable ? 422 : 400,
-                {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+                {{"error", refusal->MessageIn(chinese)}, {"item", itemName}, {"field", field}}};
       }
       if (saved.picture->partlyTransparentPixels > 0) {
         const std::string count = std::to_string(saved.picture->partlyTransparentPixels);
@@ -183,18 +197,21 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // A new disc in the author's folder of discs (~/Tallix), which the page then designs in place
   // of this one. The page gives its name only: nothing else of the machine is named.
   server.Post("/api/new", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json name = Member(*body, "name");
     if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
-    if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
+    if (const std::optional<check::Phrase> why = RefuseBesideName(name.get<std::string>())) {
+      return SendError(response, 422, TextOf(*why, chinese));
+    }
     const Outcome outcome = platform_.Run([&]() -> Outcome {
-      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, "the new one")) return *refused;
+      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, {"the new one", "新光盘"}, chinese)) return *refused;
       std::string error;
       const std::optional<std::string> discs = NewDiscsFolder(&error);
       if (!discs) return {422, {{"error", error}}};
       const fs::path folder = fs::path(*discs) / name.get<std::string>();
-      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
+      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese)}}};
       std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder.string(), &error);
       if (opened == nullptr) {
         // Made but not opened: the author can still open it on its own.
@@ -209,12 +226,13 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // A disc folder the author names (typed on the welcome page, a path of their machine): opening
   // it is the request, as on the command line.
   server.Post("/api/open", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json path = Member(*body, "path");
     if (!path.is_string() || path.get<std::string>().empty()) return SendError(response, 400, "\"path\" is a disc folder");
     const Outcome outcome = platform_.Run([&]() -> Outcome {
-      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, "the other one")) return *refused;
+      if (std::optional<Outcome> refused = UnsavedInTheWay(session_, {"the other one", "另一张光盘"}, chinese)) return *refused;
       std::string folder = path.get<std::string>();
       if (folder == "~" || folder.rfind("~/", 0) == 0) folder = HomeFolder() + folder.substr(1);
       std::string error;
@@ -247,6 +265,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // The image: checked first (what would break is said, and errors stop it), then written on a
   // thread of its own while the page asks how far it is.
   server.Post("/api/image", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
     const json name = Member(*body, "name");
@@ -254,12 +273,15 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (!name.is_string() || !(label.is_null() || label.is_string())) {
       return SendError(response, 400, "\"name\" is the image file's name, \"label\" the volume label");
     }
-    if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
+    if (const std::optional<check::Phrase> why = RefuseBesideName(name.get<std::string>())) {
+      return SendError(response, 422, TextOf(*why, chinese));
+    }
+    const check::Phrase busy{"an image is being written already", "已经在写入一个镜像"};
     ImageRequest asked;
     if (label.is_string() && !label.get<std::string>().empty()) asked.label = label.get<std::string>();
     {
       std::lock_guard lock(imageMutex_);
-      if (image_.running) return SendError(response, 409, "an image is being written already");
+      if (image_.running) return SendError(response, 409, TextOf(busy, chinese));
     }
     struct Checked {
       bool dirty = false;
@@ -274,18 +296,21 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       if (session_->dirty()) return Checked{true, {}};
       return Checked{false, CheckImage(asked)};
     });
-    if (checked.dirty) return SendError(response, 409, "save the disc first: the image holds Config.ini as saved");
+    if (checked.dirty) {
+      return SendError(response, 409, TextOf({"save the disc first: the image holds Config.ini as saved",
+                                              "请先保存光盘：镜像中放的是已保存的 Config.ini"}, chinese));
+    }
     const bool blocked = std::any_of(checked.findings.begin(), checked.findings.end(),
                                      [](const ImageFinding& f) { return f.severity == check::Severity::kError; });
-    json answer = {{"findings", ImageFindingsJson(checked.findings, chinese_)}, {"output", asked.output.string()}};
+    json answer = {{"findings", ImageFindingsJson(checked.findings, chinese)}, {"output", asked.output.string()}};
     if (blocked) {
-      answer["error"] = "the image was not written: mend the errors first";
+      answer["error"] = TextOf({"the image was not written: mend the errors first", "镜像没有写入：请先改正错误"}, chinese);
       return SendJson(response, 422, answer);
     }
     std::lock_guard lock(imageMutex_);
-    if (image_.running) return SendError(response, 409, "an image is being written already");
+    if (image_.running) return SendError(response, 409, TextOf(busy, chinese));
     if (imageThread_.joinable()) imageThread_.join();  // the last one, finished
-    image_ = ImageJob{true, false, false, 0, asked.output.string(), {}};
+    image_ = ImageJob{true, false, false, 0, asked.output.string(), std::nullopt};
     cancelImage_ = false;
     asked.withChecker = false;
     imageThread_ = std::thread([this, asked] {
@@ -302,16 +327,15 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       image_.written = result.written;
       if (result.written) {
         image_.percent = 100;
-      } else if (result.failure) {
-        image_.error = TextOf(*result.failure, chinese_);
       } else {
-        image_.error = "the image was not written";
+        image_.failure = result.failure.value_or(check::Phrase{"the image was not written", "镜像没有写成"});
       }
     });
     SendJson(response, 202, answer);
   });
 
-  server.Get("/api/image", [this](const Request&, Response& response) {
+  server.Get("/api/image", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
     std::lock_guard lock(imageMutex_);
     SendJson(response, 200,
          {{"running", image_.running},
@@ -319,7 +343,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
           {"done", image_.done},
           {"written", image_.written},
           {"output", image_.output},
-          {"error", image_.error.empty() ? json(nullptr) : json(image_.error)}});
+          {"error", image_.failure ? json(TextOf(*image_.failure, chinese)) : json(nullptr)}});
   });
 }
 

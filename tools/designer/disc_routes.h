@@ -1,6 +1,6 @@
 // The routes that reach past Config.ini to the disc's files: pictures brought in by the author,
-// a new disc or another one opened, the disc image, and the real launcher tried on the disc. They sit behind the server's one gate like
-// every other route; here only what they do.
+// a new disc or another one opened, the disc image, and the real launcher tried on the disc.
+// They sit behind the server's one gate like every other route; here only what they do.
 #pragma once
 
 #include <atomic>
@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "finding.h"
 #include "linux/launcher_trial.h"
 
 namespace httplib {
@@ -51,7 +52,7 @@ class DiscRoutes {
     bool written = false;
     double percent = 0;
     std::string output;
-    std::string error;
+    std::optional<check::Phrase> failure;  // said in each asker's language
   };
 
   // Makes `opened` the disc designed, on the platform thread: remembered among the recent discs

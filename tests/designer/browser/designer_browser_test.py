@@ -45,6 +45,8 @@ except ImportError:  # told in main(): the tests are skipped
     webdriver = None
 
 CHROMIUM = "/usr/bin/chromium"
+# npm's axe-core, as scripts/install-deps test puts it (AXE_CORE overrides).
+AXE_CORE = os.environ.get("AXE_CORE") or "/usr/local/lib/tallix-test/node_modules/axe-core/axe.min.js"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 WAIT = 15  # seconds for anything the page or the server does; generous for a loaded machine
 
@@ -88,6 +90,17 @@ def write_png(path, width, height, colour_at):
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def write_rgba_png(path, width, height, rgba_at):
+    """An 8-bit RGBA PNG whose pixel (x, y) is rgba_at(x, y)."""
+    raw = b"".join(b"\0" + b"".join(bytes(rgba_at(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
 def read_config(path):
     """Config.ini as {section name lower-cased: {key lower-cased: value}}, code page 936."""
     sections, current = {}, None
@@ -101,6 +114,19 @@ def read_config(path):
             key, value = line.split("=", 1)
             current.setdefault(key.strip().lower(), value.strip())
     return sections
+
+
+def axe_violations(browser, what):
+    """axe-core's WCAG 2.1 A and AA violations of the page as it is now, each with `what`."""
+    with open(AXE_CORE, encoding="utf-8") as f:
+        browser.execute_script(f.read())
+    found = browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})
+          .then((r) => done(r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)),
+                (e) => done([String(e)]));
+    """)
+    return [f"{what}: {v}" for v in found]
 
 
 class Designer:
@@ -161,14 +187,17 @@ class Designer:
         self.proc.stdout.close()
 
 
-def start_browser(profile):
+def start_browser(profile, language="en-US"):
+    """Chromium with `language` as the browser's language (the page's words follow it)."""
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
-                     "--window-size=1280,900", "--force-device-scale-factor=1"):
+                     "--window-size=1280,900", "--force-device-scale-factor=1", f"--lang={language}"):
         options.add_argument(argument)
+    primary = language.split("-")[0]
+    options.add_experimental_option("prefs", {"intl.accept_languages": f"{language},{primary}"})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
@@ -503,7 +532,7 @@ class DesignerPageTest(unittest.TestCase):
         self.keys(Keys.ARROW_RIGHT)
         self.settled()
         self.el("#new-disc").click()
-        self.assertEqual(self.el("#new-disc-make").text, "Save and make it")
+        self.assertEqual(self.el("#new-disc-make").text, "Save and make the new disc")
         self.assertIn("unsaved changes", self.el("#new-disc-done").text)
         self.type_into("#new-disc-name", "second")
         self.el("#new-disc-make").click()
@@ -630,6 +659,215 @@ class DesignerPageTest(unittest.TestCase):
         self.assertEqual((self.button(state, 1)["x"], state["dirty"]), (BUTTON1_AT[0], False))
         self.assertEqual(self.visible_problem(), "")
 
+
+    # ---- pickers, status, forms, languages ---------------------------------------------------
+
+    def open_gallery(self, field):
+        self.page(f"document.querySelector(\"[data-field='{field}']\").closest('.row')"
+                  ".querySelector('details.gallery').open = true")
+        return self.wait_for(lambda: self.page(
+            f"const tiles = [...document.querySelector(\"[data-field='{field}']\").closest('.row')"
+            ".querySelectorAll('.thumb')];"
+            "return tiles.length && tiles.every((t) => { const i = t.querySelector('img');"
+            " return t.classList.contains('broken') || (i.complete && i.naturalWidth > 0); })"
+            " ? tiles.map((t) => [t.dataset.file,"
+            " t.querySelector('.thumb-size').textContent, t.getAttribute('aria-pressed')]) : null"),
+            f"the thumbnails of {field}")
+
+    def test_pickers_show_thumbnails_and_add_a_file_and_a_folder_to_the_disc(self):
+        with open(os.path.join(self.disc.dir, "pic", "broken.bmp"), "wb") as f:
+            f.write(b"BM not a bitmap at all")
+        self.page("window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus'))")
+        self.outline("button1").click()
+        tiles = {file: (size, pressed) for file, size, pressed in self.open_gallery("normal")}
+        self.assertEqual(tiles["pic\\install1.bmp"], ("220 × 48", "true"))
+        self.assertEqual(tiles["pic\\broken.bmp"][0], "does not load")
+        self.assertNotIn("pic\\background.bmp", tiles, "the background among a button's pictures")
+        groups = self.page("return [...document.querySelectorAll('#field-normal optgroup')].map((g) => g.label)")
+        self.assertEqual(groups[0], "Button pictures")
+        self.el(".thumb[data-file='pic\\\\readme1.bmp']").click()
+        state = self.settled()
+        self.assertEqual(self.button(state, 1)["normal"], "pic\\readme1.bmp")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-pickers.png"))
+
+        # A file of the author's, under a name they changed before it was written.
+        program = os.path.join(self.scratch, "Helper Tool.exe")
+        with open(program, "wb") as f:
+            f.write(b"MZ" + os.urandom(300000))
+        self.el(".add-to-disc").click()
+        self.el("#add-file").send_keys(program)
+        self.wait_for(lambda: self.el("#add-name").get_attribute("value") == "Helper Tool.exe", "the name")
+        self.type_into("#add-name", "nul.exe")
+        self.wait_for(lambda: "device" in self.el("#add-error").text, "the refusal of a reserved name")
+        self.assertTrue(self.el("#add-write").get_property("disabled"))
+        self.type_into("#add-name", "tools/helper.exe")
+        self.wait_for(lambda: "tools\\helper.exe" in self.el("#add-summary").text, "the name it is written as")
+        self.el("#add-write").click()
+        self.wait_for(lambda: self.el("#field-target").get_attribute("value") == "tools\\helper.exe",
+                      "the target set to the added file")
+        state = self.settled()
+        self.assertEqual(self.button(state, 1)["target"], "tools\\helper.exe")
+        with open(program, "rb") as a, open(os.path.join(self.disc.dir, "tools", "helper.exe"), "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        self.assertTrue(os.path.exists(program), "the original was moved, not copied")
+        self.assertIn("Added tools\\helper.exe", self.el("#status").text)
+
+        # The same name again: not written over until the author ticks the box.
+        self.el(".add-to-disc").click()
+        self.el("#add-file").send_keys(program)
+        self.type_into("#add-name", "tools/helper.exe")
+        self.wait_for(lambda: self.el("#add-replace-row").is_displayed(), "the question to replace")
+        self.assertTrue(self.el("#add-write").get_property("disabled"))
+        self.el("#add-close").click()
+
+        # A folder, its folders and files with it.
+        folder = os.path.join(self.scratch, "Manuals")
+        os.makedirs(os.path.join(folder, "en"))
+        for name, text in (("说明.txt", "说明"), ("en/guide.txt", "guide")):
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        self.el(".add-to-disc").click()
+        self.el("#add-folder").send_keys(folder)
+        self.wait_for(lambda: "2 files" in self.el("#add-summary").text, "the folder's files")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-add-to-disc.png"))
+        self.el("#add-write").click()
+        self.wait_for(lambda: self.el("#field-target").get_attribute("value") == "Manuals\\",
+                      "the target set to the added folder")
+        with open(os.path.join(self.disc.dir, "Manuals", "en", "guide.txt"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), "guide")
+        with open(os.path.join(self.disc.dir, "Manuals", "说明.txt"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), "说明")
+
+    def test_delete_says_what_it_did_and_its_undo_brings_the_button_back(self):
+        before = self.server_state()
+        self.outline("button2").click()
+        self.keys(Keys.DELETE)
+        state = self.settled()
+        self.assertEqual(len(state["buttons"]), len(before["buttons"]) - 1)
+        self.assertIn("Deleted button 2", self.el("#status").text)
+        undo = self.el("#status-action")
+        self.assertEqual((undo.is_displayed(), undo.text), (True, "Undo"))
+        undo.click()
+        state = self.settled()
+        self.assertEqual(state["buttons"], before["buttons"])
+        self.assertIn("Undid", self.el("#status").text)
+        self.assertEqual(self.el("#status-action").text, "Redo")
+
+    def test_new_disc_over_unsaved_changes_can_drop_them(self):
+        self.outline("button1").click()
+        self.keys(Keys.ARROW_RIGHT)
+        self.settled()
+        self.el("#new-disc").click()
+        self.assertTrue(self.el("#new-disc-discard").is_displayed())
+        self.type_into("#new-disc-name", "third")
+        self.el("#new-disc-discard").click()
+        self.wait_for(lambda: self.page("return document.title.startsWith('third') && "
+                                        "document.body.dataset.ready === 'true'"), "the new disc")
+        self.assertEqual(read_config(self.disc.config)["button1"]["buttonx"], str(BUTTON1_AT[0]),
+                         "the dropped change was saved")
+
+    def test_the_images_findings_are_rows_that_say_what_to_do(self):
+        deep = os.path.join(self.disc.dir, "docs", "manuals-for-the-installation", "chapter-one")
+        os.makedirs(deep)
+        for name in ("Overview.txt", "overview.txt"):
+            with open(os.path.join(deep, name), "w") as f:
+                f.write(name)
+        self.el("#build-image").click()
+        self.el("#image-build").click()
+        rows = self.wait_for(lambda: self.page(
+            "return [...document.querySelectorAll('#image-findings .finding')].map((r) =>"
+            " [r.className, r.querySelector('.severity').textContent, r.querySelector('.where').textContent,"
+            " r.querySelector('.text').textContent])"), "the image's findings")
+        case = next(r for r in rows if "differ only in case" in r[3])
+        self.assertEqual(case[:2], ["finding error", "Error"])
+        self.assertEqual(case[2], "docs\\manuals-for-the-installation\\chapter-one\\overview.txt")
+        self.assertIn("rename or remove one of them", case[3])
+        overflow = self.page("const l = document.getElementById('image-findings'); return l.scrollWidth > l.clientWidth")
+        self.assertFalse(overflow, "the findings scroll sideways")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-image-findings.png"))
+
+    def test_a_button_with_warnings_only_is_marked_apart_from_one_with_errors(self):
+        # A soft edge for the first button (a warning), a missing picture for the second (an error).
+        soft = os.path.join(self.scratch, "soft.png")
+        write_rgba_png(soft, 220, 48, lambda x, y: (20, 90, 40, 255 if 2 <= x < 218 and 2 <= y < 46 else 60))
+        self.outline("button1").click()
+        self.el("input[data-import-for='hover']").send_keys(soft)
+        self.settled()
+        os.remove(os.path.join(self.disc.dir, "pic", "readme1.bmp"))
+        self.outline("exit").click()
+        self.keys(Keys.ARROW_DOWN)
+        marks = self.wait_for(lambda: self.page(
+            "const m = (s) => { const e = document.querySelector(s); return e && e.dataset.severity; };"
+            "const r = [m(\"#items [data-item='button1']\"), m(\"#items [data-item='button2']\"),"
+            " m(\".outline[data-item='button1']\"), m(\".outline[data-item='button2']\")];"
+            "return r.every(Boolean) ? r : null"), "the findings' marks")
+        self.assertEqual(marks, ["warning", "error", "warning", "error"])
+        colours = self.page(
+            "return ['button1', 'button2'].map((i) => getComputedStyle("
+            "document.querySelector(`#items [data-item='${i}'] .item-flag`)).backgroundColor)")
+        self.assertNotEqual(colours[0], colours[1])
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-marks.png"))
+
+    def axe_violations(self, what):
+        return axe_violations(self.browser, what)
+
+    def check_accessibility(self):
+        found = self.axe_violations("the background selected")
+        self.outline("button1").click()
+        found += self.axe_violations("a button selected")
+        self.open_gallery("normal")
+        found += self.axe_violations("a button's thumbnails shown")
+        for opener, dialog, closer in (("#new-disc", "new-disc-dialog", "#new-disc-close"),
+                                       ("#build-image", "image-dialog", "#image-close"),
+                                       (".add-to-disc", "add-dialog", "#add-close")):
+            self.el(opener).click()
+            self.wait_for(lambda: self.page(f"return document.getElementById('{dialog}').open"), dialog)
+            found += self.axe_violations(f"{dialog} open")
+            self.el(closer).click()
+        self.keys(Keys.ARROW_RIGHT)
+        self.settled()
+        found += self.axe_violations("after a change, its status line")
+        return found
+
+    def test_the_page_has_no_wcag_violation_in_english(self):
+        if not os.path.exists(AXE_CORE):
+            self.skipTest(f"no axe-core at {AXE_CORE} (scripts/install-deps test installs it)")
+        self.assertEqual(self.check_accessibility(), [])
+
+    def test_the_page_speaks_chinese_to_a_chinese_browser_and_switches(self):
+        self.browser.quit()
+        self.browser = start_browser(os.path.join(self.scratch, "profile-zh"), "zh-CN")
+        self.addCleanup(self.browser.quit)
+        self.browser.get(self.designer.address)
+        self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true'"), "the Chinese page")
+        self.assertEqual(self.page("return document.documentElement.lang"), "zh-CN")
+        self.assertEqual(self.el("#save").text, "保存")
+        self.assertEqual(self.el("#language").text, "English")
+        self.outline("button1").click()
+        self.assertEqual(self.el("[data-counter-for='tooltip']").text, "12 / 98 字节")
+        self.open_gallery("normal")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-chinese.png"))
+        # The designer's own words too: a finding of the checker, in its Chinese.
+        os.remove(os.path.join(self.disc.dir, "pic", "readme1.bmp"))
+        self.outline("exit").click()
+        self.keys(Keys.ARROW_DOWN)
+        moved_exit = self.settled()["exit"]["y"]
+        finding = self.wait_for(lambda: self.page(
+            "const f = document.querySelector(\"#findings .finding[data-item='button2'] .text\");"
+            "return f && f.textContent"), "a finding about the second button")
+        self.assertRegex(finding, "[\u4e00-\u9fff]", "the finding is not in Chinese")
+        self.assertIn("错误", self.el("#findings .finding .severity").text)
+        if os.path.exists(AXE_CORE):
+            self.assertEqual(self.check_accessibility(), [])
+        # The switch: the page again, in English, and kept so.
+        self.el("#language").click()
+        self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true' && "
+                                        "document.documentElement.lang === 'en'"), "the English page")
+        self.assertEqual(self.el("#save").text, "Save")
+        self.assertEqual(self.el("#language").text, "中文")
+        # The unsaved move of the exit button came through the switch.
+        self.assertTrue(self.page("return document.body.classList.contains('dirty')"))
+        self.assertEqual(self.server_state()["exit"]["y"], moved_exit)
 
 
     # ---- the face as a layout editor: zoom, snapping and its guides, several buttons at once,
@@ -1045,6 +1283,8 @@ class DesignerJournalTest(unittest.TestCase):
         self.wait_for(lambda: self.page("return document.getElementById('journal-dialog').open"), "the offer")
         question = self.page("return document.getElementById('journal-question').textContent")
         self.assertRegex(question, r"^Restore 1 unsaved change from \d\d:\d\d\?$")
+        if os.path.exists(AXE_CORE):
+            self.assertEqual(axe_violations(self.browser, "the journal's offer"), [])
         self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-journal-offer.png"))
         self.browser.find_element(By.ID, "journal-restore").click()
         self.wait_for(lambda: self.page("return document.body.dataset.ready") == "true", "the restored page")

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "designer_test_disc.h"
+#include "disc_file_routes.h"
 #include "disc_routes.h"
 #include "web_assets.h"
 
@@ -155,6 +156,20 @@ TEST(DesignerServer, RefusesEveryoneButItsOwnPageAndLeavesTheDiscAsItWas) {
       {"a value of the wrong kind", {"POST", "/api/new", signedIn(), R"({"name":["a"]})"}, 400},
       {"a body that is no object", {"POST", "/api/image", signedIn(), R"("disc.iso")"}, 400},
       {"a change that is no change", {"POST", "/api/change", signedIn(), R"({"op":"paint"})"}, 400},
+      {"a file added without the token", {"POST", "/api/add?name=setup.exe", {{"Origin", d.origin()}}, "MZ"}, 403},
+      {"a file added from another page", {"POST", "/api/add?name=setup.exe", signedIn({{"Origin", "http://attacker.example"}}), "MZ"}, 403},
+      {"a file added past its cap", {"POST", "/api/add?name=setup.exe", signedIn(), {}, length(kAddedFileCap + 1)}, 413},
+      {"a chunked file added", {"POST", "/api/add?name=setup.exe", signedIn(), {}, "Transfer-Encoding: chunked\r\n"}, 411},
+      {"a file added of no length", {"POST", "/api/add?name=setup.exe", signedIn(), {}, "X-Length: none\r\n"}, 411},
+      {"a file added out of the disc", {"POST", "/api/add?name=..%2Fescape.exe", signedIn(), "MZ"}, 422},
+      {"a file added through a link", {"POST", "/api/add?name=outside%2Fsetup.exe", signedIn(), "MZ"}, 422},
+      {"a file added under a device's name", {"POST", "/api/add?name=nul.txt", signedIn(), "MZ"}, 422},
+      {"a file added over Config.ini", {"POST", "/api/add?name=config.ini", signedIn(), "MZ"}, 422},
+      {"a file added over a picture, unasked", {"POST", "/api/add?name=pic%2Fb1n.bmp", signedIn(), "MZ"}, 409},
+      {"a thumbnail without the token", {"GET", "/api/thumbnail?file=pic%5Cb1.bmp", {}, ""}, 403},
+      {"a thumbnail out of the disc", {"GET", "/api/thumbnail?file=..%5C..%5Cetc%5Cpasswd", signedIn(), ""}, 400},
+      {"a thumbnail through a link", {"GET", "/api/thumbnail?file=outside%5Cpasswd", signedIn(), ""}, 400},
+      {"the pictures without the token", {"GET", "/api/pictures", {}, ""}, 403},
   };
   // Every route that names an item refuses every spelling of a button that is not one of the
   // disc's two, before anything of it is written.

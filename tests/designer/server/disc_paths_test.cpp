@@ -74,8 +74,8 @@ TEST(DiscPaths, KeepsEveryPathInsideTheDisc) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    const std::optional<std::string> why = fixture.paths->RefusePath(c.value);
-    EXPECT_EQ(!why.has_value(), c.taken) << why.value_or("taken");
+    const std::optional<check::Phrase> why = fixture.paths->RefusePath(c.value);
+    EXPECT_EQ(!why.has_value(), c.taken) << (why ? why->en : "taken");
   }
 }
 

@@ -2,6 +2,7 @@
 // is refused leaves the disc as it was; the routes that make things beside the disc take names,
 // never paths.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,6 +21,37 @@ const std::string kTwoByTwoPng(
     "\x00\x72\xb6\x0d\x24\x00\x00\x00\x13\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x0c\x81\x34\x88\x68\x00\x00"
     "\x40\x52\x06\x7b\xec\x04\x93\x00\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     76);
+
+// An 8 x 8 RGBA picture: a dark square, a faint ring around it (as an editor smooths an edge into
+// nothing) and see-through corners; over white, the ring turns nearly white.
+std::string SoftEdgedPng() {
+  std::vector<std::uint8_t> rgba(8 * 8 * 4, 0);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = &rgba[(y * 8 + x) * 4];
+      const bool inner = x >= 2 && x < 6 && y >= 2 && y < 6;
+      const bool ring = x >= 1 && x < 7 && y >= 1 && y < 7;
+      p[0] = 10, p[1] = 20, p[2] = 90;
+      p[3] = inner ? 255 : ring ? 12 : 0;
+    }
+  }
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp w, png_bytep data, size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(w))->append(reinterpret_cast<const char*>(data), size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, 8, 8, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < 8; ++y) png_write_row(png, &rgba[y * 8 * 4]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
 
 // New discs go to a folder of their own for the test (TALLIX_DISCS), as they go to ~/Tallix.
 class DiscsFolder {
@@ -72,6 +104,31 @@ TEST(DiscRoutes, AnUploadedPictureIsWrittenIntoThePictureFolderAndSetAsOneStep) 
   state = fixture.Change({{"op", "redo"}}).body;
   EXPECT_EQ(Button(state, 1)["hover"], "pic\\shiny_logo.bmp");
   EXPECT_TRUE(fringe(state));
+}
+
+// A soft edge is one fault, whichever way it is seen (the pixels composed over white at the
+// import, the pale fringe the checker finds in the file): one finding, on the line that names
+// the picture.
+TEST(DiscRoutes, ASoftEdgedPictureIsOneFindingOnItsLine) {
+  const struct {
+    const char* name;
+    std::string png;
+  } cases[] = {{"a half-opaque pixel", kTwoByTwoPng}, {"a faint ring that turns nearly white", SoftEdgedPng()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesignerOnTestDisc fixture;
+    ASSERT_EQ(Upload(fixture, "item=button2&field=normal&name=soft.png", c.png).status, 200);
+    const json state = fixture.State().body;
+    std::vector<json> about;
+    for (const json& f : state["findings"]) {
+      if (f["item"] == "button2" && f["field"] == "normal" && f["code"].get<std::string>().find("fringe") != std::string::npos) {
+        about.push_back(f);
+      }
+    }
+    ASSERT_EQ(about.size(), 1u) << state["findings"];
+    EXPECT_EQ(about[0]["severity"], "warning");
+    EXPECT_EQ(about[0]["line"], 21) << about[0];
+  }
 }
 
 TEST(DiscRoutes, RefusedUploadsLeaveTheDiscAndTheDocumentAsTheyWere) {
@@ -163,6 +220,34 @@ TEST(DiscRoutes, NewDiscAndImageRefuseALinkInTheirPlace) {
   EXPECT_TRUE(fs::is_symlink(newLink) && fs::is_symlink(imageLink));
   EXPECT_EQ(fixture.State().body["disc"], disc.filename().string());
   for (const fs::path& p : {newLink, imageLink, elsewhere}) fs::remove_all(p);
+}
+
+// The image's findings reach the page as the disc's do: one row each, with its severity, the
+// path whole (as Windows names it) and the text in the page's language, saying what to do.
+TEST(DiscRoutes, TheImagesFindingsAreRowsInThePagesLanguage) {
+  DesignerOnTestDisc fixture([](check::testing::TestDisc& disc) {
+    disc.WriteFile("docs/chapter-one/Overview.txt", "a");
+    disc.WriteFile("docs/chapter-one/overview.txt", "b");
+  });
+  const std::string ask = json{{"name", "rows.iso"}}.dump();
+  auto clash = [&](const char* language) {
+    const Answer answer = AnswerOf(fixture.page->Post("/api/image", {{"Accept-Language", language}}, ask, "application/json"));
+    EXPECT_EQ(answer.status, 422) << answer.body;
+    for (const json& f : answer.body["findings"]) {
+      if (f["code"] == "names-differ-only-in-case") return std::make_pair(f, answer.body.value("error", ""));
+    }
+    ADD_FAILURE() << answer.body;
+    return std::make_pair(json(), std::string());
+  };
+  const auto [en, enVerdict] = clash("en");
+  const auto [zh, zhVerdict] = clash("zh-CN");
+  EXPECT_EQ(en["severity"], "error");
+  EXPECT_EQ(en["path"], "docs\\chapter-one\\overview.txt");
+  EXPECT_NE(en["text"].get<std::string>().find("rename or remove one of them"), std::string::npos) << en;
+  EXPECT_NE(zh["text"].get<std::string>().find("请重命名或删除其中一个"), std::string::npos) << zh;
+  EXPECT_NE(enVerdict.find("mend the errors"), std::string::npos);
+  EXPECT_NE(zhVerdict.find("请先改正错误"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(fixture.disc.root()).parent_path() / "rows.iso"));
 }
 
 // A designer with no disc open answers with its welcome page, takes no change, and opens the

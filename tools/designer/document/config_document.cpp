@@ -84,7 +84,7 @@ std::string BareOrQuoted(std::string_view value) {
   return quoted;
 }
 
-EditRefusal Refuse(std::string message) { return EditRefusal{std::move(message)}; }
+EditRefusal Refuse(std::string message, std::string zh = {}) { return EditRefusal{std::move(message), std::move(zh)}; }
 
 }  // namespace
 
@@ -243,17 +243,21 @@ std::string ConfigDocument::AsciiToNative(std::string_view ascii) const {
 }
 
 std::optional<EditRefusal> ConfigDocument::EncodeText(std::string_view utf8Text, std::string& native) const {
-  if (!IsValidUtf8(utf8Text)) return Refuse("The text is not valid UTF-8.");
+  if (!IsValidUtf8(utf8Text)) return Refuse("The text is not valid UTF-8.", "这段文字不是有效的 UTF-8。");
   if (utf8Text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
-    return Refuse("A Config.ini value is one line: the text cannot hold a line break or a zero character.");
+    return Refuse("A Config.ini value is one line: the text cannot hold a line break or a zero character.",
+                  "Config.ini 的值只有一行：文字里不能有换行或零字符。");
   }
   const char* charset = CharsetOf(encoding_);
   std::optional<std::string> converted = ConvertStrict(utf8Text, "UTF-8", charset);
   // Code page 936 has characters that come back as others; only a round trip shows the text
   // is held as typed.
   if (!converted || ConvertStrict(*converted, charset, "UTF-8") != std::optional<std::string>(utf8Text)) {
-    return Refuse("This Config.ini is in " + std::string(EncodingNameOf(encoding_)) + ", which cannot hold \"" +
-                  FirstCharacterNotHeld(utf8Text, charset) + "\". Use other characters.");
+    const std::string character = FirstCharacterNotHeld(utf8Text, charset);
+    return Refuse("This Config.ini is in " + std::string(EncodingNameOf(encoding_)) + ", which cannot hold \"" + character +
+                      "\". Use other characters.",
+                  "这个 Config.ini 的编码是 " + std::string(EncodingNameOf(encoding_)) + "，容纳不了“" + character +
+                      "”。请换用其他字符。");
   }
   native = std::move(*converted);
   return std::nullopt;

@@ -25,6 +25,7 @@ enum class FileEncoding { kCp936, kUtf8Bom, kUtf16LeBom, kUtf16BeBom };
 // Why an edit was not made, for the author (UTF-8).
 struct EditRefusal {
   std::string message;
+  std::string zh = {};  // the same in Chinese, for the page; empty: said in English alone
 };
 
 class ConfigDocument {

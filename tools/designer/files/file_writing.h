@@ -47,4 +47,7 @@ bool MakeOwnFolder(const std::filesystem::path& folder, unsigned mode, std::stri
 // The user's home folder: $HOME, else the account's; "" when there is none.
 std::string HomeFolder();
 
+// Renames without ever replacing a file: false with errno EEXIST when the name is taken.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 }  // namespace tallix::designer

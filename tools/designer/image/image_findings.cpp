@@ -46,8 +46,9 @@ void CheckNames(const ImageLayout& layout, std::vector<ImageFinding>& findings) 
     if (units > kJolietNameUnits) {
       Add(findings, Severity::kError, path, "joliet-name-too-long",
           Compose({"the name is {0} characters long (UTF-16 units), and the Joliet names that Windows reads hold "
-                   "64: Windows would see it cut short",
-                   "名称长 {0} 个字符（UTF-16 单元），而 Windows 读取的 Joliet 名称最多 64 个：Windows 看到的名称会被截短"},
+                   "64: Windows would see it cut short; rename it to 64 characters or fewer",
+                   "名称长 {0} 个字符（UTF-16 单元），而 Windows 读取的 Joliet 名称最多 64 个：Windows 看到的名称会被截短；"
+                   "请把它改为不超过 64 个字符"},
                   {Same(units)}));
     }
     if (const std::optional<NameProblem> problem = WindowsNameProblem(name)) {
@@ -59,15 +60,18 @@ void CheckNames(const ImageLayout& layout, std::vector<ImageFinding>& findings) 
     if (PathCost(entry.names, depth) > kJolietPathCost && PathCost(entry.names, depth - 1) <= kJolietPathCost) {
       Add(findings, Severity::kError, path, "joliet-path-too-long",
           {"the path is too long for the Joliet names that Windows reads (240 bytes, two a character and one a "
-           "folder): Windows would not see this, nor anything in it",
-           "路径对 Windows 读取的 Joliet 名称来说太长（240 字节，每个字符 2 字节，每层文件夹 1 字节）：Windows 会看不到它及其中的内容"});
+           "folder): Windows would not see this, nor anything in it; shorten the names of its folders, or move it "
+           "up a folder",
+           "路径对 Windows 读取的 Joliet 名称来说太长（240 字节，每个字符 2 字节，每层文件夹 1 字节）：Windows 会看不到它及其中的内容；"
+           "请缩短所在文件夹的名称，或把它移到上一层"});
     }
     const std::vector<std::string> folder(entry.names.begin(), entry.names.end() - 1);
     const auto [first, added] = firstOfForm.emplace(std::make_pair(FindingPath(folder), FoldCase(name)), name);
     if (!added) {
       Add(findings, Severity::kError, path, "names-differ-only-in-case",
-          Compose({"{0} and {1} differ only in case: Windows takes them for one name, so one would hide the other",
-                   "{0} 与 {1} 只有大小写不同：Windows 认为它们同名，其中一个会被另一个遮住"},
+          Compose({"{0} and {1} differ only in case: Windows takes them for one name, so one would hide the other; "
+                   "rename or remove one of them",
+                   "{0} 与 {1} 只有大小写不同：Windows 认为它们同名，其中一个会被另一个遮住；请重命名或删除其中一个"},
                   {Same(ShowableUtf8(first->second)), Same(ShowableUtf8(name))}));
     }
   }
@@ -81,8 +85,8 @@ void CheckLabel(const std::string& label, bool autorunLabel, std::vector<ImageFi
   const size_t characters = Characters(label);
   if (characters > static_cast<size_t>(kLabelCharacters)) {
     Add(findings, Severity::kError, "", "label-too-long",
-        Compose({"the label {0} has {1} characters; an image's label holds at most 32",
-                 "卷标 {0} 有 {1} 个字符；镜像的卷标最多 32 个字符"},
+        Compose({"the label {0} has {1} characters; an image's label holds at most 32: give a shorter one",
+                 "卷标 {0} 有 {1} 个字符；镜像的卷标最多 32 个字符：请换一个短一些的"},
                 {Same(ShowableUtf8(label)), Same(static_cast<long long>(characters))}));
   }
   if (!IsSafeLabel(label)) {
@@ -116,7 +120,9 @@ void CheckOutput(const fs::path& disc, const fs::path& output, std::vector<Image
   const fs::path folder = fs::canonical(fs::absolute(output, error).parent_path(), error);
   if (error || !fs::is_directory(folder, error)) {
     Add(findings, Severity::kError, "", "no-image-folder",
-        Compose({"the folder of {0} does not exist", "{0} 所在的文件夹不存在"}, {Same(output.string())}));
+        Compose({"the folder of {0} does not exist: give the image a name only, and it is written beside the disc's folder",
+                 "{0} 所在的文件夹不存在：只给出镜像的文件名，它就会写在光盘文件夹旁边"},
+                {Same(output.string())}));
     return;
   }
   const fs::path inside = folder.lexically_relative(disc);

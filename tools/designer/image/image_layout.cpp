@@ -97,8 +97,9 @@ class DiscWalk {
     }
     if (!S_ISREG(info.st_mode)) {
       Add(layout_, Severity::kError, shown, "not-a-file",
-          {"neither a file nor a folder (a pipe, a socket or a device): it cannot go on a disc",
-           "既不是文件也不是文件夹（管道、套接字或设备），不能放到光盘上"});
+          {"neither a file nor a folder (a pipe, a socket or a device): it cannot go on a disc; remove it from the "
+           "disc's folder",
+           "既不是文件也不是文件夹（管道、套接字或设备），不能放到光盘上；请把它从光盘文件夹中移走"});
       return;
     }
     if (access(path.c_str(), R_OK) != 0) {
@@ -107,8 +108,9 @@ class DiscWalk {
     }
     if (static_cast<std::uintmax_t>(info.st_size) > kLargestFile) {
       Add(layout_, Severity::kError, shown, "file-too-large",
-          {"larger than 4 GiB: a file on an ISO 9660 image holds at most 4 GiB less one byte",
-           "大于 4 GiB：ISO 9660 镜像中的文件最大为 4 GiB 减 1 字节"});
+          {"larger than 4 GiB: a file on an ISO 9660 image holds at most 4 GiB less one byte; split it into parts, "
+           "or leave it off the disc",
+           "大于 4 GiB：ISO 9660 镜像中的文件最大为 4 GiB 减 1 字节；请把它分成几个部分，或不放到光盘上"});
       return;
     }
     layout_.entries.push_back({names, false});
@@ -146,7 +148,8 @@ class DiscWalk {
 
   void Unreadable(const std::vector<std::string>& names, const std::error_code& error) {
     Add(layout_, Severity::kError, FindingPath(names), "unreadable",
-        Compose({"cannot be read ({0}), so it cannot go on the image", "无法读取（{0}），因此无法放进镜像"},
+        Compose({"cannot be read ({0}), so it cannot go on the image; let this user read it, or remove it",
+                 "无法读取（{0}），因此无法放进镜像；请让当前用户可以读取它，或把它移走"},
                 {Same(error.message())}));
   }
 

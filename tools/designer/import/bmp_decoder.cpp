@@ -22,7 +22,8 @@ DecodedPicture DecodeBmp(std::string_view fileBytes) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(fileBytes.data());
   const DecodedPicture unreadable =
       Refused("The BMP file is not a bitmap the launcher can load: it is damaged, cut short, or of a kind it "
-              "does not read.");
+              "does not read.",
+              "这个 BMP 文件不是启动程序能载入的位图：它已损坏、不完整，或是启动程序不读的类型。");
   // The size from the header first: the decoder would allocate for anything up to its own,
   // larger, limit. A header of 12 bytes is the old OS/2 form, with 16-bit sizes.
   if (fileBytes.size() < 26) return unreadable;
@@ -30,9 +31,7 @@ DecodedPicture DecodeBmp(std::string_view fileBytes) {
   const bool core = headerSize == 12;
   const std::int64_t width = core ? LittleEndian16(bytes + 18) : LittleEndian32(bytes + 18);
   const std::int64_t height = core ? LittleEndian16(bytes + 20) : LittleEndian32(bytes + 22);
-  if (std::string tooLarge = SizeRefusal(width, height < 0 ? -height : height); !tooLarge.empty()) {
-    return Refused(tooLarge);
-  }
+  if (std::optional<DecodedPicture> refused = TooLarge(width, height < 0 ? -height : height)) return *refused;
 
   std::optional<win32::DecodedImage> image = win32::DecodeBmpFile(bytes, fileBytes.size());
   if (!image || image->width <= 0 || image->height <= 0) return unreadable;

@@ -191,14 +191,13 @@ DecodedPicture DecodeJpeg(std::string_view fileBytes) {
   JpegDecoder decoder(fileBytes);
   JpegState& state = decoder.state();
   const auto damaged = [&] {
-    return Refused("The JPEG file cannot be read: it is damaged or cut short (" + decoder.message() + ").");
+    return Refused("The JPEG file cannot be read: it is damaged or cut short (" + decoder.message() + ").",
+                   "无法读取这个 JPEG 文件：它已损坏或不完整（" + decoder.message() + "）。");
   };
   if (!Guarded(&state, ReadHeaderStep)) return damaged();
   // Saved markers are gone once the decode is finished.
   const int orientation = ExifOrientation(state.info);
-  if (std::string tooLarge = SizeRefusal(state.info.image_width, state.info.image_height); !tooLarge.empty()) {
-    return Refused(tooLarge);
-  }
+  if (std::optional<DecodedPicture> refused = TooLarge(state.info.image_width, state.info.image_height)) return *refused;
 
   RgbaPixels pixels;
   pixels.width = static_cast<int>(state.info.image_width);

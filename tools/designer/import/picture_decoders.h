@@ -19,15 +19,18 @@ struct RgbaPixels {
 struct DecodedPicture {
   std::optional<RgbaPixels> pixels;
   std::string refusal;
+  std::string refusalZh = {};  // the same in Chinese
 };
 
 DecodedPicture DecodePng(std::string_view fileBytes);
 DecodedPicture DecodeJpeg(std::string_view fileBytes);
 DecodedPicture DecodeBmp(std::string_view fileBytes);
 
-// "" when a picture of this size may be decoded, else the author's message.
-std::string SizeRefusal(std::int64_t width, std::int64_t height);
+inline DecodedPicture Refused(std::string message, std::string zh) {
+  return DecodedPicture{std::nullopt, std::move(message), std::move(zh)};
+}
 
-inline DecodedPicture Refused(std::string message) { return DecodedPicture{std::nullopt, std::move(message)}; }
+// The refusal of a picture of this size, or nullopt when it may be decoded.
+std::optional<DecodedPicture> TooLarge(std::int64_t width, std::int64_t height);
 
 }  // namespace tallix::designer

@@ -65,24 +65,11 @@ std::string Stem(std::string_view uploadedName) {
   return stem;
 }
 
-// Renames without ever replacing a file: false with errno EEXIST when the name is taken.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  // A file system without the no-replace form (some network and FAT drivers): look, then
-  // rename. The folder is the author's own, so the gap between the two is theirs alone.
-  struct stat existing {};
-  if (lstat(to.c_str(), &existing) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return rename(from.c_str(), to.c_str()) == 0;
-}
-
 SavedPicture CannotWrite(const std::filesystem::path& folder, const std::string& why) {
   SavedPicture result;
   result.refusal = "Cannot write the picture into the folder " + folder.filename().string() + ": " + why +
                    ". Is the disc folder read-only?";
+  result.refusalZh = "无法把图片写入文件夹 " + folder.filename().string() + "：" + why + "。光盘文件夹是否只读？";
   return result;
 }
 
@@ -104,19 +91,22 @@ std::string PictureFileName(std::string_view uploadedName, const std::vector<std
 SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_view uploadedName,
                          std::string_view fileBytes) {
   PictureImport imported = ImportPicture(fileBytes);
-  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal)};
+  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal), std::move(imported.refusalZh)};
 
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(picFolder, error);
   if (std::filesystem::is_symlink(status)) {
-    return SavedPicture{std::nullopt, {}, "The picture folder " + picFolder.filename().string() +
-                                              " is a symbolic link; pictures are written only inside the disc."};
+    return SavedPicture{std::nullopt, {},
+                        "The picture folder " + picFolder.filename().string() +
+                            " is a symbolic link; pictures are written only inside the disc.",
+                        "图片文件夹 " + picFolder.filename().string() + " 是符号链接；图片只会写在光盘里面。"};
   }
   if (!std::filesystem::exists(status)) {
     std::filesystem::create_directory(picFolder, error);
     if (error) return CannotWrite(picFolder, error.message());
   } else if (!std::filesystem::is_directory(status)) {
-    return SavedPicture{std::nullopt, {}, picFolder.filename().string() + " on the disc is a file, not a folder."};
+    return SavedPicture{std::nullopt, {}, picFolder.filename().string() + " on the disc is a file, not a folder.",
+                        "光盘上的 " + picFolder.filename().string() + " 是文件，不是文件夹。"};
   }
 
   std::vector<std::string> takenNames;

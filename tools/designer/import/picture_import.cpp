@@ -79,12 +79,17 @@ ImportedPicture ToBitmapFile(const RgbaPixels& pixels, PictureKind kind) {
 
 }  // namespace
 
-std::string SizeRefusal(std::int64_t width, std::int64_t height) {
-  if (width <= kMaxImportedPictureSide && height <= kMaxImportedPictureSide) return {};
-  return "The picture is " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels; pictures larger than " + std::to_string(kMaxImportedPictureSide) +
-         " pixels a side are not imported. Make it smaller in a drawing program first.";
+std::optional<DecodedPicture> TooLarge(std::int64_t width, std::int64_t height) {
+  if (width <= kMaxImportedPictureSide && height <= kMaxImportedPictureSide) return std::nullopt;
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  const std::string most = std::to_string(kMaxImportedPictureSide);
+  return Refused("The picture is " + size + " pixels; pictures larger than " + most +
+                     " pixels a side are not imported. Make it smaller in a drawing program first.",
+                 "这张图片有 " + size + " 像素；每边超过 " + most + " 像素的图片不会导入。请先在绘图程序里把它缩小。");
 }
+
+constexpr char kText[] = "The file is text, not a picture: only PNG, JPEG and BMP are imported.";
+constexpr char kTextZh[] = "这个文件是文本，不是图片：只能导入 PNG、JPEG 和 BMP。";
 
 PictureImport ImportPicture(std::string_view fileBytes) {
   DecodedPicture decoded;
@@ -99,20 +104,20 @@ PictureImport ImportPicture(std::string_view fileBytes) {
     decoded = DecodeBmp(fileBytes);
     // "BM" is also how a line of text may begin.
     if (!decoded.pixels && LooksLikeText(fileBytes)) {
-      return {std::nullopt, "The file is text, not a picture: only PNG, JPEG and BMP are imported."};
+      return {std::nullopt, kText, kTextZh};
     }
   } else if (fileBytes.empty()) {
-    return {std::nullopt, "The file is empty."};
+    return {std::nullopt, "The file is empty.", "文件是空的。"};
   } else if (const char* other = OtherPictureKind(fileBytes)) {
-    return {std::nullopt, std::string("The file is a ") + other +
-                              " picture; only PNG, JPEG and BMP are imported. Save it as PNG first."};
+    return {std::nullopt, std::string("The file is a ") + other + " picture; only PNG, JPEG and BMP are imported. Save it as PNG first.",
+            std::string("这是 ") + other + " 图片；只能导入 PNG、JPEG 和 BMP。请先把它另存为 PNG。"};
   } else if (LooksLikeText(fileBytes)) {
-    return {std::nullopt, "The file is text, not a picture: only PNG, JPEG and BMP are imported."};
+    return {std::nullopt, kText, kTextZh};
   } else {
-    return {std::nullopt, "The file is not a PNG, JPEG or BMP picture."};
+    return {std::nullopt, "The file is not a PNG, JPEG or BMP picture.", "这个文件不是 PNG、JPEG 或 BMP 图片。"};
   }
-  if (!decoded.pixels) return {std::nullopt, std::move(decoded.refusal)};
-  return {ToBitmapFile(*decoded.pixels, kind), {}};
+  if (!decoded.pixels) return {std::nullopt, std::move(decoded.refusal), std::move(decoded.refusalZh)};
+  return {ToBitmapFile(*decoded.pixels, kind), {}, {}};
 }
 
 }  // namespace tallix::designer

@@ -30,7 +30,8 @@ struct ImportedPicture {
 
 struct PictureImport {
   std::optional<ImportedPicture> picture;
-  std::string refusal;  // when there is no picture: why, for the author (English)
+  std::string refusal;    // when there is no picture: why, for the author (English)
+  std::string refusalZh = {};  // the same in Chinese
 };
 
 // Never fails on any bytes: a picture, or the reason there is none.
@@ -47,6 +48,7 @@ struct SavedPicture {
   std::optional<ImportedPicture> picture;  // as written, when it was
   std::string fileName;                    // its name in the folder
   std::string refusal;                     // when nothing was written: why
+  std::string refusalZh = {};              // the same in Chinese
 };
 
 // Imports the upload and writes it into `picFolder` (made when missing) under a new name

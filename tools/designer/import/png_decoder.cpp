@@ -28,7 +28,8 @@ class PngImage {
 };
 
 DecodedPicture Damaged(const png_image& image) {
-  return Refused(std::string("The PNG file cannot be read: it is damaged or cut short (") + image.message + ").");
+  return Refused(std::string("The PNG file cannot be read: it is damaged or cut short (") + image.message + ").",
+                 std::string("无法读取这个 PNG 文件：它已损坏或不完整（") + image.message + "）。");
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ DecodedPicture DecodePng(std::string_view fileBytes) {
   PngImage holder;
   png_image& image = holder.get();
   if (!png_image_begin_read_from_memory(&image, fileBytes.data(), fileBytes.size())) return Damaged(image);
-  if (std::string tooLarge = SizeRefusal(image.width, image.height); !tooLarge.empty()) return Refused(tooLarge);
+  if (std::optional<DecodedPicture> refused = TooLarge(image.width, image.height)) return *refused;
 
   // A 16-bit file without a gamma chunk holds sRGB values as every other program reads them,
   // not the linear light the library would otherwise assume.

@@ -98,16 +98,21 @@ bool DiscPaths::Inside(const std::string& nativePath) const {
   }
 }
 
-std::optional<std::string> DiscPaths::RefusePath(std::string_view value) const {
+std::optional<check::Phrase> DiscPaths::RefusePath(std::string_view value) const {
   const std::string path = Trimmed(value);
   if (path.empty()) return std::nullopt;
-  if (path[0] == '\\' || path[0] == '/') return "an absolute path: paths are relative to the disc's folder";
-  if (path.find(':') != std::string::npos) return "a drive or stream name (':'): paths are relative to the disc's folder";
+  if (path[0] == '\\' || path[0] == '/') {
+    return check::Phrase{"an absolute path: paths are relative to the disc's folder", "这是绝对路径：路径应相对于光盘文件夹"};
+  }
+  if (path.find(':') != std::string::npos) {
+    return check::Phrase{"a drive or stream name (':'): paths are relative to the disc's folder",
+                         "含有盘符或流名称（“:”）：路径应相对于光盘文件夹"};
+  }
   size_t start = 0;
   for (;;) {
     const size_t end = path.find_first_of("\\/", start);
     if (ClimbsOut(std::string_view(path).substr(start, end == std::string::npos ? std::string::npos : end - start))) {
-      return "'..' leads out of the disc's folder";
+      return check::Phrase{"'..' leads out of the disc's folder", "“..”会离开光盘文件夹"};
     }
     if (end == std::string::npos) break;
     start = end + 1;
@@ -116,7 +121,7 @@ std::optional<std::string> DiscPaths::RefusePath(std::string_view value) const {
   const std::string written = check::Utf8ToCp936(path);
   for (const std::string& form : {written, LowerAscii(written)}) {
     if (!Inside(win32::MapWindowsPathToNative(windows_ + form))) {
-      return "a symbolic link on the way leads out of the disc's folder";
+      return check::Phrase{"a symbolic link on the way leads out of the disc's folder", "路径上的符号链接指向光盘文件夹以外"};
     }
   }
   return std::nullopt;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "finding.h"
+
 namespace tallix::designer {
 
 // Where the discs an author makes in the page go: the folder TALLIX_DISCS names, else Tallix in
@@ -36,8 +38,8 @@ class DiscPaths {
   std::string ConfigFile() const;
 
   // Why the launcher, given this value (UTF-8, as written in Config.ini), would reach outside
-  // the disc; nullopt when it stays inside (or is empty).
-  std::optional<std::string> RefusePath(std::string_view value) const;
+  // the disc, in both languages; nullopt when it stays inside (or is empty).
+  std::optional<check::Phrase> RefusePath(std::string_view value) const;
 
   // The disc's files, or only its .bmp files, as the page offers them: disc-relative Windows
   // paths with backslashes, folders ending in one, in byte order. Links that lead out of the

@@ -1,9 +1,16 @@
 // The designer's server, as the page sees it: JSON in, JSON out, and errors that carry what the
-// server said so that the page can show it where it belongs.
+// server said so that the page can show it where it belongs. Every request names the page's
+// language, so that what the designer says (refusals, findings) reads as the page does.
+
+import { language, t } from './i18n.js';
+
+// The gate's refusals (403 not admitted, 413 too large) are said in the page's own words, in
+// its language; every other error in what the designer said.
+const GATE_STATUSES = new Set([403, 413]);
 
 export class ApiError extends Error {
   constructor(status, body, fallback) {
-    super((body && typeof body.error === 'string' && body.error) || fallback);
+    super((!GATE_STATUSES.has(status) && body && typeof body.error === 'string' && body.error) || fallback);
     this.status = status;
     this.body = body || {};
   }
@@ -25,10 +32,16 @@ function takeToken() {
 
 const token = takeToken();
 
+const ACCEPT_LANGUAGE = { zh: 'zh-CN,zh;q=0.9', en: 'en' };
+
+function headers(extra = {}) {
+  return { Authorization: `Bearer ${token}`, 'Accept-Language': ACCEPT_LANGUAGE[language()] || 'en', ...extra };
+}
+
 async function request(method, path, body) {
   const init = {
     method,
-    headers: { Accept: 'application/json', Authorization: `Bearer ${token}` },
+    headers: headers({ Accept: 'application/json' }),
     credentials: 'omit',
     cache: 'no-store',
   };
@@ -44,7 +57,7 @@ async function request(method, path, body) {
   try {
     response = await fetch(path, init);
   } catch {
-    throw new ApiError(0, null, 'The designer is not answering. Is tallix-designer still running?');
+    throw new ApiError(0, null, t('api.unreachable'));
   }
   let parsed = null;
   try {
@@ -55,14 +68,14 @@ async function request(method, path, body) {
   if (!response.ok) {
     throw new ApiError(response.status, parsed, describeStatus(response.status));
   }
-  if (parsed === null) throw new ApiError(response.status, null, 'The designer sent an answer this page cannot read.');
+  if (parsed === null) throw new ApiError(response.status, null, t('api.unreadable'));
   return parsed;
 }
 
 function describeStatus(status) {
-  if (status === 403) return 'This tab is not admitted. Open the address that tallix-designer printed (a new tab needs it too).';
-  if (status === 413) return 'That is too large to send to the designer.';
-  return `The designer answered with an error (HTTP ${status}).`;
+  if (status === 403) return t('api.forbidden');
+  if (status === 413) return t('api.too-large');
+  return t('api.failed', { status });
 }
 
 export const api = {
@@ -80,4 +93,25 @@ export const api = {
   buildImage: (name, label) => request('POST', 'api/image', { name, label }),
   imageProgress: () => request('GET', 'api/image'),
   files: (kind) => request('GET', `api/files?kind=${encodeURIComponent(kind)}`),
+  pictures: () => request('GET', 'api/pictures'),
+  thumbnail,
+  added: (name) => request('GET', `api/added?name=${encodeURIComponent(name)}`),
+  addFile: (name, file, replace) =>
+    request('POST', `api/add?name=${encodeURIComponent(name)}${replace ? '&replace=1' : ''}`, file),
 };
+
+// A picture of the disc as a small PNG, for its picker: a blob, since an <img> cannot send the
+// token. `version` is the file's, so that a changed file is never shown from the browser's cache.
+async function thumbnail(file, version) {
+  let response;
+  try {
+    response = await fetch(`api/thumbnail?file=${encodeURIComponent(file)}&v=${encodeURIComponent(version)}`, {
+      headers: headers(),
+      credentials: 'omit',
+    });
+  } catch {
+    throw new ApiError(0, null, t('api.unreachable'));
+  }
+  if (!response.ok) throw new ApiError(response.status, null, describeStatus(response.status));
+  return { blob: await response.blob(), loads: response.headers.get('X-Picture-Loads') !== 'no' };
+}

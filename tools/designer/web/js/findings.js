@@ -1,6 +1,8 @@
 // The checker's findings for the file as it stands after the last change. A finding about an
 // item selects it and puts the keyboard in the field it is about.
 
+import { t } from './i18n.js';
+
 export class FindingList {
   constructor(design, list, count) {
     this.design = design;
@@ -29,12 +31,15 @@ export class FindingList {
     this.signature = signature;
     const errors = this.findings.filter((f) => f.severity === 'error').length;
     const warnings = this.findings.length - errors;
-    this.count.textContent = this.findings.length ? `${errors} ${errors === 1 ? 'error' : 'errors'}, ${warnings} ${warnings === 1 ? 'warning' : 'warnings'}` : '';
+    this.count.textContent = this.findings.length
+      ? t('findings.count', { errors: t(errors === 1 ? 'findings.errors.one' : 'findings.errors', { n: errors }),
+        warnings: t(warnings === 1 ? 'findings.warnings.one' : 'findings.warnings', { n: warnings }) })
+      : '';
     this.count.className = `count ${errors ? 'has-errors' : warnings ? 'has-warnings' : ''}`;
     if (!this.findings.length) {
       const none = document.createElement('li');
       none.className = 'no-findings';
-      none.textContent = 'No problems found.';
+      none.textContent = t('findings.none');
       this.list.replaceChildren(none);
       return;
     }
@@ -47,14 +52,14 @@ export class FindingList {
         if (finding.field) row.dataset.field = finding.field;
         row.tabIndex = 0;
         row.classList.add('actionable');
-        row.title = 'Select what this is about';
+        row.title = t('findings.select');
       }
       const badge = document.createElement('span');
       badge.className = 'severity';
-      badge.textContent = finding.severity === 'error' ? 'Error' : 'Warning';
+      badge.textContent = finding.severity === 'error' ? t('finding.error') : t('finding.warning');
       const where = document.createElement('span');
       where.className = 'where';
-      where.textContent = finding.line ? `Line ${finding.line}` : 'Config.ini';
+      where.textContent = finding.line ? t('finding.line', { n: finding.line }) : 'Config.ini';
       const text = document.createElement('span');
       text.className = 'text';
       text.textContent = finding.text;

@@ -4,7 +4,7 @@
 //
 // Every text the page shows is a key in the word tables: `t('key')`, or `t('key', {n: 3})` for a
 // text with `{n}` in it. Texts in index.html carry their key in `data-t` (the element's text),
-// `data-t-title`, `data-t-label` (aria-label) or `data-t-placeholder`, filled in by
+// `data-t-title`, `data-t-label` (aria-label), `data-t-placeholder` or `data-t-alt`, filled in by
 // translatePage().
 
 import { en } from './words_en.js';
@@ -54,6 +54,7 @@ export function translatePage(root = document) {
   for (const el of root.querySelectorAll('[data-t-title]')) el.title = t(el.dataset.tTitle);
   for (const el of root.querySelectorAll('[data-t-label]')) el.setAttribute('aria-label', t(el.dataset.tLabel));
   for (const el of root.querySelectorAll('[data-t-placeholder]')) el.placeholder = t(el.dataset.tPlaceholder);
+  for (const el of root.querySelectorAll('[data-t-alt]')) el.alt = t(el.dataset.tAlt);
 }
 
 // The switch: the choice is kept, and the page is read again in it.

@@ -5,11 +5,13 @@ import { Design } from './design.js';
 import { installImage, installNewDisc } from './disc.js';
 import { installEditor } from './editor.js';
 import { Face } from './face.js';
+import { installFindingMarks } from './finding_marks.js';
 import { FindingList } from './findings.js';
-import { translatePage } from './i18n.js';
+import { language, setLanguage, t, translatePage } from './i18n.js';
 import { ItemList } from './items.js';
 import { installKeys } from './keyboard.js';
 import { Panel } from './panel.js';
+import { installAddToDisc } from './pickers.js';
 import { showWelcome } from './welcome.js';
 
 const $ = (id) => document.getElementById(id);
@@ -21,8 +23,33 @@ const face = new Face(design, $('face'));
 const panel = new Panel(design, $('inspector'), $('inspector-title'));
 new ItemList(design, $('items'));
 new FindingList(design, $('findings'), $('findings-count'));
+installFindingMarks(design, $('items'), $('face'));
 installNewDisc(design);
 installImage(design);
+installAddToDisc(design, panel);
+
+// The switch names the other language, in that language, so that an author who cannot read
+// the page's present one still finds it.
+{
+  const other = language() === 'zh' ? 'en' : 'zh';
+  const button = $('language');
+  button.textContent = t(`language.${other}`);
+  button.lang = other === 'zh' ? 'zh-CN' : 'en';
+  button.title = t('language.switch');
+  button.setAttribute('aria-label', `${t('language.switch')}: ${t(`language.${other}`)}`);
+  button.addEventListener('click', () => switchLanguage(other));
+}
+
+// The page is read again in the other language. What it shows lives in the designer, unsaved
+// changes and their history too, so nothing is lost: the field being typed in is applied, the
+// changes on their way are let arrive, and the browser is not asked to warn of leaving.
+let switchingLanguage = false;
+async function switchLanguage(lang) {
+  panel.commitFocused();
+  while (design.busy || design.queue.length) await new Promise((resolve) => { setTimeout(resolve, 50); });
+  switchingLanguage = true;
+  setLanguage(lang);
+}
 
 // ---- messages ---------------------------------------------------------------------------------
 
@@ -42,37 +69,40 @@ const banner = {
 };
 $('banner-close').addEventListener('click', () => banner.hide());
 
-function status(text) {
+// The status line: what is true now, or what the last action did, with the way to take it back
+// as a button of its own when there is one.
+function status(text, action = null) {
   $('status').textContent = text;
+  const button = $('status-action');
+  button.hidden = !action;
+  button.textContent = action ? action.label : '';
+  button.onclick = action ? () => { status(''); action.run(); } : null;
 }
+const undoAction = () => ({ label: t('status.undo'), run: () => design.undo() });
 
 function clock() {
-  return new Date().toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', second: '2-digit' });
+  return new Date().toLocaleTimeString(language() === 'zh' ? 'zh-CN' : 'en', { hour: '2-digit', minute: '2-digit', second: '2-digit' });
 }
 
 design.addEventListener('problem', (e) => banner.show(e.detail.message));
-design.addEventListener('conflict', () => banner.show(
-  'Config.ini changed on disk since it was opened, so it was not saved. Reload it to continue from what is on disk (changes made here since the last save are dropped).',
-  { label: 'Reload from disk', run: () => design.reload() },
-));
+design.addEventListener('conflict', () => banner.show(t('banner.conflict'), { label: t('banner.reload'), run: () => design.reload() }));
 design.addEventListener('saved', () => {
   banner.hide();
-  status(`Saved Config.ini at ${clock()}.`);
+  status(t('status.saved', { time: clock() }));
 });
 design.addEventListener('reloaded', () => {
   banner.hide();
-  status(`Reloaded Config.ini from disk at ${clock()}.`);
+  status(t('status.reloaded', { time: clock() }));
   panel.loadFiles();
 });
 // The status line says what the last change did, so that a hint from before (a new disc's
 // "choose its background first") never outlives what it asked for, and Delete and Undo, which ask
-// nothing, say what they did and how to take it back.
-const FIELD_NAMES = { background: 'background picture', normal: 'picture', hover: 'hover picture', tooltip: 'tooltip',
-  target: 'target', x: 'X', y: 'Y' };
+// nothing, say what they did and offer to take it back.
 function itemName(item) {
-  if (item === 'main') return 'the background';
-  if (item === 'exit') return 'the exit button';
-  return item.replace(/^button(\d+)$/, 'Button $1');
+  if (item === 'main') return t('item.background');
+  if (item === 'exit') return t('item.exit');
+  const match = /^button(\d+)$/.exec(item);
+  return match ? t('item.button', { n: match[1] }) : item;
 }
 let lastButtonCount = null;
 design.addEventListener('state', (e) => {
@@ -83,35 +113,47 @@ design.addEventListener('state', (e) => {
   lastButtonCount = count;
   switch (e.detail.reason) {
     case 'add':
-      status(`Added Button ${count}. Ctrl+Z takes it away.`);
+      status(t('status.added', { n: count }), undoAction());
       break;
-    case 'delete':
-      status(`Deleted a button; those after it moved up a number (${count} left). Ctrl+Z brings it back.`);
+    case 'delete': {
+      // The answer comes before the selection moves on: it still names the button deleted.
+      const gone = /^button(\d+)$/.exec(design.selection);
+      status(gone ? t('status.deleted', { n: gone[1] }) : t('status.deleted.some'), undoAction());
       break;
+    }
     case 'undo':
-      status(before !== null && before !== count ? `Undid the last change (${count} buttons now). Ctrl+Y redoes it.`
-        : 'Undid the last change. Ctrl+Y redoes it.');
+      status(before !== null && before !== count ? t('status.undone.count', { n: count }) : t('status.undone'),
+        state.canRedo ? { label: t('status.redo'), run: () => design.redo() } : null);
       break;
     case 'redo':
-      status('Redid the change.');
+      status(t('status.redone'), state.canUndo ? undoAction() : null);
       break;
     case 'move':
-      status(`Moved ${itemName(design.selection)}.`);
+      status(t('status.moved', { item: itemName(design.selection) }), undoAction());
       break;
     case 'set':
-      status('Changed. Ctrl+S saves the disc.');
+      status(t('status.changed'), undoAction());
+      break;
+    case 'import':
       break;
     default:
+  }
+  // What the status line asked for is done: a background chosen on a new disc.
+  if (state.main.background && $('status').dataset.waits === 'background') {
+    delete $('status').dataset.waits;
+    if (e.detail.reason === 'refresh' || e.detail.reason === 'load') status(t('status.ready'));
   }
 });
 design.addEventListener('imported', (e) => {
   const { item, field } = e.detail;
-  const what = FIELD_NAMES[field] || field;
-  status(item === 'main' ? `Imported the ${what}.` : `Imported the ${what} of ${itemName(item)}.`);
+  const what = t(`field.${field}`);
+  status(item === 'main' ? t('status.imported', { what }) : t('status.imported.of', { what, item: itemName(item) }), undoAction());
 });
 
+design.addEventListener('added-to-disc', (e) => status(t('status.added-to-disc', { name: e.detail.name }), undoAction()));
+
 design.addEventListener('field-error', (e) => {
-  if (e.detail.message) status(`Not changed: ${e.detail.message}`);
+  if (e.detail.message) status(t('status.refused', { message: e.detail.message }));
 });
 
 // ---- toolbar ----------------------------------------------------------------------------------
@@ -142,10 +184,8 @@ window.addEventListener('resize', () => {
 $('try').addEventListener('click', async () => {
   try {
     const tried = await api.tryDisc();
-    status(`Started the launcher on the disc as saved, in a window of its own (${clock()}).`);
-    if (tried.unsaved) {
-      banner.show('The launcher shows the disc as saved: the unsaved changes are not in it. Save (Ctrl+S), then Try again to see them.');
-    }
+    status(t('status.tried', { time: clock() }));
+    if (tried.unsaved) banner.show(t('banner.tried-unsaved'));
   } catch (error) {
     banner.show(error.message);
   }
@@ -161,9 +201,8 @@ function renderChrome() {
   $('undo').disabled = !state.canUndo;
   $('redo').disabled = !state.canRedo;
   $('delete').disabled = !Design.isButton(design.selection);
-  $('add').title = Design.isButton(design.selection)
-    ? 'Add a button: a copy of the selected one' : 'Add a button';
-  document.title = `${state.dirty ? '• ' : ''}${state.disc || 'Disc'} — Tallix Designer`;
+  $('add').title = Design.isButton(design.selection) ? t('toolbar.add.copy') : t('toolbar.add.title');
+  document.title = `${state.dirty ? '• ' : ''}${state.disc || t('title.disc')} — ${t('app.name')}`;
   // For the page's tests: the revision shown and whether requests are on their way.
   document.body.dataset.revision = String(state.revision);
   document.body.dataset.busy = String(design.busy || design.queue.length > 0);
@@ -171,13 +210,8 @@ function renderChrome() {
 }
 
 function encodingName(encoding) {
-  const names = {
-    cp936: 'code page 936',
-    'utf-8-bom': 'UTF-8 with byte-order mark',
-    'utf-16le-bom': 'UTF-16 LE with byte-order mark',
-    'utf-16be-bom': 'UTF-16 BE with byte-order mark',
-  };
-  return names[encoding] || encoding || '';
+  const known = ['cp936', 'utf-8-bom', 'utf-16le-bom', 'utf-16be-bom'];
+  return known.includes(encoding) ? t(`encoding.${encoding}`) : encoding || '';
 }
 
 design.addEventListener('state', renderChrome);
@@ -187,7 +221,7 @@ design.addEventListener('pending', renderChrome);
 // ---- leaving, coming back ---------------------------------------------------------------------
 
 window.addEventListener('beforeunload', (e) => {
-  if (!design.dirty) return;
+  if (!design.dirty || switchingLanguage) return;
   e.preventDefault();
   e.returnValue = '';
 });
@@ -219,18 +253,19 @@ installEditor(design, face);
 // "14:02" for today, else with its date: when the author last changed the disc.
 function whenText(ms) {
   const then = new Date(ms);
-  const time = then.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+  const locale = language() === 'zh' ? 'zh-CN' : 'en';
+  const time = then.toLocaleTimeString(locale, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
   if (then.toDateString() === new Date().toDateString()) return time;
-  return `${then.toLocaleDateString([], { year: 'numeric', month: 'short', day: 'numeric' })}, ${time}`;
+  return `${then.toLocaleDateString(locale, { year: 'numeric', month: 'short', day: 'numeric' })} ${time}`;
 }
 
 // Asked before anything else is done with the disc: the server takes no change until then.
 function offerJournal(journal) {
   const dialog = $('journal-dialog');
-  const count = journal.changes === 1 ? '1 unsaved change' : `${journal.changes} unsaved changes`;
-  $('journal-question').textContent = `Restore ${count} from ${whenText(journal.time)}?`;
+  $('journal-question').textContent = t(journal.changes === 1 ? 'journal.question.one' : 'journal.question',
+    { n: journal.changes, when: whenText(journal.time) });
   $('journal-changed').hidden = !journal.configChanged;
-  $('journal-drop').textContent = journal.configChanged ? 'Keep the file' : 'Drop them';
+  $('journal-drop').textContent = journal.configChanged ? t('journal.keep') : t('journal.drop');
   $('journal-error').hidden = true;
   return new Promise((resolve) => {
     const answer = async (restore) => {
@@ -259,7 +294,7 @@ function offerJournal(journal) {
 }
 
 async function start() {
-  status('Opening the disc…');
+  status(t('status.opening'));
   try {
     // The face and its outlines first; the pickers' lists of files when they come.
     lastFiles = Date.now();
@@ -268,16 +303,17 @@ async function start() {
     await files;
     if (design.welcome) {
       showWelcome(design.welcome);
-      status('No disc is open.');
+      status(t('status.no-disc'));
     } else if (design.state && design.state.journal) {
       const restored = await offerJournal(design.state.journal);
-      status(restored ? `Restored the unsaved changes; save them with Ctrl+S.` : 'Dropped the unsaved changes.');
+      status(restored ? t('status.restored') : t('status.dropped'));
     } else if (design.state && !design.state.main.background) {
       // A new disc: nothing shows until it has a background, so that is the first thing asked.
       design.select('main', 'background');
-      status('A new disc: choose or import its background picture first.');
+      status(t('status.new-disc'));
+      $('status').dataset.waits = 'background';
     } else {
-      status('Ready. Select a button on the face or in the list.');
+      status(t('status.ready'));
     }
   } catch (error) {
     banner.show(error.message);

@@ -3,33 +3,28 @@
 // composes a word over several keys, and half a word is not a tooltip.
 
 import { api } from './api.js';
+import { countBytes } from './counters.js';
 import { Design, fieldKey } from './design.js';
+import { t } from './i18n.js';
+import { isFaceSized, PictureCatalog, sizeText } from './pickers.js';
 
+// Labels are keys of the word tables (field.*).
 const FIELDS = {
-  main: [{ field: 'background', label: 'Background picture', kind: 'picture' }],
+  main: [{ field: 'background', kind: 'picture' }],
   exit: [
     { field: 'position', kind: 'position' },
-    { field: 'tooltip', label: 'Tooltip', kind: 'text' },
-    { field: 'normal', label: 'Picture', kind: 'picture' },
-    { field: 'hover', label: 'Hover picture', kind: 'picture' },
+    { field: 'tooltip', kind: 'text' },
+    { field: 'normal', kind: 'picture' },
+    { field: 'hover', kind: 'picture' },
   ],
   button: [
     { field: 'position', kind: 'position' },
-    { field: 'tooltip', label: 'Tooltip', kind: 'text' },
-    { field: 'target', label: 'Opens', kind: 'target' },
-    { field: 'normal', label: 'Picture', kind: 'picture' },
-    { field: 'hover', label: 'Hover picture', kind: 'picture' },
+    { field: 'tooltip', kind: 'text' },
+    { field: 'target', kind: 'target' },
+    { field: 'normal', kind: 'picture' },
+    { field: 'hover', kind: 'picture' },
   ],
 };
-
-// The bytes of a value the launcher reads, in code page 936: a letter one, a Chinese character
-// two.
-const LAUNCHER_VALUE_BYTES = 98;
-function launcherBytes(text) {
-  let bytes = 0;
-  for (const c of text) bytes += c.codePointAt(0) < 0x80 ? 1 : 2;
-  return bytes;
-}
 
 function kindOf(item) {
   return Design.isButton(item) ? 'button' : item;
@@ -121,7 +116,7 @@ class BoundInput {
 
 function parseCoordinate(text) {
   const trimmed = text.trim();
-  if (!/^[+-]?\d+$/.test(trimmed)) return { error: 'Enter a whole number of pixels.' };
+  if (!/^[+-]?\d+$/.test(trimmed)) return { error: t('field.whole-number') };
   return { value: Number.parseInt(trimmed, 10) };
 }
 
@@ -131,6 +126,8 @@ export class Panel {
     this.form = form;
     this.title = title;
     this.files = { bmp: [], all: [] };
+    this.catalog = new PictureCatalog();
+    this.galleries = [];
     this.bound = [];
     this.pickers = [];
     this.counters = [];
@@ -153,7 +150,7 @@ export class Panel {
 
   async loadFiles() {
     try {
-      const [bmp, all] = await Promise.all([api.files('bmp'), api.files('all')]);
+      const [bmp, all] = await Promise.all([api.files('bmp'), api.files('all'), this.catalog.load()]);
       this.files = { bmp: bmp.files, all: all.files };
       this.fillPickers();
     } catch (error) {
@@ -184,9 +181,9 @@ export class Panel {
   }
 
   titleOf(item) {
-    if (item === 'main') return 'Background';
-    if (item === 'exit') return 'Exit button';
-    return `Button ${this.design.itemData(item).number}`;
+    if (item === 'main') return t('item.background.title');
+    if (item === 'exit') return t('item.exit.title');
+    return t('item.button', { n: this.design.itemData(item).number });
   }
 
   build(item, kind) {
@@ -195,6 +192,7 @@ export class Panel {
     this.bound = [];
     this.pickers = [];
     this.counters = [];
+    this.galleries = [];
     this.errors = new Map();
     this.size = null;
     const rows = FIELDS[kind].map((spec) => this.row(item, spec));
@@ -212,14 +210,16 @@ export class Panel {
       const errorX = this.errorSlot(item, 'x');
       const errorY = this.errorSlot(item, 'y');
       return element('div', { class: 'row position' }, [
-        element('label', { htmlFor: 'field-x', text: 'X' }), x,
-        element('label', { htmlFor: 'field-y', text: 'Y' }), y,
+        element('label', { htmlFor: 'field-x', text: t('field.x') }), x,
+        element('label', { htmlFor: 'field-y', text: t('field.y') }), y,
         this.size, errorX, errorY,
       ]);
     }
-    const label = element('label', { htmlFor: id, text: spec.label });
+    const labelText = t(`field.${spec.field}.label`);
+    const label = element('label', { htmlFor: id, text: labelText });
     let control;
     let row = null;
+    let addToDisc = null;
     if (spec.kind === 'picture') {
       const select = element('select', { id });
       const bound = new BoundInput(this, item, spec.field, select);
@@ -234,12 +234,12 @@ export class Panel {
         file.value = '';
       });
       const pick = element('button', {
-        type: 'button', class: 'import', text: 'Import…',
-        title: 'Bring in a PNG, JPEG or BMP picture from your computer (or drop one on this field)',
+        type: 'button', class: 'import', text: t('picker.import'), title: t('picker.import.title'),
       });
-      pick.setAttribute('aria-label', `Import a picture for ${spec.label}`);
+      pick.setAttribute('aria-label', t('picker.import.label', { field: labelText }));
       pick.addEventListener('click', () => file.click());
-      control = element('div', { class: 'picture-picker' }, [select, pick, file]);
+      const gallery = this.gallery(item, spec.field, select, labelText);
+      control = element('div', { class: 'picture-picker' }, [select, pick, file, gallery.element]);
       row = element('div', { class: 'row picture-drop' });
       row.dataset.dropFor = spec.field;
       const carriesFiles = (e) => e.dataTransfer && [...e.dataTransfer.types].includes('Files');
@@ -258,10 +258,10 @@ export class Panel {
         if (dropped) this.design.importPicture(item, spec.field, dropped);
       });
     } else if (spec.kind === 'target') {
-      const input = element('input', { id, type: 'text', spellcheck: false, placeholder: 'A file or folder on the disc' });
+      const input = element('input', { id, type: 'text', spellcheck: false, placeholder: t('picker.target.placeholder') });
       this.bound.push(new BoundInput(this, item, spec.field, input));
-      const choose = element('select', { class: 'choose', title: 'Choose a file or folder of the disc' });
-      choose.setAttribute('aria-label', 'Choose what the button opens');
+      const choose = element('select', { class: 'choose', title: t('picker.choose.title') });
+      choose.setAttribute('aria-label', t('picker.choose.label'));
       const bound = this.bound[this.bound.length - 1];
       choose.addEventListener('change', () => {
         if (!choose.value) return;
@@ -270,6 +270,8 @@ export class Panel {
         bound.commit();
       });
       this.pickers.push({ select: choose, bound, kind: 'all', chooser: true });
+      addToDisc = element('button', { type: 'button', class: 'add-to-disc', text: t('picker.add'), title: t('picker.add.title') });
+      addToDisc.addEventListener('click', () => this.openAddToDisc && this.openAddToDisc(item, spec.field));
       control = element('div', { class: 'with-picker' }, [input, choose]);
     } else {
       control = element('input', { id, type: 'text', spellcheck: false });
@@ -277,21 +279,16 @@ export class Panel {
       this.bound.push(new BoundInput(this, item, spec.field, control));
     }
     const children = [label, control, this.errorSlot(item, spec.field)];
-    if (spec.kind === 'text') {
+    if (spec.kind === 'text' || spec.kind === 'target') {
       // How much of the launcher's 98 bytes the text takes, as it is typed: the limit is said
       // before the value is applied, not after.
-      const counter = element('p', { class: 'counter' });
+      const input = this.bound[this.bound.length - 1].input;
+      const counter = element('p', { class: 'counter', id: `counter-${spec.field}` });
       counter.dataset.counterFor = spec.field;
-      const count = () => {
-        const bytes = launcherBytes(control.value);
-        counter.textContent = `${bytes} of ${LAUNCHER_VALUE_BYTES} bytes`;
-        counter.classList.toggle('over', bytes > LAUNCHER_VALUE_BYTES);
-      };
-      control.addEventListener('input', count);
-      this.counters.push(count);
-      count();
+      this.counters.push(countBytes(input, counter));
       children.push(counter);
     }
+    if (addToDisc) children.push(addToDisc);
     if (row) {
       row.append(...children);
       return row;
@@ -338,7 +335,7 @@ export class Panel {
     }
     const data = this.design.itemData(item);
     if (this.size) {
-      this.size.textContent = data.width > 0 ? `${data.width} × ${data.height}` : 'no picture';
+      this.size.textContent = data.width > 0 ? t('picker.size', { w: data.width, h: data.height }) : t('field.no-picture');
     }
   }
 
@@ -362,6 +359,89 @@ export class Panel {
     return list.filter((f) => f.toLowerCase() !== background);
   }
 
+  // The background's picture as the catalog has it, for telling the face's pictures by size.
+  backgroundPicture() {
+    return this.catalog.find(this.design.state && this.design.state.main.background);
+  }
+
+  // A picture field's options in two groups by size, the field's own kind first: the face's
+  // pictures for the background, the buttons' for a button. Each says its size.
+  pictureGroups(list) {
+    const background = this.backgroundPicture();
+    const face = [];
+    const buttons = [];
+    for (const file of list) {
+      const picture = this.catalog.find(file);
+      (isFaceSized(picture, background) ? face : buttons).push({ file, picture });
+    }
+    const group = (label, entries) => element('optgroup', { label }, entries.map(({ file, picture }) =>
+      element('option', { value: file, text: `${file} · ${sizeText(picture)}` })));
+    const groups = this.shownItem === 'main'
+      ? [[t('picker.group.face'), face], [t('picker.group.other'), buttons]]
+      : [[t('picker.group.buttons'), buttons], [t('picker.group.face-sized'), face]];
+    return groups.filter(([, entries]) => entries.length).map(([label, entries]) => group(label, entries));
+  }
+
+  // Thumbnails of the pictures the field offers, shown on the author's word (a disc may have
+  // thousands): a click on one takes it, as choosing it in the list does.
+  gallery(item, field, select, labelText) {
+    const details = element('details', { class: 'gallery' });
+    const summary = element('summary', { text: t('picker.gallery') });
+    const grid = element('div', { class: 'thumbs', role: 'group' });
+    grid.setAttribute('aria-label', t('picker.gallery.label', { field: labelText }));
+    details.append(summary, grid);
+    // A thumbnail is asked for when its tile scrolls into view, not all of a large disc's at once.
+    const shown = new IntersectionObserver((entries) => {
+      for (const entry of entries) {
+        if (!entry.isIntersecting) continue;
+        shown.unobserve(entry.target);
+        entry.target.load();
+      }
+    }, { root: grid, rootMargin: '64px' });
+    const gallery = {
+      element: details,
+      fill: () => {
+        if (!details.open) return;
+        const picker = this.pickers.find((p) => p.select === select);
+        const list = [...select.querySelectorAll('optgroup option')].map((o) => o.value);
+        const current = select.value.toLowerCase();
+        const tiles = list.map((file) => {
+          const picture = this.catalog.find(file);
+          const img = element('img', { alt: '', width: 48, height: 48, draggable: false });
+          const tile = element('button', { type: 'button', class: 'thumb', title: file }, [
+            element('span', { class: 'thumb-picture' }, [img]),
+            element('span', { class: 'thumb-name', text: file.replace(/^.*\\/, '') }),
+            element('span', { class: 'thumb-size', text: sizeText(picture) }),
+          ]);
+          tile.setAttribute('aria-pressed', String(file.toLowerCase() === current));
+          tile.dataset.file = file;
+          tile.load = () => {
+            if (!picture) return;
+            this.catalog.thumbnail(picture).then((thumb) => {
+              // Gone from the disc since the list was read, or not a picture the launcher loads.
+              if (thumb) img.src = thumb.url;
+              if (!thumb || !thumb.loads) {
+                tile.classList.add('broken');
+                tile.querySelector('.thumb-size').textContent = t('picker.broken');
+              }
+            });
+          };
+          tile.addEventListener('click', () => {
+            select.value = file;
+            if (picker) picker.bound.commit();
+          });
+          return tile;
+        });
+        shown.disconnect();
+        grid.replaceChildren(...tiles);
+        for (const tile of tiles) shown.observe(tile);
+      },
+    };
+    details.addEventListener('toggle', () => gallery.fill());
+    this.galleries.push(gallery);
+    return gallery;
+  }
+
   // Pickers list the disc's files; a value the disc lacks is kept in the list, marked, so that
   // what the file says is always what is shown.
   fillPickers() {
@@ -369,21 +449,22 @@ export class Panel {
     for (const picker of this.pickers) {
       const list = this.offered(picker);
       const current = picker.chooser ? '' : String(data[picker.bound.field] || '');
-      const signature = JSON.stringify([list, current]);
+      const signature = JSON.stringify([list, current, picker.chooser ? 0 : this.catalog.generation]);
       if (picker.signature !== signature) {
         picker.signature = signature;
         const options = [];
         if (picker.chooser) {
-          options.push(element('option', { value: '', text: 'Choose…' }));
+          options.push(element('option', { value: '', text: t('picker.choose') }));
+          for (const file of list) options.push(element('option', { value: file, text: file }));
         } else {
-          options.push(element('option', { value: '', text: '(none)' }));
+          options.push(element('option', { value: '', text: t('picker.none') }));
           const onDisc = (this.files[picker.kind] || []).some((f) => f.toLowerCase() === current.toLowerCase());
           const listed = list.some((f) => f.toLowerCase() === current.toLowerCase());
           if (current && !listed) {
-            options.push(element('option', { value: current, text: onDisc ? current : `${current} (not on the disc)` }));
+            options.push(element('option', { value: current, text: onDisc ? current : t('picker.missing', { file: current }) }));
           }
+          options.push(...this.pictureGroups(list));
         }
-        for (const file of list) options.push(element('option', { value: file, text: file }));
         picker.select.replaceChildren(...options);
       }
       if (picker.chooser) {
@@ -395,6 +476,7 @@ export class Panel {
       picker.select.value = match || current;
       picker.bound.committed = picker.select.value;
     }
+    for (const gallery of this.galleries) gallery.fill();
   }
 
   focusField(field) {

@@ -3,6 +3,7 @@
 // the designer opens it and the page starts again on it.
 
 import { api, ApiError } from './api.js';
+import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -42,7 +43,7 @@ export function showWelcome(welcome) {
   }));
   $('welcome-no-recent').hidden = welcome.recent.length > 0;
   $('welcome-new-where').textContent = welcome.discsFolder
-    ? `Made in ${welcome.discsFolder}, under the name you give.` : '';
+    ? t('welcome.where', { folder: welcome.discsFolder }) : '';
   $('welcome-new').addEventListener('submit', (e) => {
     e.preventDefault();
     open(() => api.newDisc($('welcome-new-name').value.trim()));
