@@ -157,6 +157,8 @@ export class Arranger {
 
   async order(how) {
     const design = this.design;
+    // A second order pressed before the first is answered must take the numbers it left.
+    await design.idle();
     const buttons = design.selectedButtons();
     if (!buttons.length) return;
     const numbers = buttons.map((item) => design.itemData(item).number);

@@ -328,7 +328,14 @@ export class Design extends EventTarget {
     this.emit('pending');
   }
 
+  // Resolves once every request queued before it is answered: for actions that name buttons by
+  // number, which a change still on its way may renumber.
+  idle() {
+    return this.enqueue({ kind: 'idle' });
+  }
+
   async send(entry) {
+    if (entry.kind === 'idle') return true;
     if (entry.kind === 'change') {
       const state = await api.change(entry.body);
       const { op, item, field } = entry.body;
