@@ -4,6 +4,7 @@
 // sent, one at a time in the order made, and what comes back replaces the state.
 
 import { api, ApiError } from './api.js';
+import { t } from './i18n.js';
 
 let mergeCounter = 0;
 // A key shared by the changes of one gesture (a drag, a held arrow key): the server keeps
@@ -355,7 +356,7 @@ export class Design extends EventTarget {
     if (entry.kind === 'save') {
       if (this.fieldErrors.size) {
         this.emit('problem', {
-          message: 'Not saved: a field marked in red holds a value that was not applied. Correct it (or press Escape in it to put its value back), then save again.',
+          message: t('save.fields-in-red'),
         });
         return false;
       }

@@ -89,10 +89,10 @@ export class Face {
     // A new disc has no background yet: that is a step to take, not a fault of the disc.
     const unnamed = !state.main.background;
     this.missing.querySelector('strong').textContent = unnamed
-      ? 'No background picture yet.' : 'The launcher would not open this disc.';
+      ? t('face.no-background') : t('face.missing');
     this.missing.querySelector('span').textContent = unnamed
-      ? 'Choose one of the disc\'s pictures or import one in the panel.'
-      : 'Its background picture cannot be loaded; see Findings.';
+      ? t('face.no-background.why')
+      : t('face.missing.why');
     this.syncOutlines();
     this.placeAll();
     this.showSelection();
@@ -161,7 +161,7 @@ export class Face {
       if (placeholder) el.dataset.placeholder = t('face.placeholder');
       else delete el.dataset.placeholder;
       el.classList.toggle('has-finding', this.design.itemsWithFindings.has(item));
-      el.dataset.label = item === 'exit' ? 'Exit' : `Button ${data.number}`;
+      el.dataset.label = item === 'exit' ? t('face.exit.label') : t('item.button', { n: data.number });
       el.title = data.tooltip || el.dataset.label;
       // The exit button is the dialog's own, above all; then the buttons, each under the ones
       // made before it.

@@ -4,6 +4,7 @@
 // the list (with Shift, widening the selection) when it has the keyboard.
 
 import { Design } from './design.js';
+import { t } from './i18n.js';
 
 export class ItemList {
   constructor(design, list) {
@@ -60,9 +61,9 @@ export class ItemList {
 
   describe(item) {
     const data = this.design.itemData(item);
-    if (item === 'main') return { name: 'Background', detail: data.background || 'no picture' };
-    if (item === 'exit') return { name: 'Exit button', detail: data.tooltip || '' };
-    return { name: `Button ${data.number}`, detail: data.tooltip || data.target || '' };
+    if (item === 'main') return { name: t('item.background.title'), detail: data.background || t('items.no-picture') };
+    if (item === 'exit') return { name: t('item.exit.title'), detail: data.tooltip || '' };
+    return { name: t('item.button', { n: data.number }), detail: data.tooltip || data.target || '' };
   }
 
   render() {
@@ -92,7 +93,7 @@ export class ItemList {
         if (bad) {
           const mark = document.createElement('span');
           mark.className = 'item-flag';
-          mark.title = 'Has findings';
+          mark.title = t('findings.has-errors');
           mark.textContent = '!';
           row.append(mark);
         }
