@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 
 #include "check_context.h"
+#include "linux/font_folders.h"
 #include "text_codec.h"
 
 namespace tallix::designer {
@@ -32,6 +34,14 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
   const auto [stop, error] = std::from_chars(begin, end, number);
   if (error != std::errc() || stop != end) return std::nullopt;
   return number;
+}
+
+// ButtonNum as the launcher reads it, from the document rather than the last drawing: a change
+// may have just added or deleted a button.
+int DocumentButtonCount(const ConfigDocument& document) {
+  const std::optional<std::string> value = document.Get(check::kMainSet, check::kButtonNum);
+  const long n = value ? std::strtol(value->c_str(), nullptr, 10) : 0;
+  return static_cast<int>(std::clamp<long>(n, 0, kMaxLauncherButtons));
 }
 
 Refusal Refuse(Refusal::Kind kind, std::string message) { return Refusal{kind, std::move(message), {}, {}}; }
@@ -92,7 +102,8 @@ DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store,
     : disc_(std::move(disc)),
       store_(std::move(store)),
       scratch_(std::move(scratch)),
-      renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}, scratch_.get()) {}
+      renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}, scratch_.get()),
+      drawn_(disc_.native(), disc_.windows(), DesignerFontFolders()) {}
 
 DesignSession::~DesignSession() {
   // Changes not saved stay in the journal for the next designer to offer; a disc as on disk
@@ -222,6 +233,10 @@ void DesignSession::EnsureShown() {
 void DesignSession::Show() {
   shown_ = true;
   std::string error;
+  // A version undone to, redone or restored from the journal names pictures drawn for it; one
+  // gone from the disc since is drawn again (its name is its bytes, so nothing else is touched).
+  ConfigDocument drawnAgain = history_[at_].document;
+  drawn_.Update(drawnAgain, DocumentButtonCount(history_[at_].document));
   if (!scratch_->Write(history_[at_].bytes, &error)) {
     rendition_ = Rendition{};
     rendition_.report.findings.Error(0, "designer-scratch",
@@ -389,6 +404,10 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
   switch (change.op) {
     case Op::kSet:
       refusal = SetField(document, change.item, change.field, change.value);
+      // A picture of the author's chosen for a drawn item: it is a picture item from now on.
+      if (!refusal && (change.field == "normal" || change.field == "hover" || change.field == "background")) {
+        DrawnPictures::Forget(document, change.item);
+      }
       break;
     case Op::kMove:
       refusal = SetField(document, change.item, "x", std::to_string(change.x));
@@ -407,8 +426,44 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
       break;
   }
   if (refusal) return refusal;
+  Redraw(document);
   Commit(std::move(document), change.merge);
   return std::nullopt;
+}
+
+void DesignSession::Redraw(ConfigDocument& document) { drawn_.Update(document, DocumentButtonCount(document)); }
+
+std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
+                                                const std::vector<std::pair<std::string, std::string>>& utf8Keys) {
+  if (pendingJournal_) return JournalPending();
+  EnsureShown();
+  ConfigDocument document = history_[at_].document;
+  ItemRef target = item;
+  if (add) {
+    if (std::optional<Refusal> refusal = AddButton(document, 0)) return refusal;
+    target = ItemRef{ItemRef::Kind::kButton, buttonCount() + 1};
+  } else if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
+    return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
+  }
+  for (const auto& [key, value] : utf8Keys) {
+    if (std::optional<EditRefusal> refusal = document.Set(target.Section(), key, value)) {
+      return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words"};
+    }
+  }
+  Redraw(document);
+  Commit(std::move(document), {});
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::DrawAndSave() {
+  if (pendingJournal_) return JournalPending();
+  EnsureShown();
+  ConfigDocument document = history_[at_].document;
+  Redraw(document);
+  if (document.Serialize() == history_[at_].bytes) return std::nullopt;
+  Commit(std::move(document), {});
+  if (std::optional<Refusal> refusal = Save()) return refusal;
+  return ReadFromDisk(true);
 }
 
 std::optional<Refusal> DesignSession::Save() {
@@ -447,13 +502,13 @@ void DesignSession::Refresh() {
   if (!SameOutcome(before, rendition_)) ++revision_;
 }
 
-std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png) {
+std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png, bool pressed) {
   EnsureShown();
   if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up");
   if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
     return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
   }
-  switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png)) {
+  switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png, pressed)) {
     case FaceRenderer::Lit::kLit: return std::nullopt;
     case FaceRenderer::Lit::kNoFace:
       return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show");
@@ -491,6 +546,7 @@ std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
     placed.push_back(std::move(p));
   }
   if (journalNote_) placed.push_back(PlacedFinding{*journalNote_, ItemRef{ItemRef::Kind::kMain, 0}, nullptr});
+  for (const DrawnPictures::Note& note : drawn_.notes()) placed.push_back(PlacedFinding{note.finding, note.item, nullptr});
   for (const PictureNote& note : pictureNotes_) {
     const std::optional<FieldKey> key = FindField(note.item, note.field);
     if (note.item.kind == ItemRef::Kind::kButton && note.item.number > buttonCount()) continue;

@@ -14,6 +14,7 @@
 #include "design_session.h"
 #include "design_state.h"
 #include "disc_routes.h"
+#include "drawing_routes.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
@@ -211,9 +212,11 @@ void DesignerServer::AddRoutes() {
   server_->Get("/api/hover", [this](const Request& request, Response& response) {
     const std::optional<ItemRef> item = ItemRef::Parse(request.get_param_value("item"));
     if (!item) return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\"");
+    // ?pressed=1: held down under the pointer, as the launcher draws a pressed button.
+    const bool pressed = request.get_param_value("pressed") == "1";
     std::string png;
     const std::optional<Refusal> refusal =
-        platform_.Run([&] { return session_ == nullptr ? NoDisc() : session_->Light(*item, &png); });
+        platform_.Run([&] { return session_ == nullptr ? NoDisc() : session_->Light(*item, &png, pressed); });
     if (refusal) return SendRefusal(response, *refusal);
     SendJson(response, 200, {{"image", PngDataUrl(png)}});
   });
@@ -228,6 +231,8 @@ void DesignerServer::AddRoutes() {
 
   discRoutes_ = std::make_unique<DiscRoutes>(platform_, session_, chinese_);
   discRoutes_->AddTo(*server_);
+  drawingRoutes_ = std::make_unique<DrawingRoutes>(platform_, session_, chinese_);
+  drawingRoutes_->AddTo(*server_);
 
   // The page's own files; everything else is no page.
   server_->Get(".*", [](const Request& request, Response& response) {

@@ -22,6 +22,7 @@ namespace tallix::designer {
 class BoundedHttpServer;
 class DesignSession;
 class DiscRoutes;
+class DrawingRoutes;
 class RequestGate;
 
 // The largest JSON body a route takes.
@@ -60,6 +61,7 @@ class DesignerServer {
   std::unique_ptr<RequestGate> gate_;
   std::unique_ptr<BoundedHttpServer> server_;
   std::unique_ptr<DiscRoutes> discRoutes_;
+  std::unique_ptr<DrawingRoutes> drawingRoutes_;
   std::atomic<bool> serving_ = false;
   std::atomic<bool> stopRequested_ = false;
 };

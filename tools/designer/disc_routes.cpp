@@ -21,6 +21,7 @@
 #include "linux/recent_discs.h"
 #include "picture_import.h"
 #include "platform_thread.h"
+#include "starting_designs.h"
 
 namespace tallix::designer {
 namespace {
@@ -188,14 +189,30 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     const json name = Member(*body, "name");
     if (!name.is_string()) return SendError(response, 400, "\"name\" is the new disc folder's name");
     if (const std::optional<std::string> why = RefuseBesideName(name.get<std::string>())) return SendError(response, 422, *why);
+    // A starting design by name, or none: a disc without pictures yet.
+    const json design = Member(*body, "design");
+    std::optional<std::string> designConfig;
+    if (!design.is_null()) {
+      if (design.is_string()) designConfig = StartingDesignConfig(design.get<std::string>());
+      if (!designConfig) return SendError(response, 400, "\"design\" is one of the starting designs: dark, light, colour");
+    }
     const Outcome outcome = platform_.Run([&]() -> Outcome {
       if (std::optional<Outcome> refused = UnsavedInTheWay(session_, "the new one")) return *refused;
       std::string error;
       const std::optional<std::string> discs = NewDiscsFolder(&error);
       if (!discs) return {422, {{"error", error}}};
       const fs::path folder = fs::path(*discs) / name.get<std::string>();
-      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
+      if (const std::optional<check::Phrase> refusal = NewDisc(folder, designConfig.value_or(""))) {
+        return {422, {{"error", TextOf(*refusal, chinese_)}}};
+      }
+      if (designConfig) {
+        if (const std::optional<check::Phrase> refusal = MakeStartingTargets(folder)) return {422, {{"error", TextOf(*refusal, chinese_)}}};
+      }
       std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder.string(), &error);
+      // The design's pictures are drawn and saved before the page sees it, so it opens whole.
+      if (opened != nullptr && designConfig) {
+        if (const std::optional<Refusal> refusal = opened->DrawAndSave()) error = refusal->message, opened.reset();
+      }
       if (opened == nullptr) {
         // Made but not opened: the author can still open it on its own.
         return {500, {{"error", "made " + folder.string() + " but cannot open it (" + error +

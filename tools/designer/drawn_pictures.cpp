@@ -1,0 +1,262 @@
+#include "drawn_pictures.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "check_context.h"
+#include "drawing/background_drawing.h"
+#include "drawing/button_drawing.h"
+#include "drawing/recipe.h"
+#include "file_writing.h"
+#include "gdi/dib_decoder.h"
+#include "kernel/path_mapping.h"
+#include "text_codec.h"
+
+namespace tallix::designer {
+namespace {
+
+namespace fs = std::filesystem;
+using drawing::Raster;
+
+// The disc's picture folder as Config.ini names it; the launcher finds it under any case.
+constexpr char kPictureFolder[] = "Pic";
+
+// FNV-1a, 64 bits: the same on every build, and plenty to tell a menu's pictures apart.
+std::uint64_t Fnv(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string Hex(std::uint64_t value, int digits) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string text(static_cast<size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kHex[value & 15];
+  return text;
+}
+
+// The launcher's reading of a coordinate: blanks, a sign, the digits up to the first other byte.
+int LauncherNumber(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  return static_cast<int>(std::strtol(text->c_str(), nullptr, 10));
+}
+
+std::string Get(const ConfigDocument& document, const std::string& section, const char* key) {
+  return document.Get(section, key).value_or("");
+}
+
+std::string RasterKey(const Raster& raster) {
+  std::string bytes;
+  bytes.reserve(raster.pixels.size() * 3);
+  for (const drawing::Colour& c : raster.pixels) {
+    bytes += static_cast<char>(c.r);
+    bytes += static_cast<char>(c.g);
+    bytes += static_cast<char>(c.b);
+  }
+  return Hex(Fnv(bytes), 16) + std::to_string(raster.width) + "x" + std::to_string(raster.height);
+}
+
+// The keys an item's recipe and pictures live in.
+struct RecipeKeys {
+  const char* words;
+  const char* symbol;  // the exit button's alternative to words
+  const char* style;
+  const char* colours;
+  const char* normal;
+  const char* hover;
+  const char* x;
+  const char* y;
+};
+
+RecipeKeys KeysOf(const ItemRef& item) {
+  if (item.kind == ItemRef::Kind::kExit) {
+    return {check::kDesignerExitWords, check::kDesignerExitSymbol, check::kDesignerExitStyle, check::kDesignerExitColours,
+            check::kExitNormal,        check::kExitHover,          check::kExitX,              check::kExitY};
+  }
+  return {check::kDesignerWords, nullptr,       check::kDesignerStyle, check::kDesignerColours,
+          check::kNormal,        check::kHover, check::kButtonX,       check::kButtonY};
+}
+
+}  // namespace
+
+DrawnPictures::DrawnPictures(std::string discNative, std::string discWindows, std::vector<std::string> fontFolders)
+    : discNative_(std::move(discNative)), discWindows_(std::move(discWindows)), fontFolders_(std::move(fontFolders)) {}
+
+DrawnPictures::~DrawnPictures() = default;
+
+std::vector<const char*> RecipeKeysOf(const ItemRef& item) {
+  switch (item.kind) {
+    case ItemRef::Kind::kMain: return {check::kDesignerBackground, check::kDesignerTitle, check::kDesignerSubtitle};
+    case ItemRef::Kind::kExit:
+      return {check::kDesignerExitWords, check::kDesignerExitSymbol, check::kDesignerExitStyle, check::kDesignerExitColours};
+    case ItemRef::Kind::kButton: break;
+  }
+  return {check::kDesignerWords, check::kDesignerStyle, check::kDesignerColours};
+}
+
+bool DrawnPictures::HasRecipe(const ConfigDocument& document, const ItemRef& item) {
+  const std::string section = item.Section();
+  // The words may be empty (a shape alone); the style is what every recipe has.
+  switch (item.kind) {
+    case ItemRef::Kind::kMain: return !Get(document, section, check::kDesignerBackground).empty();
+    case ItemRef::Kind::kExit: return !Get(document, section, check::kDesignerExitStyle).empty();
+    case ItemRef::Kind::kButton: break;
+  }
+  return !Get(document, section, check::kDesignerStyle).empty();
+}
+
+void DrawnPictures::Forget(ConfigDocument& document, const ItemRef& item) {
+  if (!HasRecipe(document, item)) return;
+  for (const char* key : RecipeKeysOf(item)) {
+    if (document.Get(item.Section(), key)) document.Set(item.Section(), key, "");
+  }
+}
+
+void DrawnPictures::AddNote(const ItemRef& item, std::string en, std::string zh) {
+  notes_.push_back({item, check::Finding{check::Severity::kWarning, 0, "designer-drawing", {std::move(en), std::move(zh)}}});
+}
+
+const drawing::FontLibrary* DrawnPictures::Fonts(const ItemRef& item) {
+  if (!fontsTried_) {
+    fontsTried_ = true;
+    fonts_ = drawing::FontLibrary::Open(fontFolders_, &fontError_);
+  }
+  if (fonts_ == nullptr) {
+    AddNote(item, "the designer cannot draw this item's pictures: " + fontError_, "设计器无法绘制此项的图片：" + fontError_);
+  }
+  return fonts_.get();
+}
+
+bool DrawnPictures::WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes) {
+  const fs::path folder = fs::path(discNative_) / kPictureFolder;
+  std::error_code error;
+  const fs::path path = folder / name;
+  if (fs::exists(path, error)) return true;
+  fs::create_directories(folder, error);
+  // Whole or not at all, and never over a file that appeared meanwhile: written aside, then
+  // linked in under its name.
+  TemporaryFile temporary((folder / (std::string(kDesignerTemporaryPrefix) + "XXXXXX")).string());
+  if (temporary.file().get() < 0 || !WriteAll(temporary.file().get(), bytes) || !SyncToDisk(temporary.path(), &error) ||
+      (::link(temporary.path().c_str(), path.c_str()) != 0 && errno != EEXIST)) {
+    const std::string why = error ? error.message() : std::strerror(errno);
+    AddNote(item, "the picture " + name + " could not be written: " + why, "无法写入图片 " + name + "：" + why);
+    return false;
+  }
+  return true;
+}
+
+const Raster* DrawnPictures::Background(const ConfigDocument& document) {
+  if (drawnBackground_) return &*drawnBackground_;
+  const std::string value = Get(document, check::kMainSet, check::kBackground);
+  if (value.empty()) return nullptr;
+  const std::string native = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(value));
+  std::error_code error;
+  const auto size = fs::file_size(native, error);
+  const auto time = error ? fs::file_time_type() : fs::last_write_time(native, error);
+  if (error) return nullptr;
+  const std::string key = native + "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
+  if (key == backgroundKey_) return background_ ? &*background_ : nullptr;
+  backgroundKey_ = key;
+  background_.reset();
+  std::ifstream in(native, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<win32::DecodedImage> image =
+      win32::DecodeBmpFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (!image) return nullptr;
+  Raster raster(image->width, image->height, {});
+  for (size_t i = 0; i < raster.pixels.size(); ++i) {
+    const std::uint32_t p = image->pixels[i];
+    raster.pixels[i] = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+  }
+  background_ = std::move(raster);
+  return &*background_;
+}
+
+std::optional<DrawnPictures::Drawn> DrawnPictures::DrawItem(const ConfigDocument& document, const ItemRef& item,
+                                                             const Raster* background) {
+  const std::string section = item.Section();
+  const RecipeKeys keys = KeysOf(item);
+  const std::string words = Get(document, section, keys.words);
+  const std::string symbolName = keys.symbol != nullptr ? Get(document, section, keys.symbol) : "";
+  const std::string style = Get(document, section, keys.style), colours = Get(document, section, keys.colours);
+  const int x = LauncherNumber(document.Get(section, keys.x)), y = LauncherNumber(document.Get(section, keys.y));
+  const std::string key = item.Name() + "\n" + words + "\n" + symbolName + "\n" + style + "\n" + colours + "\n" +
+                          std::to_string(x) + "," + std::to_string(y) + "\n" + (background ? RasterKey(*background) : "");
+  if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
+
+  drawing::ButtonStyle parsed;
+  std::string error;
+  if (!drawing::ParseButtonStyle(style, colours, parsed, &error)) {
+    AddNote(item, "the designer cannot read the style of this item's pictures (" + error + "); they are left as they are",
+         "设计器无法读取此项图片的样式（" + error + "），图片保持不变");
+    return std::nullopt;
+  }
+  const drawing::FontLibrary* fonts = Fonts(item);
+  if (fonts == nullptr) return std::nullopt;
+  const drawing::Placement placement{background, x, y};
+  const std::optional<drawing::ExitSymbol> symbol = drawing::ParseExitSymbol(symbolName);
+  const drawing::DrawnButton drawn = symbol ? drawing::DrawExitSymbol(*fonts, *symbol, parsed, placement)
+                                            : drawing::DrawTextButton(*fonts, drawing::SplitLines(words), parsed, placement);
+  Drawn result;
+  result.normal = drawing::EncodeBmp24(drawn.normal);
+  result.hover = drawing::EncodeBmp24(drawn.hover);
+  const std::string tag = Hex(Fnv(result.hover, Fnv(result.normal)), 12);
+  const std::string stem = item.kind == ItemRef::Kind::kExit ? "exit-" : "words-";
+  result.normalName = stem + tag + "-1.bmp";
+  result.hoverName = stem + tag + "-2.bmp";
+  if (cache_.size() > 4096) cache_.clear();
+  cache_.emplace(key, result);
+  return result;
+}
+
+bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
+  notes_.clear();
+  bool changed = false;
+  auto set = [&](const std::string& section, const char* key, const std::string& value) {
+    if (document.Get(section, key) == value) return;
+    if (!document.Set(section, key, value)) changed = true;
+  };
+
+  drawnBackground_.reset();
+  const ItemRef main{ItemRef::Kind::kMain, 0};
+  if (HasRecipe(document, main)) {
+    drawing::BackgroundStyle style;
+    std::string error;
+    if (!drawing::ParseBackground(Get(document, check::kMainSet, check::kDesignerBackground), style, &error)) {
+      AddNote(main, "the designer cannot read the background's recipe (" + error + ")", "设计器无法读取背景的配方（" + error + "）");
+    } else if (const drawing::FontLibrary* fonts = Fonts(main)) {
+      Raster raster = drawing::DrawBackground(*fonts, style, Get(document, check::kMainSet, check::kDesignerTitle),
+                                              Get(document, check::kMainSet, check::kDesignerSubtitle));
+      const std::string bytes = drawing::EncodeBmp24(raster);
+      const std::string name = "background-" + Hex(Fnv(bytes), 12) + ".bmp";
+      if (WriteMissing(main, name, bytes)) set(check::kMainSet, check::kBackground, std::string(kPictureFolder) + "\\" + name);
+      drawnBackground_ = std::move(raster);
+    }
+  }
+  const Raster* background = Background(document);
+
+  std::vector<ItemRef> items{{ItemRef::Kind::kExit, 0}};
+  for (int n = 1; n <= buttonCount; ++n) items.push_back({ItemRef::Kind::kButton, n});
+  for (const ItemRef& item : items) {
+    if (!HasRecipe(document, item)) continue;
+    const std::optional<Drawn> drawn = DrawItem(document, item, background);
+    if (!drawn) continue;
+    if (!WriteMissing(item, drawn->normalName, drawn->normal) || !WriteMissing(item, drawn->hoverName, drawn->hover)) continue;
+    const RecipeKeys keys = KeysOf(item);
+    set(item.Section(), keys.normal, std::string(kPictureFolder) + "\\" + drawn->normalName);
+    set(item.Section(), keys.hover, std::string(kPictureFolder) + "\\" + drawn->hoverName);
+  }
+  return changed;
+}
+
+}  // namespace tallix::designer

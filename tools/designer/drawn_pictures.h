@@ -1,0 +1,83 @@
+// The pictures the designer draws for a disc, kept in step with the document: every item whose
+// section holds a recipe (a text button, a drawn exit button, a drawn background) names the
+// pictures its recipe, its place and the background under it give. A picture's file name is made
+// from its own bytes ("Pic\words-3f2a9c01d4e5-1.bmp"), so a drawn file never changes once
+// written: every version of the document, undone, redone or restored from the journal, names
+// files that are still as it drew them, and a file of the author's is never written over. A file
+// is written only when it is missing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config_document.h"
+#include "design_change.h"
+#include "disc_image.h"
+#include "drawing/font_library.h"
+#include "drawing/raster.h"
+#include "finding.h"
+
+namespace tallix::designer {
+
+class DrawnPictures {
+ public:
+  // `disc`: its native folder and its Windows path with a trailing backslash; `fontFolders`: where
+  // the fonts are looked for, in order.
+  DrawnPictures(std::string discNative, std::string discWindows, std::vector<std::string> fontFolders);
+  ~DrawnPictures();
+
+  // Draws what the document's recipes ask for, writes the files that are missing and names them
+  // in `document`'s keys; true when a key changed. `buttonCount`: ButtonNum as the launcher
+  // reads it. What went wrong (no fonts, a recipe not understood, a file not written) is kept
+  // for notes().
+  bool Update(ConfigDocument& document, int buttonCount);
+
+  // What the author should know of the last Update: each with its item.
+  struct Note {
+    ItemRef item;
+    check::Finding finding;
+  };
+  const std::vector<Note>& notes() const { return notes_; }
+
+  // Whether the item's section holds a recipe the designer draws from.
+  static bool HasRecipe(const ConfigDocument& document, const ItemRef& item);
+  // Empties the item's recipe, so that its pictures are the author's from now on (a picture
+  // chosen for a text button makes it a picture button).
+  static void Forget(ConfigDocument& document, const ItemRef& item);
+
+ private:
+  struct Drawn {
+    std::string normalName, hoverName;  // file names in the picture folder
+    std::string normal, hover;          // their bytes
+  };
+  const drawing::FontLibrary* Fonts(const ItemRef& item);
+  // The background under the buttons: drawn, or read from the disc's file (kept while the file
+  // stays as it was).
+  const drawing::Raster* Background(const ConfigDocument& document);
+  std::optional<Drawn> DrawItem(const ConfigDocument& document, const ItemRef& item, const drawing::Raster* background);
+  // Writes the file unless it is there already; false (with a note) when it could not be.
+  bool WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes);
+  void AddNote(const ItemRef& item, std::string en, std::string zh);
+
+  std::string discNative_;
+  std::string discWindows_;
+  std::vector<std::string> fontFolders_;
+  std::unique_ptr<drawing::FontLibrary> fonts_;
+  std::string fontError_;
+  bool fontsTried_ = false;
+
+  std::optional<drawing::Raster> drawnBackground_;
+  std::string backgroundKey_;  // what the background raster was made from
+  std::optional<drawing::Raster> background_;
+  // The last drawing of each recipe, by everything that went into it.
+  std::map<std::string, Drawn> cache_;
+  std::vector<Note> notes_;
+};
+
+// The keys of the item's section that hold its recipe.
+std::vector<const char*> RecipeKeysOf(const ItemRef& item);
+
+}  // namespace tallix::designer
