@@ -57,6 +57,51 @@ bool StyleOf(const json& body, drawing::ButtonStyle& style, std::string* error) 
 
 }  // namespace
 
+json RecipeJson(const ConfigDocument& document, const ItemRef& item) {
+  if (!DrawnPictures::HasRecipe(document, item)) return nullptr;
+  const std::string section = item.Section();
+  auto get = [&](const char* key) { return document.Get(section, key).value_or(""); };
+  std::string error;
+  if (item.kind == ItemRef::Kind::kMain) {
+    drawing::BackgroundStyle style;
+    if (!drawing::ParseBackground(get(check::kDesignerBackground), style, &error)) return nullptr;
+    const char* fills[] = {"plain", "down", "right", "diagonal"};
+    return {{"width", style.width},
+            {"height", style.height},
+            {"fill", fills[static_cast<int>(style.gradient)]},
+            {"from", drawing::FormatColour(style.from)},
+            {"to", drawing::FormatColour(style.to)},
+            {"titles", drawing::FormatColour(style.titles)},
+            {"title", get(check::kDesignerTitle)},
+            {"subtitle", get(check::kDesignerSubtitle)}};
+  }
+  const bool exit = item.kind == ItemRef::Kind::kExit;
+  drawing::ButtonStyle style;
+  if (!drawing::ParseButtonStyle(get(exit ? check::kDesignerExitStyle : check::kDesignerStyle),
+                                 get(exit ? check::kDesignerExitColours : check::kDesignerColours), style, &error)) {
+    return nullptr;
+  }
+  std::string words;
+  for (const std::string& line : drawing::SplitLines(get(exit ? check::kDesignerExitWords : check::kDesignerWords))) {
+    words += (words.empty() ? "" : "\n") + line;
+  }
+  const char* shapes[] = {"rounded", "pill", "rectangle", "plain"};
+  return {{"words", words},
+          {"symbol", exit ? get(check::kDesignerExitSymbol) : ""},
+          {"shape", shapes[static_cast<int>(style.shape)]},
+          {"font", drawing::FontName(style.font)},
+          {"text", style.font.pixels},
+          {"width", style.width},
+          {"height", style.height},
+          {"edge", style.edgeWidth},
+          {"face", drawing::FormatColour(style.normal.face)},
+          {"wordsColour", drawing::FormatColour(style.normal.words)},
+          {"edgeColour", drawing::FormatColour(style.normal.edge)},
+          {"hoverFace", drawing::FormatColour(style.hover.face)},
+          {"hoverWords", drawing::FormatColour(style.hover.words)},
+          {"hoverEdge", drawing::FormatColour(style.hover.edge)}};
+}
+
 DrawingRoutes::DrawingRoutes(PlatformThread& platform, std::unique_ptr<DesignSession>& session, bool chinese)
     : platform_(platform), session_(session), chinese_(chinese) {}
 

@@ -5,6 +5,11 @@
 
 #include <memory>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "config_document.h"
+#include "design_change.h"
+
 namespace httplib {
 class Server;
 }
@@ -13,6 +18,10 @@ namespace tallix::designer {
 
 class DesignSession;
 class PlatformThread;
+
+// The item's recipe as the page edits it (the choices it posts back), or null for an item
+// without one.
+nlohmann::json RecipeJson(const ConfigDocument& document, const ItemRef& item);
 
 class DrawingRoutes {
  public:

@@ -25,6 +25,7 @@ export class Design extends EventTarget {
     this.itemsWithFindings = new Set();
     this.selection = 'main';
     this.showHover = false;
+    this.showPressed = false;
     this.fieldErrors = new Map();
     // Where a moved item is shown before the server has answered for it: a drag follows the
     // pointer even though only one change is in flight at a time.
@@ -88,6 +89,13 @@ export class Design extends EventTarget {
 
   setShowHover(on) {
     this.showHover = on;
+    this.emit('hover');
+  }
+
+  // The selected button held down, as the launcher draws it pressed: its hover picture two
+  // pixels lower.
+  setShowPressed(on) {
+    this.showPressed = on;
     this.emit('hover');
   }
 
@@ -162,6 +170,12 @@ export class Design extends EventTarget {
   // it lands after the edits made before it.
   importPicture(item, field, file) {
     return this.enqueue({ kind: 'import', body: { item, field }, file });
+  }
+
+  // A picture drawn by the designer (a text button, a background): `send` posts the recipe and
+  // answers with the state; in the queue like any change.
+  draw(send) {
+    return this.enqueue({ kind: 'drawn', send, body: {} });
   }
 
   undo() {
@@ -257,6 +271,10 @@ export class Design extends EventTarget {
       this.fieldErrors.delete(fieldKey(item, field));
       this.take(await api.state(), 'import');
       this.emit('imported', { item, field });
+      return true;
+    }
+    if (entry.kind === 'drawn') {
+      this.take(await entry.send(), 'drawn');
       return true;
     }
     if (entry.kind === 'save') {

@@ -51,7 +51,7 @@ export function installNewDisc(design) {
       return;
     }
     try {
-      const made = await api.newDisc(name.value.trim());
+      const made = await api.newDisc(name.value.trim(), $('new-disc-design').value || null);
       // The designer now serves the new disc: the page starts again on it, its history empty.
       say($('new-disc-done'), `Made ${made.folder}. Opening it…`);
       window.location.reload();

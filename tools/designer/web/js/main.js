@@ -1,6 +1,7 @@
 // Starts the page: the model, its views, the toolbar and the keys.
 
 import { api } from './api.js';
+import { installBackground } from './background.js';
 import { Design } from './design.js';
 import { installImage, installNewDisc } from './disc.js';
 import { Face } from './face.js';
@@ -9,6 +10,7 @@ import { translatePage } from './i18n.js';
 import { ItemList } from './items.js';
 import { installKeys } from './keyboard.js';
 import { Panel } from './panel.js';
+import { installTextButton } from './text_button.js';
 import { showWelcome } from './welcome.js';
 
 const $ = (id) => document.getElementById(id);
@@ -22,6 +24,8 @@ new ItemList(design, $('items'));
 new FindingList(design, $('findings'), $('findings-count'));
 installNewDisc(design);
 installImage(design);
+installTextButton(design);
+installBackground(design);
 
 // ---- messages ---------------------------------------------------------------------------------
 
@@ -150,6 +154,7 @@ $('try').addEventListener('click', async () => {
   }
 });
 $('hover-toggle').addEventListener('change', () => design.setShowHover($('hover-toggle').checked));
+$('pressed-toggle').addEventListener('change', () => design.setShowPressed($('pressed-toggle').checked));
 
 function renderChrome() {
   const state = design.state;
