@@ -17,8 +17,10 @@ namespace {
 const char* const kMainSetKeys[] = {kButtonNum, kBackground, kExitNormal, kExitHover, kExitX, kExitY, kTooltip};
 const char* const kButtonKeys[] = {kTooltip, kTarget, kNormal, kHover, kButtonX, kButtonY};
 const char* const kDesignerMainSetKeys[] = {kDesignerExitWords, kDesignerExitSymbol, kDesignerExitStyle, kDesignerExitColours,
-                                            kDesignerBackground, kDesignerTitle, kDesignerSubtitle};
-const char* const kDesignerButtonKeys[] = {kDesignerWords, kDesignerStyle, kDesignerColours, kDesignerPicture};
+                                            kDesignerExitPicture, kDesignerExitHoverPicture, kDesignerBackground,
+                                            kDesignerTitle, kDesignerSubtitle};
+const char* const kDesignerButtonKeys[] = {kDesignerWords, kDesignerStyle, kDesignerColours, kDesignerPicture,
+                                           kDesignerHoverPicture};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -407,6 +407,7 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
       // A picture of the author's chosen for a drawn item: it is a picture item from now on.
       if (!refusal && (change.field == "normal" || change.field == "hover" || change.field == "background")) {
         DrawnPictures::Forget(document, change.item);
+        DrawnPictures::ForgetOriginal(document, change.item, change.field);
       }
       break;
     case Op::kMove:
@@ -449,6 +450,24 @@ std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
     if (std::optional<EditRefusal> refusal = document.Set(target.Section(), key, value)) {
       return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words"};
     }
+  }
+  Redraw(document);
+  Commit(std::move(document), {});
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::ComposeOriginal(const ItemRef& item, const std::string& field,
+                                                      const std::string& originalValue) {
+  if (pendingJournal_) return JournalPending();
+  EnsureShown();
+  const char* key = DrawnPictures::OriginalKey(item, field);
+  if (key == nullptr || (item.kind == ItemRef::Kind::kButton && item.number > buttonCount())) {
+    return Refuse(Refusal::Kind::kBadRequest, "only a button's pictures are composed over the background");
+  }
+  ConfigDocument document = history_[at_].document;
+  DrawnPictures::Forget(document, item);
+  if (std::optional<EditRefusal> refusal = document.Set(item.Section(), key, originalValue)) {
+    return Refusal{Refusal::Kind::kUnacceptable, refusal->message, item.Name(), field};
   }
   Redraw(document);
   Commit(std::move(document), {});

@@ -74,6 +74,10 @@ class DesignSession {
   // draws its pictures, as one step of the history; `add`: on a new button, the last.
   std::optional<Refusal> SetRecipe(const ItemRef& item, bool add,
                                    const std::vector<std::pair<std::string, std::string>>& utf8Keys);
+  // Makes a picture field ("normal" or "hover") of a button or the exit button the composition
+  // of an original kept beside the disc (`originalValue`, disc-relative) over the background
+  // under it, as one step; the item's words and style, if it had them, are dropped.
+  std::optional<Refusal> ComposeOriginal(const ItemRef& item, const std::string& field, const std::string& originalValue);
   // Draws the pictures a disc just made from a starting design asks for, and saves it: the new
   // disc opens whole, with nothing to undo.
   std::optional<Refusal> DrawAndSave();

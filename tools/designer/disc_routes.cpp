@@ -32,6 +32,8 @@ using httplib::Response;
 using nlohmann::json;
 
 constexpr std::string_view kImportPath = "/api/import";
+// Where the originals of composed pictures are kept: a folder of the disc that no launcher reads.
+constexpr char kOriginalsFolder[] = "Designer";
 
 // A route's answer, made on the platform thread and sent from the server's.
 struct Outcome {
@@ -147,6 +149,25 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       session_->EnsureShown();
       if (item->kind == ItemRef::Kind::kButton && item->number > session_->buttonCount()) {
         return {400, {{"error", "there is no " + item->Name()}}};
+      }
+      // A button's picture with soft edges is kept as it came and composed over the background
+      // under the button, again whenever it moves: no pale fringe, and nothing to warn of.
+      if (item->kind != ItemRef::Kind::kMain) {
+        const PictureImport probe = ImportPicture(request.body);
+        if (probe.picture && probe.picture->partlyTransparentPixels > 0) {
+          const fs::path originals = fs::path(session_->disc().native()) / kOriginalsFolder;
+          const SavedPicture kept = SaveOriginal(originals, uploadedName, request.body);
+          if (kept.fileName.empty()) return {422, {{"error", kept.refusal}, {"item", itemName}, {"field", field}}};
+          const std::string original = std::string(kOriginalsFolder) + "\\" + kept.fileName;
+          if (const std::optional<Refusal> refusal = session_->ComposeOriginal(*item, field, original)) {
+            std::error_code ignored;
+            fs::remove(originals / kept.fileName, ignored);
+            return {refusal->kind == Refusal::Kind::kUnacceptable ? 422 : 400,
+                    {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+          }
+          const FieldKey key = *FindField(*item, field);
+          return {200, {{"value", session_->document().Get(item->Section(), key.key).value_or("")}, {"original", original}}};
+        }
       }
       const std::string folderName = PictureFolderName(session_->disc().native());
       const fs::path folder = fs::path(session_->disc().native()) / folderName;

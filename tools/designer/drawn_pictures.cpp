@@ -18,6 +18,7 @@
 #include "file_writing.h"
 #include "gdi/dib_decoder.h"
 #include "kernel/path_mapping.h"
+#include "picture_import.h"
 #include "text_codec.h"
 
 namespace tallix::designer {
@@ -120,6 +121,66 @@ void DrawnPictures::Forget(ConfigDocument& document, const ItemRef& item) {
   for (const char* key : RecipeKeysOf(item)) {
     if (document.Get(item.Section(), key)) document.Set(item.Section(), key, "");
   }
+}
+
+const char* DrawnPictures::OriginalKey(const ItemRef& item, const std::string& field) {
+  const bool hover = field == "hover";
+  if (!hover && field != "normal") return nullptr;
+  switch (item.kind) {
+    case ItemRef::Kind::kMain: return nullptr;
+    case ItemRef::Kind::kExit: return hover ? check::kDesignerExitHoverPicture : check::kDesignerExitPicture;
+    case ItemRef::Kind::kButton: break;
+  }
+  return hover ? check::kDesignerHoverPicture : check::kDesignerPicture;
+}
+
+void DrawnPictures::ForgetOriginal(ConfigDocument& document, const ItemRef& item, const std::string& field) {
+  const char* key = OriginalKey(item, field);
+  if (key != nullptr && !Get(document, item.Section(), key).empty()) document.Set(item.Section(), key, "");
+}
+
+std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const ConfigDocument& document, const ItemRef& item,
+                                                                          const std::string& original,
+                                                                          const Raster* background) {
+  const std::string section = item.Section();
+  const RecipeKeys keys = KeysOf(item);
+  const int x = LauncherNumber(document.Get(section, keys.x)), y = LauncherNumber(document.Get(section, keys.y));
+  const std::string native = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(original));
+  std::error_code error;
+  const auto size = fs::file_size(native, error);
+  const auto time = error ? fs::file_time_type() : fs::last_write_time(native, error);
+  if (error) {
+    AddNote(item, "the original picture " + original + " is gone, so the designer cannot compose this button's picture again",
+            "原图 " + original + " 已不存在，设计器无法重新合成此按钮的图片");
+    return std::nullopt;
+  }
+  const std::string key = native + "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count()) + "|" +
+                          std::to_string(x) + "," + std::to_string(y) + "|" + (background ? RasterKey(*background) : "");
+  if (const auto found = composed_.find(key); found != composed_.end()) return found->second;
+  std::ifstream in(native, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string refusal;
+  const std::optional<PicturePixels> pixels = DecodePicturePixels(bytes, &refusal);
+  if (!pixels) {
+    AddNote(item, "the original picture " + original + " cannot be read: " + refusal, "无法读取原图 " + original + "：" + refusal);
+    return std::nullopt;
+  }
+  // Each pixel over the background's own pixel under it, as the launcher will show it: fully
+  // transparent ones become the see-through white, the soft edge mixes with the face.
+  const drawing::Placement placement{background, x, y};
+  Raster picture(pixels->width, pixels->height, drawing::kSeeThrough);
+  for (int py = 0; py < picture.height; ++py) {
+    for (int px = 0; px < picture.width; ++px) {
+      const std::uint8_t* p = &pixels->rgba[(static_cast<size_t>(py) * static_cast<size_t>(picture.width) + static_cast<size_t>(px)) * 4];
+      if (p[3] == 0) continue;
+      const drawing::Colour c = drawing::Blend(drawing::Under(placement, px, py, {0, 0, 0}), {p[0], p[1], p[2]}, p[3]);
+      picture.at(px, py) = c == drawing::kSeeThrough ? drawing::kVisibleWhite : c;
+    }
+  }
+  std::string bmp = drawing::EncodeBmp24(picture);
+  std::string name = "picture-" + Hex(Fnv(bmp), 12) + ".bmp";
+  if (composed_.size() > 4096) composed_.clear();
+  return composed_.emplace(key, std::make_pair(std::move(name), std::move(bmp))).first->second;
 }
 
 void DrawnPictures::AddNote(const ItemRef& item, std::string en, std::string zh) {
@@ -255,6 +316,18 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
     const RecipeKeys keys = KeysOf(item);
     set(item.Section(), keys.normal, std::string(kPictureFolder) + "\\" + drawn->normalName);
     set(item.Section(), keys.hover, std::string(kPictureFolder) + "\\" + drawn->hoverName);
+  }
+  // Imported originals with soft edges, composed over the background under their place.
+  for (const ItemRef& item : items) {
+    for (const char* field : {"normal", "hover"}) {
+      const std::string original = Get(document, item.Section(), OriginalKey(item, field));
+      if (original.empty()) continue;
+      const auto composed = Compose(document, item, original, background);
+      if (!composed || !WriteMissing(item, composed->first, composed->second)) continue;
+      const RecipeKeys keys = KeysOf(item);
+      set(item.Section(), std::string(field) == "hover" ? keys.hover : keys.normal,
+          std::string(kPictureFolder) + "\\" + composed->first);
+    }
   }
   return changed;
 }

@@ -47,6 +47,11 @@ class DrawnPictures {
   // Empties the item's recipe, so that its pictures are the author's from now on (a picture
   // chosen for a text button makes it a picture button).
   static void Forget(ConfigDocument& document, const ItemRef& item);
+  // Empties the original a picture field is composed from ("normal" or "hover").
+  static void ForgetOriginal(ConfigDocument& document, const ItemRef& item, const std::string& field);
+  // The key naming the original a picture field of the item is composed from: an imported
+  // picture with soft edges, kept as it came; null for the background.
+  static const char* OriginalKey(const ItemRef& item, const std::string& field);
 
  private:
   struct Drawn {
@@ -58,6 +63,9 @@ class DrawnPictures {
   // stays as it was).
   const drawing::Raster* Background(const ConfigDocument& document);
   std::optional<Drawn> DrawItem(const ConfigDocument& document, const ItemRef& item, const drawing::Raster* background);
+  // The original composed over the background under the item's place: its name and bytes.
+  std::optional<std::pair<std::string, std::string>> Compose(const ConfigDocument& document, const ItemRef& item,
+                                                             const std::string& original, const drawing::Raster* background);
   // Writes the file unless it is there already; false (with a note) when it could not be.
   bool WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes);
   void AddNote(const ItemRef& item, std::string en, std::string zh);
@@ -74,6 +82,7 @@ class DrawnPictures {
   std::optional<drawing::Raster> background_;
   // The last drawing of each recipe, by everything that went into it.
   std::map<std::string, Drawn> cache_;
+  std::map<std::string, std::pair<std::string, std::string>> composed_;
   std::vector<Note> notes_;
 };
 

@@ -2,13 +2,17 @@
 // text buttons whose recipe lives in their own section (saved, reopened, renumbered, undone) and
 // whose pictures follow their place, and the refusals of what cannot be drawn.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "designer_test_disc.h"
+#include "gdi/dib_decoder.h"
 
 namespace tallix::designer::testing {
 namespace {
@@ -121,6 +125,87 @@ TEST(DrawingRoutes, ARecipeSurvivesSaveReopenRenumberingAndUndoWithTheRestOfTheF
   const Answer chosen = fixture.Change(Set("button3", "normal", "pic\\b2n.bmp"));
   ASSERT_EQ(chosen.status, 200) << chosen.body;
   EXPECT_EQ(Button(fixture.Change(Move("button3", 9, 150)).body, 3)["normal"], "pic\\b2n.bmp");
+}
+
+// A PNG of a yellow disc whose edge fades out over `fade` pixels: alpha from 255 inside to 0.
+std::string SoftDiscPng(int size, int fade, std::vector<std::uint8_t>* rgba) {
+  rgba->assign(static_cast<size_t>(size * size * 4), 0);
+  const int middle = size * 8;  // in 1/16 pixel
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int dx = x * 16 + 8 - middle, dy = y * 16 + 8 - middle;
+      int d = 0;
+      while ((d + 1) * (d + 1) <= dx * dx + dy * dy) ++d;  // whole sixteenths from the middle
+      const int inside = (middle - d) * 255 / (fade * 16);
+      std::uint8_t* p = &(*rgba)[static_cast<size_t>((y * size + x) * 4)];
+      p[0] = 255, p[1] = 200, p[2] = 0, p[3] = static_cast<std::uint8_t>(std::clamp(inside, 0, 255));
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(size);
+  image.height = static_cast<png_uint_32>(size);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t bytes = 0;
+  png_image_write_to_memory(&image, nullptr, &bytes, 0, rgba->data(), 0, nullptr);
+  std::string png(bytes, '\0');
+  EXPECT_NE(png_image_write_to_memory(&image, png.data(), &bytes, 0, rgba->data(), 0, nullptr), 0);
+  png.resize(bytes);
+  return png;
+}
+
+// A soft-edged picture imported for a button on a dark background is composed over the
+// background under the button, before and after a move: every edge pixel is the background
+// mixed with the picture at its own alpha, none near white, and nothing is warned of.
+TEST(DrawingRoutes, ASoftEdgedImportIsComposedOverTheBackgroundUnderIt) {
+  DesignerOnTestDisc fixture;
+  const std::uint8_t dark[3] = {0x10, 0x18, 0x20};
+  ASSERT_EQ(PostJson(fixture, "/api/background", {{"width", 360}, {"height", 240}, {"fill", "plain"}, {"from", "#101820"}}).status,
+            200);
+  std::vector<std::uint8_t> rgba;
+  const int size = 24;
+  const std::string png = SoftDiscPng(size, 4, &rgba);
+  const Answer imported = AnswerOf(fixture.page->Post("/api/import?item=button1&field=normal&name=Soft%20Logo.png", png,
+                                                      "application/octet-stream"));
+  ASSERT_EQ(imported.status, 200) << imported.body;
+  EXPECT_EQ(imported.body["original"], "Designer\\soft_logo.png");
+  EXPECT_TRUE(fs::exists(fs::path(fixture.disc.root()) / "Designer" / "soft_logo.png"));
+
+  auto expectComposed = [&](const std::string& value, const char* when) {
+    SCOPED_TRACE(when);
+    const std::string bmp = ReadFile(PictureFile(fixture.disc.root(), value));
+    const auto picture = win32::DecodeBmpFile(reinterpret_cast<const std::uint8_t*>(bmp.data()), bmp.size());
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->width, size);
+    int soft = 0;
+    for (int i = 0; i < size * size; ++i) {
+      const std::uint32_t p = picture->pixels[static_cast<size_t>(i)];
+      const int r = static_cast<int>(p >> 16) & 0xFF, g = static_cast<int>(p >> 8) & 0xFF, b = static_cast<int>(p) & 0xFF;
+      const std::uint8_t* source = &rgba[static_cast<size_t>(i) * 4];
+      if (source[3] == 0) {
+        ASSERT_EQ(p, 0xFFFFFFu) << "pixel " << i;
+        continue;
+      }
+      ASSERT_FALSE(r >= 252 && g >= 252 && b >= 252) << "pixel " << i << " is near white";
+      if (source[3] == 255) continue;
+      ++soft;
+      auto mix = [&](int under, int over) { return (under * (255 - source[3]) + over * source[3] + 127) / 255; };
+      ASSERT_EQ(std::vector<int>({r, g, b}),
+                std::vector<int>({mix(dark[0], source[0]), mix(dark[1], source[1]), mix(dark[2], source[2])}))
+          << "pixel " << i;
+    }
+    EXPECT_GT(soft, 20);
+  };
+  const json state = fixture.State().body;
+  const std::string before = Button(state, 1)["normal"];
+  expectComposed(before, "imported");
+  const Answer moved = fixture.Change(Move("button1", 120, 150));
+  ASSERT_EQ(moved.status, 200) << moved.body;
+  expectComposed(Button(moved.body, 1)["normal"], "moved");
+  for (const json& finding : moved.body["findings"]) {
+    EXPECT_NE(finding["code"], "pale-fringe") << finding;
+    EXPECT_NE(finding["code"], "picture-pale-fringe") << finding;
+  }
 }
 
 TEST(DrawingRoutes, WhatCannotBeDrawnIsRefusedAndChangesNothing) {

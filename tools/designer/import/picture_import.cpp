@@ -86,6 +86,25 @@ std::string SizeRefusal(std::int64_t width, std::int64_t height) {
          " pixels a side are not imported. Make it smaller in a drawing program first.";
 }
 
+std::optional<PicturePixels> DecodePicturePixels(std::string_view fileBytes, std::string* refusal) {
+  DecodedPicture decoded;
+  if (StartsWith(fileBytes, "\x89PNG\r\n\x1A\n")) {
+    decoded = DecodePng(fileBytes);
+  } else if (StartsWith(fileBytes, "\xFF\xD8\xFF")) {
+    decoded = DecodeJpeg(fileBytes);
+  } else if (StartsWith(fileBytes, "BM")) {
+    decoded = DecodeBmp(fileBytes);
+  } else {
+    *refusal = "The file is not a PNG, JPEG or BMP picture.";
+    return std::nullopt;
+  }
+  if (!decoded.pixels) {
+    *refusal = decoded.refusal;
+    return std::nullopt;
+  }
+  return PicturePixels{decoded.pixels->width, decoded.pixels->height, std::move(decoded.pixels->rgba)};
+}
+
 PictureImport ImportPicture(std::string_view fileBytes) {
   DecodedPicture decoded;
   PictureKind kind = PictureKind::kPng;
