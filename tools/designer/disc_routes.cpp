@@ -13,6 +13,7 @@
 #include "config_lines.h"
 #include "design_change.h"
 #include "design_session.h"
+#include "drawn_pictures.h"
 #include "designer_server.h"
 #include "disc_image.h"
 #include "file_writing.h"
@@ -67,20 +68,6 @@ bool IsPictureField(const ItemRef& item, std::string_view field) {
   return item.kind == ItemRef::Kind::kMain ? field == "background" : field == "normal" || field == "hover";
 }
 
-// The disc's picture folder as it is spelled on the disc: the launcher finds "Pic" under any
-// letter case, but this file system does not, and a second folder "Pic" beside "pic" would
-// split the disc's pictures in two on Linux and clash on Windows.
-std::string PictureFolderName(const fs::path& disc) {
-  std::vector<std::string> found;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(disc, error)) {
-    const std::string name = entry.path().filename().string();
-    if (check::SameProfileName(name, "pic")) found.push_back(name);
-  }
-  if (found.empty() || std::find(found.begin(), found.end(), "Pic") != found.end()) return "Pic";
-  std::sort(found.begin(), found.end());
-  return found.front();
-}
 
 // A name the page gives for something made beside the disc: one plain name, never a path.
 std::optional<std::string> RefuseBesideName(const std::string& name) {

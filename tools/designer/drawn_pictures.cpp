@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -26,9 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using drawing::Raster;
-
-// The disc's picture folder as Config.ini names it; the launcher finds it under any case.
-constexpr char kPictureFolder[] = "Pic";
 
 // FNV-1a, 64 bits: the same on every build, and plenty to tell a menu's pictures apart.
 std::uint64_t Fnv(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
@@ -94,6 +92,18 @@ DrawnPictures::DrawnPictures(std::string discNative, std::string discWindows, st
     : discNative_(std::move(discNative)), discWindows_(std::move(discWindows)), fontFolders_(std::move(fontFolders)) {}
 
 DrawnPictures::~DrawnPictures() = default;
+
+std::string PictureFolderName(const std::string& discNative) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(discNative, error)) {
+    const std::string name = entry.path().filename().string();
+    if (check::SameProfileName(name, "pic")) found.push_back(name);
+  }
+  if (found.empty() || std::find(found.begin(), found.end(), "Pic") != found.end()) return "Pic";
+  std::sort(found.begin(), found.end());
+  return found.front();
+}
 
 std::vector<const char*> RecipeKeysOf(const ItemRef& item) {
   switch (item.kind) {
@@ -199,7 +209,7 @@ const drawing::FontLibrary* DrawnPictures::Fonts(const ItemRef& item) {
 }
 
 bool DrawnPictures::WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes) {
-  const fs::path folder = fs::path(discNative_) / kPictureFolder;
+  const fs::path folder = fs::path(discNative_) / PictureFolderName(discNative_);
   std::error_code error;
   const fs::path path = folder / name;
   if (fs::exists(path, error)) return true;
@@ -282,6 +292,7 @@ std::optional<DrawnPictures::Drawn> DrawnPictures::DrawItem(const ConfigDocument
 
 bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
   notes_.clear();
+  const std::string kPictureFolder = PictureFolderName(discNative_);
   bool changed = false;
   auto set = [&](const std::string& section, const char* key, const std::string& value) {
     if (document.Get(section, key) == value) return;
@@ -300,7 +311,7 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
                                               Get(document, check::kMainSet, check::kDesignerSubtitle));
       const std::string bytes = drawing::EncodeBmp24(raster);
       const std::string name = "background-" + Hex(Fnv(bytes), 12) + ".bmp";
-      if (WriteMissing(main, name, bytes)) set(check::kMainSet, check::kBackground, std::string(kPictureFolder) + "\\" + name);
+      if (WriteMissing(main, name, bytes)) set(check::kMainSet, check::kBackground, kPictureFolder + "\\" + name);
       drawnBackground_ = std::move(raster);
     }
   }
@@ -314,8 +325,8 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
     if (!drawn) continue;
     if (!WriteMissing(item, drawn->normalName, drawn->normal) || !WriteMissing(item, drawn->hoverName, drawn->hover)) continue;
     const RecipeKeys keys = KeysOf(item);
-    set(item.Section(), keys.normal, std::string(kPictureFolder) + "\\" + drawn->normalName);
-    set(item.Section(), keys.hover, std::string(kPictureFolder) + "\\" + drawn->hoverName);
+    set(item.Section(), keys.normal, kPictureFolder + "\\" + drawn->normalName);
+    set(item.Section(), keys.hover, kPictureFolder + "\\" + drawn->hoverName);
   }
   // Imported originals with soft edges, composed over the background under their place.
   for (const ItemRef& item : items) {
@@ -326,7 +337,7 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
       if (!composed || !WriteMissing(item, composed->first, composed->second)) continue;
       const RecipeKeys keys = KeysOf(item);
       set(item.Section(), std::string(field) == "hover" ? keys.hover : keys.normal,
-          std::string(kPictureFolder) + "\\" + composed->first);
+          kPictureFolder + "\\" + composed->first);
     }
   }
   return changed;

@@ -86,6 +86,11 @@ class DrawnPictures {
   std::vector<Note> notes_;
 };
 
+// The disc's picture folder as it is spelled on the disc ("Pic" when it has none): the launcher
+// finds "Pic" under any letter case, but this file system does not, and a second folder "Pic"
+// beside "pic" would split the disc's pictures in two on Linux and clash on Windows.
+std::string PictureFolderName(const std::string& discNative);
+
 // The keys of the item's section that hold its recipe.
 std::vector<const char*> RecipeKeysOf(const ItemRef& item);
 

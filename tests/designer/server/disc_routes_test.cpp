@@ -47,31 +47,34 @@ TEST(DiscRoutes, AnUploadedPictureIsWrittenIntoThePictureFolderAndSetAsOneStep) 
   DesignerOnTestDisc fixture;
   const Answer imported = Upload(fixture, "item=button1&field=hover&name=Shiny%20Logo.png", kTwoByTwoPng);
   ASSERT_EQ(imported.status, 200) << imported.body;
-  // The disc's own spelling of the folder, not a second one beside it.
-  EXPECT_EQ(imported.body["value"], "pic\\shiny_logo.bmp");
-  const std::string written = ReadFile(fixture.disc.root() + "/pic/shiny_logo.bmp");
+  // Partly transparent: kept as it came, and composed over the background under the button,
+  // into the disc's own spelling of the picture folder, not a second one beside it.
+  const std::string value = imported.body["value"];
+  EXPECT_EQ(value.rfind("pic\\picture-", 0), 0u) << value;
+  EXPECT_EQ(imported.body["original"], "Designer\\shiny_logo.png");
+  EXPECT_EQ(ReadFile(fixture.disc.root() + "/Designer/shiny_logo.png"), kTwoByTwoPng);
+  const std::string written = ReadFile(fixture.disc.root() + "/pic/" + value.substr(4));
   ASSERT_GE(written.size(), 2u);
   EXPECT_EQ(written.substr(0, 2), "BM");
   EXPECT_FALSE(std::filesystem::exists(fixture.disc.root() + "/Pic"));
 
   json state = fixture.State().body;
-  EXPECT_EQ(Button(state, 1)["hover"], "pic\\shiny_logo.bmp");
+  EXPECT_EQ(Button(state, 1)["hover"], value);
   auto fringe = [](const json& s) {
     for (const json& f : s["findings"]) {
-      if (f["code"] == "picture-pale-fringe" && f["item"] == "button1" && f["field"] == "hover") return true;
+      if (f["item"] == "button1" && f["field"] == "hover") return true;
     }
     return false;
   };
-  EXPECT_TRUE(fringe(state)) << state["findings"];
+  EXPECT_FALSE(fringe(state)) << state["findings"];
 
-  // One undo takes the field back; the file stays for a redo, and the fringe goes with the value.
+  // One undo takes the field back; the files stay for a redo.
   state = fixture.Change({{"op", "undo"}}).body;
   EXPECT_EQ(Button(state, 1)["hover"], "pic\\b1h.bmp");
-  EXPECT_FALSE(fringe(state));
-  EXPECT_TRUE(std::filesystem::exists(fixture.disc.root() + "/pic/shiny_logo.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(fixture.disc.root() + "/pic/" + value.substr(4)));
   state = fixture.Change({{"op", "redo"}}).body;
-  EXPECT_EQ(Button(state, 1)["hover"], "pic\\shiny_logo.bmp");
-  EXPECT_TRUE(fringe(state));
+  EXPECT_EQ(Button(state, 1)["hover"], value);
+  EXPECT_FALSE(fringe(state));
 }
 
 TEST(DiscRoutes, RefusedUploadsLeaveTheDiscAndTheDocumentAsTheyWere) {
