@@ -451,7 +451,10 @@ std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
       return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words"};
     }
   }
+  // Asked to draw: what was changed outside the designer under a drawn name is drawn over.
+  drawn_.SetDrawAgain(target);
   Redraw(document);
+  drawn_.SetDrawAgain(std::nullopt);
   Commit(std::move(document), {});
   return std::nullopt;
 }

@@ -212,7 +212,33 @@ bool DrawnPictures::WriteMissing(const ItemRef& item, const std::string& name, c
   const fs::path folder = fs::path(discNative_) / PictureFolderName(discNative_);
   std::error_code error;
   const fs::path path = folder / name;
-  if (fs::exists(path, error)) return true;
+  if (fs::exists(path, error)) {
+    // Named after the bytes drawn: other bytes under that name were put there by someone else
+    // (an image editor, say). They are kept, and said, unless the author asked to draw again.
+    const auto size = fs::file_size(path, error);
+    const auto time = error ? fs::file_time_type() : fs::last_write_time(path, error);
+    const std::string stamp = std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
+    if (const auto known = verified_.find(path.string()); !error && known != verified_.end() && known->second == stamp) {
+      return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (held == bytes) {
+      if (verified_.size() > 4096) verified_.clear();
+      verified_[path.string()] = stamp;
+      return true;
+    }
+    if (drawAgain_ != item) {
+      AddNote(item,
+              "the picture " + name +
+                  " was changed outside the designer: draw it again (Make text button, then Draw), or choose it in its "
+                  "field to keep it as the button's picture",
+              "图片 " + name + " 已在设计器之外被修改：可以重新绘制（“改为文字按钮”后点“绘制”），或在其字段中选择它，"
+              "作为按钮的图片保留");
+      return true;
+    }
+    fs::remove(path, error);
+  }
   fs::create_directories(folder, error);
   // Whole or not at all, and never over a file that appeared meanwhile: written aside, then
   // linked in under its name.

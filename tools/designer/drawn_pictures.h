@@ -34,6 +34,9 @@ class DrawnPictures {
   // reads it. What went wrong (no fonts, a recipe not understood, a file not written) is kept
   // for notes().
   bool Update(ConfigDocument& document, int buttonCount);
+  // While set, the item's drawn files changed outside the designer are drawn over instead of
+  // kept: the author asked for it to be drawn again.
+  void SetDrawAgain(std::optional<ItemRef> item) { drawAgain_ = item; }
 
   // What the author should know of the last Update: each with its item.
   struct Note {
@@ -84,6 +87,8 @@ class DrawnPictures {
   std::map<std::string, Drawn> cache_;
   std::map<std::string, std::pair<std::string, std::string>> composed_;
   std::vector<Note> notes_;
+  std::map<std::string, std::string> verified_;  // drawn files found as drawn: path -> size and time
+  std::optional<ItemRef> drawAgain_;
 };
 
 // The disc's picture folder as it is spelled on the disc ("Pic" when it has none): the launcher

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -125,6 +126,36 @@ TEST(DrawingRoutes, ARecipeSurvivesSaveReopenRenumberingAndUndoWithTheRestOfTheF
   const Answer chosen = fixture.Change(Set("button3", "normal", "pic\\b2n.bmp"));
   ASSERT_EQ(chosen.status, 200) << chosen.body;
   EXPECT_EQ(Button(fixture.Change(Move("button3", 9, 150)).body, 3)["normal"], "pic\\b2n.bmp");
+}
+
+// A drawn picture changed outside the designer is kept and said, until the author has the
+// button drawn again.
+TEST(DrawingRoutes, ADrawnPictureChangedOutsideIsKeptUntilDrawnAgain) {
+  DesignerOnTestDisc fixture;
+  const json words = {{"words", "Setup"}};
+  const Answer made = PostJson(fixture, "/api/text-button", words);
+  ASSERT_EQ(made.status, 200) << made.body;
+  const fs::path file = PictureFile(fixture.disc.root(), Button(made.body, 3)["normal"]);
+  const std::string drawn = ReadFile(file);
+  std::string edited = drawn;
+  edited[edited.size() - 1] ^= 0x7F;
+  { std::ofstream(file, std::ios::binary | std::ios::trunc) << edited; }
+  auto changedOutside = [](const json& state) {
+    for (const json& f : state["findings"]) {
+      if (f["item"] == "button3" && f["text"].get<std::string>().find("changed outside") != std::string::npos) return true;
+    }
+    return false;
+  };
+  const Answer moved = fixture.Change(Move("button3", 200, 10));
+  ASSERT_EQ(moved.status, 200);
+  EXPECT_FALSE(changedOutside(moved.body)) << "a new place names new files";
+  const Answer back = fixture.Change({{"op", "undo"}});
+  EXPECT_TRUE(changedOutside(back.body)) << back.body["findings"];
+  EXPECT_EQ(ReadFile(file), edited);
+  const Answer again = PostJson(fixture, "/api/text-button", With(words, {{"item", "button3"}}));
+  ASSERT_EQ(again.status, 200) << again.body;
+  EXPECT_FALSE(changedOutside(again.body));
+  EXPECT_EQ(ReadFile(file), drawn);
 }
 
 // A PNG of a yellow disc whose edge fades out over `fade` pixels: alpha from 255 inside to 0.
