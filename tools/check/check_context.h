@@ -46,6 +46,7 @@ inline constexpr char kDesignerExitColours[] = "DesignerExitColours";
 inline constexpr char kDesignerBackground[] = "DesignerBackground";
 inline constexpr char kDesignerTitle[] = "DesignerTitle";
 inline constexpr char kDesignerSubtitle[] = "DesignerSubtitle";
+inline constexpr char kDesignerLogo[] = "DesignerLogo";
 bool IsDesignerKey(const std::string& name, bool mainSet);
 
 struct CheckContext {

@@ -18,7 +18,7 @@ const char* const kMainSetKeys[] = {kButtonNum, kBackground, kExitNormal, kExitH
 const char* const kButtonKeys[] = {kTooltip, kTarget, kNormal, kHover, kButtonX, kButtonY};
 const char* const kDesignerMainSetKeys[] = {kDesignerExitWords, kDesignerExitSymbol, kDesignerExitStyle, kDesignerExitColours,
                                             kDesignerExitPicture, kDesignerExitHoverPicture, kDesignerBackground,
-                                            kDesignerTitle, kDesignerSubtitle};
+                                            kDesignerTitle, kDesignerSubtitle, kDesignerLogo};
 const char* const kDesignerButtonKeys[] = {kDesignerWords, kDesignerStyle, kDesignerColours, kDesignerPicture,
                                            kDesignerHoverPicture};
 

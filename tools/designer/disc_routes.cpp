@@ -65,7 +65,8 @@ json Member(const json& object, const char* name) {
 std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
 
 bool IsPictureField(const ItemRef& item, std::string_view field) {
-  return item.kind == ItemRef::Kind::kMain ? field == "background" : field == "normal" || field == "hover";
+  // "logo": a picture placed on a background the designer draws.
+  return item.kind == ItemRef::Kind::kMain ? field == "background" || field == "logo" : field == "normal" || field == "hover";
 }
 
 
@@ -126,7 +127,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     const std::string field = request.get_param_value("field");
     const std::optional<ItemRef> item = ItemRef::Parse(itemName);
     if (!item || !IsPictureField(*item, field)) {
-      return SendError(response, 400, "\"item\" and \"field\" name a picture field (background, normal, hover)");
+      return SendError(response, 400, "\"item\" and \"field\" name a picture field (background, logo, normal, hover)");
     }
     const std::string uploadedName = request.get_param_value("name");
     const Outcome outcome = platform_.Run([&]() -> Outcome {
@@ -136,6 +137,23 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       session_->EnsureShown();
       if (item->kind == ItemRef::Kind::kButton && item->number > session_->buttonCount()) {
         return {400, {{"error", "there is no " + item->Name()}}};
+      }
+      // A logo is kept as it came and composed onto the drawn background, soft edges and all.
+      if (field == "logo") {
+        if (!DrawnPictures::HasRecipe(session_->document(), *item)) {
+          return {422, {{"error", "a picture is placed on a background the designer draws: draw one first (New background)"},
+                        {"item", itemName}, {"field", field}}};
+        }
+        const fs::path originals = fs::path(session_->disc().native()) / kOriginalsFolder;
+        const SavedPicture kept = SaveOriginal(originals, uploadedName, request.body);
+        if (kept.fileName.empty()) return {422, {{"error", kept.refusal}, {"item", itemName}, {"field", field}}};
+        const std::string original = std::string(kOriginalsFolder) + "\\" + kept.fileName;
+        if (const std::optional<Refusal> refusal = session_->SetRecipe(*item, false, {{check::kDesignerLogo, original}})) {
+          std::error_code ignored;
+          fs::remove(originals / kept.fileName, ignored);
+          return {422, {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+        }
+        return {200, {{"value", session_->document().Get(check::kMainSet, check::kBackground).value_or("")}, {"original", original}}};
       }
       // A button's picture with soft edges is kept as it came and composed over the background
       // under the button, again whenever it moves: no pale fringe, and nothing to warn of.

@@ -73,7 +73,8 @@ json RecipeJson(const ConfigDocument& document, const ItemRef& item) {
             {"to", drawing::FormatColour(style.to)},
             {"titles", drawing::FormatColour(style.titles)},
             {"title", get(check::kDesignerTitle)},
-            {"subtitle", get(check::kDesignerSubtitle)}};
+            {"subtitle", get(check::kDesignerSubtitle)},
+            {"logo", get(check::kDesignerLogo)}};
   }
   const bool exit = item.kind == ItemRef::Kind::kExit;
   drawing::ButtonStyle style;
@@ -185,9 +186,13 @@ void DrawingRoutes::AddTo(httplib::Server& server) {
     if (title.find_first_of("\r\n") != std::string::npos || subtitle.find_first_of("\r\n") != std::string::npos) {
       return SendError(response, 422, "a title is one line");
     }
-    const Keys keys = {{check::kDesignerBackground, drawing::FormatBackground(style)},
-                       {check::kDesignerTitle, title},
-                       {check::kDesignerSubtitle, subtitle}};
+    Keys keys = {{check::kDesignerBackground, drawing::FormatBackground(style)},
+                 {check::kDesignerTitle, title},
+                 {check::kDesignerSubtitle, subtitle}};
+    // The picture placed on it stays unless the page asks it away ("logo": "").
+    if (const auto logo = body->find("logo"); logo != body->end() && logo->is_string() && logo->get<std::string>().empty()) {
+      keys.emplace_back(check::kDesignerLogo, "");
+    }
     answer(response, [&] { return session_->SetRecipe(ItemRef{ItemRef::Kind::kMain, 0}, false, keys); });
   });
 }

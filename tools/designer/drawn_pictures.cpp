@@ -107,7 +107,8 @@ std::string PictureFolderName(const std::string& discNative) {
 
 std::vector<const char*> RecipeKeysOf(const ItemRef& item) {
   switch (item.kind) {
-    case ItemRef::Kind::kMain: return {check::kDesignerBackground, check::kDesignerTitle, check::kDesignerSubtitle};
+    case ItemRef::Kind::kMain:
+      return {check::kDesignerBackground, check::kDesignerTitle, check::kDesignerSubtitle, check::kDesignerLogo};
     case ItemRef::Kind::kExit:
       return {check::kDesignerExitWords, check::kDesignerExitSymbol, check::kDesignerExitStyle, check::kDesignerExitColours};
     case ItemRef::Kind::kButton: break;
@@ -191,6 +192,38 @@ std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const 
   std::string name = "picture-" + Hex(Fnv(bmp), 12) + ".bmp";
   if (composed_.size() > 4096) composed_.clear();
   return composed_.emplace(key, std::make_pair(std::move(name), std::move(bmp))).first->second;
+}
+
+std::optional<PicturePixels> DrawnPictures::ReadOriginal(const ItemRef& item, const std::string& original) {
+  const std::string native = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(original));
+  std::ifstream in(native, std::ios::binary);
+  if (!in) {
+    AddNote(item, "the original picture " + original + " is gone, so the designer cannot compose it again",
+            "原图 " + original + " 已不存在，设计器无法重新合成");
+    return std::nullopt;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string refusal;
+  std::optional<PicturePixels> pixels = DecodePicturePixels(bytes, &refusal);
+  if (!pixels) AddNote(item, "the original picture " + original + " cannot be read: " + refusal, "无法读取原图 " + original + "：" + refusal);
+  return pixels;
+}
+
+void DrawnPictures::PlaceLogo(const std::string& original, Raster& raster) {
+  if (original.empty()) return;
+  const std::optional<PicturePixels> logo = ReadOriginal(ItemRef{ItemRef::Kind::kMain, 0}, original);
+  if (!logo) return;
+  // Centred across, and as far above the bottom edge as the title is below the top.
+  const int left = (raster.width - logo->width) / 2;
+  const int top = raster.height - logo->height - raster.height / 10;
+  for (int y = 0; y < logo->height; ++y) {
+    for (int x = 0; x < logo->width; ++x) {
+      const int rx = left + x, ry = top + y;
+      if (rx < 0 || ry < 0 || rx >= raster.width || ry >= raster.height) continue;
+      const std::uint8_t* p = &logo->rgba[(static_cast<size_t>(y) * static_cast<size_t>(logo->width) + static_cast<size_t>(x)) * 4];
+      raster.at(rx, ry) = drawing::Blend(raster.at(rx, ry), {p[0], p[1], p[2]}, p[3]);
+    }
+  }
 }
 
 void DrawnPictures::AddNote(const ItemRef& item, std::string en, std::string zh) {
@@ -335,6 +368,7 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
     } else if (const drawing::FontLibrary* fonts = Fonts(main)) {
       Raster raster = drawing::DrawBackground(*fonts, style, Get(document, check::kMainSet, check::kDesignerTitle),
                                               Get(document, check::kMainSet, check::kDesignerSubtitle));
+      PlaceLogo(Get(document, check::kMainSet, check::kDesignerLogo), raster);
       const std::string bytes = drawing::EncodeBmp24(raster);
       const std::string name = "background-" + Hex(Fnv(bytes), 12) + ".bmp";
       if (WriteMissing(main, name, bytes)) set(check::kMainSet, check::kBackground, kPictureFolder + "\\" + name);

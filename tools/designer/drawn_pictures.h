@@ -19,6 +19,7 @@
 #include "drawing/font_library.h"
 #include "drawing/raster.h"
 #include "finding.h"
+#include "picture_import.h"
 
 namespace tallix::designer {
 
@@ -69,6 +70,10 @@ class DrawnPictures {
   // The original composed over the background under the item's place: its name and bytes.
   std::optional<std::pair<std::string, std::string>> Compose(const ConfigDocument& document, const ItemRef& item,
                                                              const std::string& original, const drawing::Raster* background);
+  // An original kept beside the disc, as pixels; nullopt (with a note) when it cannot be read.
+  std::optional<PicturePixels> ReadOriginal(const ItemRef& item, const std::string& original);
+  // The background's picture (a logo) composed onto the drawn background.
+  void PlaceLogo(const std::string& original, drawing::Raster& raster);
   // Writes the file unless it is there already; false (with a note) when it could not be.
   bool WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes);
   void AddNote(const ItemRef& item, std::string en, std::string zh);

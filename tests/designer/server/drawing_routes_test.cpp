@@ -239,6 +239,36 @@ TEST(DrawingRoutes, ASoftEdgedImportIsComposedOverTheBackgroundUnderIt) {
   }
 }
 
+// A logo goes onto a background the designer draws, kept as it came and composed there; on a
+// background of the author's it is refused.
+TEST(DrawingRoutes, ALogoIsComposedOntoTheDrawnBackground) {
+  DesignerOnTestDisc fixture;
+  std::vector<std::uint8_t> rgba;
+  const std::string png = SoftDiscPng(24, 4, &rgba);
+  auto upload = [&] {
+    return AnswerOf(fixture.page->Post("/api/import?item=main&field=logo&name=logo.png", png, "application/octet-stream"));
+  };
+  EXPECT_EQ(upload().status, 422);
+  EXPECT_FALSE(fs::exists(fs::path(fixture.disc.root()) / "Designer"));
+  ASSERT_EQ(PostJson(fixture, "/api/background", {{"width", 200}, {"height", 100}, {"fill", "plain"}, {"from", "#101820"}}).status,
+            200);
+  const std::string plain = fixture.State().body["main"]["background"];
+  const Answer placed = upload();
+  ASSERT_EQ(placed.status, 200) << placed.body;
+  const json state = fixture.State().body;
+  EXPECT_EQ(state["main"]["drawn"]["logo"], "Designer\\logo.png");
+  const std::string bmp = ReadFile(PictureFile(fixture.disc.root(), state["main"]["background"]));
+  const auto picture = win32::DecodeBmpFile(reinterpret_cast<const std::uint8_t*>(bmp.data()), bmp.size());
+  ASSERT_TRUE(picture.has_value());
+  // The logo's middle, centred across and a tenth of the height above the bottom.
+  EXPECT_EQ(picture->pixels[static_cast<size_t>((100 - 10 - 12) * 200 + 100)], 0xFFC800u);
+  // Drawn again without it, the background is the plain one again.
+  ASSERT_EQ(PostJson(fixture, "/api/background", {{"width", 200}, {"height", 100}, {"fill", "plain"}, {"from", "#101820"}, {"logo", ""}})
+                .status,
+            200);
+  EXPECT_EQ(fixture.State().body["main"]["background"], plain);
+}
+
 TEST(DrawingRoutes, WhatCannotBeDrawnIsRefusedAndChangesNothing) {
   DesignerOnTestDisc fixture;
   const json before = fixture.State().body;

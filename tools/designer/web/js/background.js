@@ -26,6 +26,9 @@ export function installBackground(design) {
     const drawn = design.state && design.state.main.drawn;
     const recipe = { ...DEFAULTS, ...(drawn || {}) };
     for (const name of Object.keys(DEFAULTS)) field(name).value = recipe[name];
+    field('logo').value = '';
+    field('no-logo').checked = false;
+    $('bg-no-logo-row').hidden = !(drawn && drawn.logo);
     dialog.showModal();
     field('title').focus();
   });
@@ -37,7 +40,15 @@ export function installBackground(design) {
       const value = field(name).value;
       body[name] = NUMBERS.includes(name) ? Number.parseInt(value, 10) || 0 : value;
     }
+    if (field('no-logo').checked) body.logo = '';
+    const logo = field('logo').files[0];
     dialog.close();
-    await design.draw(() => api.background(body));
+    // The picture goes onto the background just drawn: one step each, in that order.
+    if (await design.draw(() => api.background(body)) && logo) {
+      await design.draw(async () => {
+        await api.importPicture('main', 'logo', logo);
+        return api.state();
+      });
+    }
   });
 }

@@ -60,4 +60,6 @@ export const en = {
   'background.titles': 'Titles\' colour',
   'background.titleText': 'Title',
   'background.subtitle': 'Subtitle',
+  'background.logo': 'Picture on it (a logo)',
+  'background.noLogo': 'Take the picture on it away',
 };

@@ -60,4 +60,6 @@ export const zh = {
   'background.titles': '标题颜色',
   'background.titleText': '标题',
   'background.subtitle': '副标题',
+  'background.logo': '背景上的图片（如标志）',
+  'background.noLogo': '去掉背景上的图片',
 };
