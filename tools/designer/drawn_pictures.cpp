@@ -358,27 +358,53 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
     if (!document.Set(section, key, value)) changed = true;
   };
 
-  drawnBackground_.reset();
-  const ItemRef main{ItemRef::Kind::kMain, 0};
-  if (HasRecipe(document, main)) {
-    drawing::BackgroundStyle style;
-    std::string error;
-    if (!drawing::ParseBackground(Get(document, check::kMainSet, check::kDesignerBackground), style, &error)) {
-      AddNote(main, "the designer cannot read the background's recipe (" + error + ")", "设计器无法读取背景的配方（" + error + "）");
-    } else if (const drawing::FontLibrary* fonts = Fonts(main)) {
-      Raster raster = drawing::DrawBackground(*fonts, style, Get(document, check::kMainSet, check::kDesignerTitle),
-                                              Get(document, check::kMainSet, check::kDesignerSubtitle));
-      PlaceLogo(Get(document, check::kMainSet, check::kDesignerLogo), raster);
-      const std::string bytes = drawing::EncodeBmp24(raster);
-      const std::string name = "background-" + Hex(Fnv(bytes), 12) + ".bmp";
-      if (WriteMissing(main, name, bytes)) set(check::kMainSet, check::kBackground, kPictureFolder + "\\" + name);
-      drawnBackground_ = std::move(raster);
+  // The buttons drawn from a recipe or composed from an original; none: nothing to read.
+  std::vector<ItemRef> items;
+  for (int n = 0; n <= buttonCount; ++n) {
+    const ItemRef item = n == 0 ? ItemRef{ItemRef::Kind::kExit, 0} : ItemRef{ItemRef::Kind::kButton, n};
+    if (HasRecipe(document, item) || !Get(document, item.Section(), OriginalKey(item, "normal")).empty() ||
+        !Get(document, item.Section(), OriginalKey(item, "hover")).empty()) {
+      items.push_back(item);
     }
   }
+
+  const ItemRef main{ItemRef::Kind::kMain, 0};
+  if (!HasRecipe(document, main)) {
+    drawnBackground_.reset();
+    drawnBackgroundKey_.clear();
+  } else {
+    const std::string logo = Get(document, check::kMainSet, check::kDesignerLogo);
+    std::error_code error;
+    const std::string logoNative = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(logo));
+    const auto logoTime = logo.empty() ? fs::file_time_type() : fs::last_write_time(logoNative, error);
+    const std::string key = Get(document, check::kMainSet, check::kDesignerBackground) + "\n" +
+                            Get(document, check::kMainSet, check::kDesignerTitle) + "\n" +
+                            Get(document, check::kMainSet, check::kDesignerSubtitle) + "\n" + logo + "\n" +
+                            std::to_string(logoTime.time_since_epoch().count());
+    drawing::BackgroundStyle style;
+    std::string why;
+    // Drawn for an earlier change from the same recipe, it is not drawn again.
+    const bool drawnAlready = key == drawnBackgroundKey_ && drawnBackground_;
+    if (!drawnAlready && !drawing::ParseBackground(Get(document, check::kMainSet, check::kDesignerBackground), style, &why)) {
+      AddNote(main, "the designer cannot read the background's recipe (" + why + ")", "设计器无法读取背景的配方（" + why + "）");
+      drawnBackground_.reset();
+      drawnBackgroundKey_.clear();
+    } else if (const drawing::FontLibrary* fonts = drawnAlready ? nullptr : Fonts(main)) {
+      Raster raster = drawing::DrawBackground(*fonts, style, Get(document, check::kMainSet, check::kDesignerTitle),
+                                              Get(document, check::kMainSet, check::kDesignerSubtitle));
+      PlaceLogo(logo, raster);
+      drawnBackgroundBytes_ = drawing::EncodeBmp24(raster);
+      drawnBackgroundName_ = "background-" + Hex(Fnv(drawnBackgroundBytes_), 12) + ".bmp";
+      drawnBackground_ = std::move(raster);
+      drawnBackgroundKey_ = key;
+    }
+    if (drawnBackground_ && WriteMissing(main, drawnBackgroundName_, drawnBackgroundBytes_)) {
+      set(check::kMainSet, check::kBackground, kPictureFolder + "\\" + drawnBackgroundName_);
+    }
+  }
+  if (items.empty()) return changed;
   const Raster* background = Background(document);
 
-  std::vector<ItemRef> items{{ItemRef::Kind::kExit, 0}};
-  for (int n = 1; n <= buttonCount; ++n) items.push_back({ItemRef::Kind::kButton, n});
   for (const ItemRef& item : items) {
     if (!HasRecipe(document, item)) continue;
     const std::optional<Drawn> drawn = DrawItem(document, item, background);

@@ -86,6 +86,9 @@ class DrawnPictures {
   bool fontsTried_ = false;
 
   std::optional<drawing::Raster> drawnBackground_;
+  std::string drawnBackgroundKey_;  // its recipe, and its logo's time
+  std::string drawnBackgroundName_;
+  std::string drawnBackgroundBytes_;
   std::string backgroundKey_;  // what the background raster was made from
   std::optional<drawing::Raster> background_;
   // The last drawing of each recipe, by everything that went into it.
