@@ -881,6 +881,12 @@ class DesignerDrawingTest(DesignerPage):
             self.el(toggle).click()
 
         folder = os.path.join(os.path.dirname(self.disc.dir), "discs", "drawn")
+        # The author's checker says the same of the disc as saved: nothing.
+        checker = os.path.join(os.path.dirname(os.path.abspath(self.designer_binary)), "tallix-check")
+        if os.access(checker, os.X_OK):
+            checked = subprocess.run([checker, folder], capture_output=True, text=True, timeout=60)
+            self.assertEqual((checked.returncode, checked.stdout.strip()),
+                             (0, f"tallix-check: {folder}: no problems found"), checked.stderr)
         shutil.copy2(self.launcher_binary, os.path.join(folder, "tallix"))
         disc = types.SimpleNamespace(dir=folder, root=self.disc.root, bin_dir=self.disc.bin_dir,
                                      binary=os.path.join(folder, "tallix"),
