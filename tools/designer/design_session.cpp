@@ -364,6 +364,18 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   }
   keys.emplace_back(check::kButtonX, std::to_string(x));
   keys.emplace_back(check::kButtonY, std::to_string(y));
+  // A copy of a drawn button is drawn too, for its own place.
+  if (copied != nullptr) {
+    const ItemRef original{ItemRef::Kind::kButton, from};
+    std::vector<const char*> drawnKeys = RecipeKeysOf(original);
+    drawnKeys.push_back(DrawnPictures::OriginalKey(original, "normal"));
+    drawnKeys.push_back(DrawnPictures::OriginalKey(original, "hover"));
+    for (const char* key : drawnKeys) {
+      if (std::optional<std::string> value = document.Get(check::ButtonSection(from), key); value && !value->empty()) {
+        keys.emplace_back(key, *value);
+      }
+    }
+  }
 
   const std::string section = check::ButtonSection(count + 1);
   // A section of that name left beyond the old count would be the one the launcher reads: it

@@ -122,6 +122,13 @@ TEST(DrawingRoutes, ARecipeSurvivesSaveReopenRenumberingAndUndoWithTheRestOfTheF
     EXPECT_NE(finding["code"], "white-holes") << finding;
   }
 
+  // A copy of a text button is one too, drawn for its own place.
+  const Answer copied = fixture.Change({{"op", "add"}, {"from", 3}});
+  ASSERT_EQ(copied.status, 200) << copied.body;
+  EXPECT_EQ(Button(copied.body, 4)["drawn"]["words"], "打开光盘");
+  EXPECT_NE(Button(copied.body, 4)["normal"], Button(copied.body, 3)["normal"]);
+  ASSERT_EQ(fixture.Change({{"op", "undo"}}).status, 200);
+
   // A picture chosen for a text button makes it a picture button: nothing draws over it.
   const Answer chosen = fixture.Change(Set("button3", "normal", "pic\\b2n.bmp"));
   ASSERT_EQ(chosen.status, 200) << chosen.body;
