@@ -103,7 +103,7 @@ DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store,
       store_(std::move(store)),
       scratch_(std::move(scratch)),
       renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}, scratch_.get()),
-      drawn_(disc_.native(), disc_.windows(), DesignerFontFolders()) {}
+      drawn_(disc_, DesignerFontFolders()) {}
 
 DesignSession::~DesignSession() {
   // Changes not saved stay in the journal for the next designer to offer; a disc as on disk

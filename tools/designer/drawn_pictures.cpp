@@ -88,8 +88,16 @@ RecipeKeys KeysOf(const ItemRef& item) {
 
 }  // namespace
 
-DrawnPictures::DrawnPictures(std::string discNative, std::string discWindows, std::vector<std::string> fontFolders)
-    : discNative_(std::move(discNative)), discWindows_(std::move(discWindows)), fontFolders_(std::move(fontFolders)) {}
+DrawnPictures::DrawnPictures(const DiscPaths& disc, std::vector<std::string> fontFolders)
+    : disc_(&disc), discNative_(disc.native()), discWindows_(disc.windows()), fontFolders_(std::move(fontFolders)) {}
+
+std::optional<std::string> DrawnPictures::InsideDisc(const ItemRef& item, const std::string& value) {
+  if (const std::optional<std::string> why = disc_->RefusePath(value)) {
+    AddNote(item, "the picture " + value + " is not read: " + *why, "不读取图片 " + value + "：" + *why);
+    return std::nullopt;
+  }
+  return win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(value));
+}
 
 DrawnPictures::~DrawnPictures() = default;
 
@@ -156,7 +164,9 @@ std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const 
   const std::string section = item.Section();
   const RecipeKeys keys = KeysOf(item);
   const int x = LauncherNumber(document.Get(section, keys.x)), y = LauncherNumber(document.Get(section, keys.y));
-  const std::string native = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(original));
+  const std::optional<std::string> inside = InsideDisc(item, original);
+  if (!inside) return std::nullopt;
+  const std::string& native = *inside;
   std::error_code error;
   const auto size = fs::file_size(native, error);
   const auto time = error ? fs::file_time_type() : fs::last_write_time(native, error);
@@ -195,8 +205,9 @@ std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const 
 }
 
 std::optional<PicturePixels> DrawnPictures::ReadOriginal(const ItemRef& item, const std::string& original) {
-  const std::string native = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(original));
-  std::ifstream in(native, std::ios::binary);
+  const std::optional<std::string> native = InsideDisc(item, original);
+  if (!native) return std::nullopt;
+  std::ifstream in(*native, std::ios::binary);
   if (!in) {
     AddNote(item, "the original picture " + original + " is gone, so the designer cannot compose it again",
             "原图 " + original + " 已不存在，设计器无法重新合成");
@@ -289,7 +300,9 @@ const Raster* DrawnPictures::Background(const ConfigDocument& document) {
   if (drawnBackground_) return &*drawnBackground_;
   const std::string value = Get(document, check::kMainSet, check::kBackground);
   if (value.empty()) return nullptr;
-  const std::string native = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(value));
+  const std::optional<std::string> inside = InsideDisc(ItemRef{ItemRef::Kind::kMain, 0}, value);
+  if (!inside) return nullptr;
+  const std::string& native = *inside;
   std::error_code error;
   const auto size = fs::file_size(native, error);
   const auto time = error ? fs::file_time_type() : fs::last_write_time(native, error);
@@ -375,8 +388,9 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
   } else {
     const std::string logo = Get(document, check::kMainSet, check::kDesignerLogo);
     std::error_code error;
-    const std::string logoNative = win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(logo));
-    const auto logoTime = logo.empty() ? fs::file_time_type() : fs::last_write_time(logoNative, error);
+    const auto logoTime = logo.empty() || disc_->RefusePath(logo)
+                              ? fs::file_time_type()
+                              : fs::last_write_time(win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(logo)), error);
     const std::string key = Get(document, check::kMainSet, check::kDesignerBackground) + "\n" +
                             Get(document, check::kMainSet, check::kDesignerTitle) + "\n" +
                             Get(document, check::kMainSet, check::kDesignerSubtitle) + "\n" + logo + "\n" +

@@ -19,15 +19,15 @@
 #include "drawing/font_library.h"
 #include "drawing/raster.h"
 #include "finding.h"
+#include "linux/disc_paths.h"
 #include "picture_import.h"
 
 namespace tallix::designer {
 
 class DrawnPictures {
  public:
-  // `disc`: its native folder and its Windows path with a trailing backslash; `fontFolders`: where
-  // the fonts are looked for, in order.
-  DrawnPictures(std::string discNative, std::string discWindows, std::vector<std::string> fontFolders);
+  // `disc` outlives this; `fontFolders`: where the fonts are looked for, in order.
+  DrawnPictures(const DiscPaths& disc, std::vector<std::string> fontFolders);
   ~DrawnPictures();
 
   // Draws what the document's recipes ask for, writes the files that are missing and names them
@@ -70,6 +70,9 @@ class DrawnPictures {
   // The original composed over the background under the item's place: its name and bytes.
   std::optional<std::pair<std::string, std::string>> Compose(const ConfigDocument& document, const ItemRef& item,
                                                              const std::string& original, const drawing::Raster* background);
+  // The native path of a file the document names, when it stays inside the disc; else nullopt
+  // with a note: a Config.ini from elsewhere must not make the designer read the author's files.
+  std::optional<std::string> InsideDisc(const ItemRef& item, const std::string& value);
   // An original kept beside the disc, as pixels; nullopt (with a note) when it cannot be read.
   std::optional<PicturePixels> ReadOriginal(const ItemRef& item, const std::string& original);
   // The background's picture (a logo) composed onto the drawn background.
@@ -78,6 +81,7 @@ class DrawnPictures {
   bool WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes);
   void AddNote(const ItemRef& item, std::string en, std::string zh);
 
+  const DiscPaths* disc_;
   std::string discNative_;
   std::string discWindows_;
   std::vector<std::string> fontFolders_;

@@ -276,6 +276,21 @@ TEST(DrawingRoutes, ALogoIsComposedOntoTheDrawnBackground) {
   EXPECT_EQ(fixture.State().body["main"]["background"], plain);
 }
 
+// An original named by a Config.ini from elsewhere is read only inside the disc: one that leads
+// out is not composed, and the findings say why.
+TEST(DrawingRoutes, AnOriginalOutsideTheDiscIsNotRead) {
+  std::vector<std::uint8_t> rgba;
+  const std::string png = SoftDiscPng(8, 2, &rgba);
+  DesignerOnTestDisc fixture([&](check::testing::TestDisc& disc) {
+    disc.lines.insert(disc.lines.begin() + 16, "DesignerPicture=..\\outside.png");
+    disc.WriteFile("../outside.png", png);
+  });
+  const json state = fixture.State().body;
+  EXPECT_EQ(Button(state, 1)["normal"], "pic\\b1n.bmp");
+  EXPECT_NE(state["findings"].dump().find("outside.png is not read"), std::string::npos) << state["findings"];
+  fs::remove(fs::path(fixture.disc.root()).parent_path() / "outside.png");
+}
+
 TEST(DrawingRoutes, WhatCannotBeDrawnIsRefusedAndChangesNothing) {
   DesignerOnTestDisc fixture;
   const json before = fixture.State().body;
