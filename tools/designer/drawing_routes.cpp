@@ -168,7 +168,18 @@ void DrawingRoutes::AddTo(httplib::Server& server) {
       // A new button says what it is under the pointer too; the author may change it.
       if (!item) keys.emplace_back(check::kTooltip, lines.front());
     }
-    answer(response, [&] { return session_->SetRecipe(item.value_or(ItemRef{ItemRef::Kind::kButton, 0}), !item, keys); });
+    answer(response, [&] {
+      // A tooltip that said the old words says the new ones.
+      if (item && item->kind == ItemRef::Kind::kButton) {
+        const ConfigDocument& document = session_->document();
+        const std::string section = item->Section();
+        const std::vector<std::string> old = drawing::SplitLines(document.Get(section, check::kDesignerWords).value_or(""));
+        if (!old.front().empty() && document.Get(section, check::kTooltip) == old.front()) {
+          keys.emplace_back(check::kTooltip, lines.front());
+        }
+      }
+      return session_->SetRecipe(item.value_or(ItemRef{ItemRef::Kind::kButton, 0}), !item, keys);
+    });
   });
 
   // A drawn background: {"width", "height", "fill" ("plain", "down", "right", "diagonal"),

@@ -847,7 +847,8 @@ class DesignerDrawingTest(DesignerPage):
         self.assertEqual(len(state["buttons"]), 3)
 
         state = self.draw_text_button("button1", "开始安装")
-        self.assertEqual(self.button(state, 1)["drawn"]["words"], "开始安装")
+        self.assertEqual((self.button(state, 1)["drawn"]["words"], self.button(state, 1)["tooltip"]),
+                         ("开始安装", "开始安装"), "the tooltip that said the old words")
         state = self.draw_text_button("button2", "Browse")
         before = self.button(state, 3)
         self.drag(self.outline("button3"), 0, 24)
