@@ -106,7 +106,7 @@ TEST(DrawingRoutes, ARecipeSurvivesSaveReopenRenumberingAndUndoWithTheRestOfTheF
   const Answer deleted = fixture.Change({{"op", "delete"}, {"item", "button3"}});
   ASSERT_EQ(deleted.status, 200) << deleted.body;
   EXPECT_EQ(Button(deleted.body, 3)["normal"], newNormal);
-  EXPECT_EQ(Button(deleted.body, 3)["tooltip"], "浏览");
+  EXPECT_EQ(Button(deleted.body, 3)["tooltip"], "打开光盘") << "the tooltip that said the old words";
   // A move draws it again for its new place; undo puts back the pictures of the old one.
   const Answer moved = fixture.Change(Move("button3", 5, 150));
   ASSERT_EQ(moved.status, 200) << moved.body;
