@@ -907,6 +907,19 @@ class DesignerDrawingTest(DesignerPage):
             xs.mouse_up()
         launcher.kill()
 
+        # A new background with a picture on it: drawn, then the logo composed onto it.
+        logo = os.path.join(self.scratch, "Logo.png")
+        write_png(logo, 32, 16, lambda x, y: (200, 30, 30))
+        self.el("#new-background").click()
+        self.type_into("#bg-title", "新的标题")
+        self.el("#bg-logo").send_keys(logo)
+        self.el("#background-draw").click()
+        self.wait_for(lambda: (self.server_state()["main"].get("drawn") or {}).get("logo") == "Designer\\logo.png",
+                      "the logo on the background")
+        state = self.settled()
+        self.assertEqual(state["main"]["drawn"]["title"], "新的标题")
+        self.assertEqual(state["findings"], [])
+
 
 def main():
     designer = os.environ.get("TALLIX_DESIGNER") or os.path.join(ROOT, "build", "tallix-designer")

@@ -2,6 +2,7 @@
 // title and a subtitle in the designer's fonts. Text buttons on it are drawn again to match.
 
 import { api } from './api.js';
+import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -44,11 +45,13 @@ export function installBackground(design) {
     const logo = field('logo').files[0];
     dialog.close();
     // The picture goes onto the background just drawn: one step each, in that order.
-    if (await design.draw(() => api.background(body)) && logo) {
+    if (!(await design.draw(() => api.background(body)))) return;
+    if (logo) {
       await design.draw(async () => {
         await api.importPicture('main', 'logo', logo);
         return api.state();
       });
     }
+    $('status').textContent = t('background.drawn');
   });
 }

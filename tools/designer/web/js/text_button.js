@@ -81,6 +81,7 @@ export function installTextButton(design) {
     if (await design.draw(() => api.textButton(body))) {
       const buttons = design.state.buttons;
       if (!editing && buttons.length > before) design.select(buttons[buttons.length - 1].item);
+      $('status').textContent = t('textButton.drawn');
     }
   });
 }
