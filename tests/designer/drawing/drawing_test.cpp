@@ -25,9 +25,14 @@ const fs::path kGoldens = fs::path(TALLIX_SOURCE_DIR) / "tests" / "data" / "desi
 
 const FontLibrary& Fonts() {
   static const std::unique_ptr<FontLibrary> fonts = [] {
+    // TALLIX_FONTS first: a build for another system runs these with the font files it carries,
+    // against the same goldens.
+    std::vector<std::string> folders;
+    if (const char* chosen = std::getenv("TALLIX_FONTS")) folders.emplace_back(chosen);
+    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
+    folders.emplace_back("/usr/share/fonts/truetype/wqy");
     std::string error;
-    std::unique_ptr<FontLibrary> opened =
-        FontLibrary::Open({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/wqy"}, &error);
+    std::unique_ptr<FontLibrary> opened = FontLibrary::Open(folders, &error);
     if (opened == nullptr) ADD_FAILURE() << error;
     return opened;
   }();
