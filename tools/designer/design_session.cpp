@@ -455,6 +455,16 @@ std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
   if (add) {
     if (std::optional<Refusal> refusal = AddButton(document, 0)) return refusal;
     target = ItemRef{ItemRef::Kind::kButton, buttonCount() + 1};
+    // Below the last button, in line with it, where the face has room: a menu grows down.
+    const std::vector<check::ButtonPlacement>& buttons = rendition_.report.buttons;
+    if (!buttons.empty() && buttons.back().number != check::kExitButton && buttons.back().height > 0) {
+      const check::ButtonPlacement& last = buttons.back();
+      const int y = last.y + last.height + kCopyGap;
+      if (y + last.height <= rendition_.report.faceHeight) {
+        document.Set(target.Section(), check::kButtonX, std::to_string(last.x));
+        document.Set(target.Section(), check::kButtonY, std::to_string(y));
+      }
+    }
   } else if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
     return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
   }

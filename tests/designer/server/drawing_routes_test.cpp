@@ -84,6 +84,11 @@ TEST(DrawingRoutes, ARecipeSurvivesSaveReopenRenumberingAndUndoWithTheRestOfTheF
   const Answer second = PostJson(fixture, "/api/text-button", With(style, {{"words", "浏览\n光盘"}}));
   ASSERT_EQ(second.status, 200) << second.body;
   ASSERT_EQ(second.body["buttons"].size(), 4u);
+  // A new one goes below the last, in line with it, where the face has room (else at the corner).
+  const json& last = Button(second.body, 2);
+  EXPECT_EQ(Button(second.body, 3)["x"], last["x"]);
+  EXPECT_EQ(Button(second.body, 3)["y"], last["y"].get<int>() + last["height"].get<int>() + 8);
+  EXPECT_EQ(Button(second.body, 4)["y"], 16);
   ASSERT_EQ(fixture.Post("/api/save").status, 200);
   ASSERT_EQ(fixture.Post("/api/reload").status, 200);
 
