@@ -527,6 +527,10 @@ std::optional<Refusal> DesignSession::Save() {
   diskBytes_ = current.bytes;
   diskVersion_ = outcome.written;
   savedVersion_ = current.version;
+  // What the designer drew for no version the history still holds goes with the save.
+  std::vector<const std::string*> versions;
+  for (const Version& v : history_) versions.push_back(&v.bytes);
+  drawn_.RemoveUnnamed(versions);
   openMerge_.clear();
   // Saved: the journal has nothing the file does not.
   EndJournal();

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string_view>
 #include <system_error>
 
 #include "check_context.h"
@@ -42,6 +44,20 @@ std::string Hex(std::uint64_t value, int digits) {
   std::string text(static_cast<size_t>(digits), '0');
   for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kHex[value & 15];
   return text;
+}
+
+// Whether the name is one the designer gives what it draws: "words-", "exit-", "picture-" or
+// "background-", 12 hexadecimal digits, "-1" or "-2" for a button's two, ".bmp".
+bool IsDrawnName(std::string_view name) {
+  for (std::string_view stem : {"words-", "exit-", "picture-", "background-"}) {
+    if (name.substr(0, stem.size()) != stem) continue;
+    std::string_view rest = name.substr(stem.size());
+    if (rest.size() < 16 || rest.substr(rest.size() - 4) != ".bmp") return false;
+    rest.remove_suffix(4);
+    if (rest.size() == 14 && (rest.substr(12) == "-1" || rest.substr(12) == "-2")) rest.remove_suffix(2);
+    return rest.size() == 12 && rest.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  }
+  return false;
 }
 
 // The launcher's reading of a coordinate: blanks, a sign, the digits up to the first other byte.
@@ -202,6 +218,32 @@ std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const 
   std::string name = "picture-" + Hex(Fnv(bmp), 12) + ".bmp";
   if (composed_.size() > 4096) composed_.clear();
   return composed_.emplace(key, std::make_pair(std::move(name), std::move(bmp))).first->second;
+}
+
+int DrawnPictures::RemoveUnnamed(const std::vector<const std::string*>& versions) {
+  const fs::path folder = fs::path(discNative_) / PictureFolderName(discNative_);
+  std::vector<std::string> candidates;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (IsDrawnName(name) && entry.is_regular_file(error)) candidates.push_back(name);
+  }
+  if (candidates.empty()) return 0;
+  // Every file name a version gives, read from the text once: what ends in ".bmp", back to the
+  // folder's backslash.
+  std::set<std::string_view> named;
+  for (const std::string* text : versions) {
+    for (size_t end = text->find(".bmp"); end != std::string::npos; end = text->find(".bmp", end + 4)) {
+      size_t begin = end;
+      while (begin > 0 && (*text)[begin - 1] != '\\' && (*text)[begin - 1] != '=' && (*text)[begin - 1] != '\n') --begin;
+      named.insert(std::string_view(*text).substr(begin, end + 4 - begin));
+    }
+  }
+  int removed = 0;
+  for (const std::string& name : candidates) {
+    if (named.count(name) == 0 && fs::remove(folder / name, error)) ++removed;
+  }
+  return removed;
 }
 
 std::optional<PicturePixels> DrawnPictures::ReadOriginal(const ItemRef& item, const std::string& original) {

@@ -57,6 +57,12 @@ class DrawnPictures {
   // picture with soft edges, kept as it came; null for the background.
   static const char* OriginalKey(const ItemRef& item, const std::string& field);
 
+  // Removes the drawn and composed files of the picture folder that none of `versions` (the
+  // texts of Config.ini the history holds) names: the places a drag passed through, the words
+  // typed over. Never an original, nor a file whose name is not one the designer makes; a file
+  // removed too many is drawn again when a version names it. How many went.
+  int RemoveUnnamed(const std::vector<const std::string*>& versions);
+
  private:
   struct Drawn {
     std::string normalName, hoverName;  // file names in the picture folder

@@ -170,6 +170,29 @@ TEST(DrawingRoutes, ADrawnPictureChangedOutsideIsKeptUntilDrawnAgain) {
   EXPECT_EQ(ReadFile(file), drawn);
 }
 
+// The places a drag passed through leave no pictures behind once saved; those of every version
+// undo can reach stay.
+TEST(DrawingRoutes, ASaveTakesAwayWhatNoVersionNames) {
+  DesignerOnTestDisc fixture;
+  ASSERT_EQ(PostJson(fixture, "/api/text-button", {{"words", "Go"}}).status, 200);
+  for (int x = 100; x <= 140; x += 10) ASSERT_EQ(fixture.Change(Move("button3", x, 20, "drag")).status, 200);
+  auto drawnFiles = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(fixture.disc.root()) / "pic")) {
+      if (entry.path().filename().string().rfind("words-", 0) == 0) names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  EXPECT_EQ(drawnFiles().size(), 12u);
+  ASSERT_EQ(fixture.Post("/api/save").status, 200);
+  // The button as added, and as the drag left it.
+  EXPECT_EQ(drawnFiles().size(), 4u);
+  const Answer undone = fixture.Change({{"op", "undo"}});
+  ASSERT_EQ(undone.status, 200);
+  EXPECT_TRUE(drawnFiles().count(Button(undone.body, 3)["normal"].get<std::string>().substr(4)));
+  EXPECT_TRUE(fs::exists(fs::path(fixture.disc.root()) / "pic" / "b1n.bmp"));
+}
+
 // A PNG of a yellow disc whose edge fades out over `fade` pixels: alpha from 255 inside to 0.
 std::string SoftDiscPng(int size, int fade, std::vector<std::uint8_t>* rgba) {
   rgba->assign(static_cast<size_t>(size * size * 4), 0);
