@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "check_context.h"
+#include "disc_image.h"
 #include "drawing/background_drawing.h"
 #include "drawing/button_drawing.h"
 #include "drawing/recipe.h"

@@ -4,7 +4,8 @@
 // from its own bytes ("Pic\words-3f2a9c01d4e5-1.bmp"), so a drawn file never changes once
 // written: every version of the document, undone, redone or restored from the journal, names
 // files that are still as it drew them, and a file of the author's is never written over. A file
-// is written only when it is missing.
+// is written only when it is missing. Imported pictures with soft edges are kept as they came
+// and composed here too, over the background under their place.
 #pragma once
 
 #include <map>
@@ -15,7 +16,6 @@
 
 #include "config_document.h"
 #include "design_change.h"
-#include "disc_image.h"
 #include "drawing/font_library.h"
 #include "drawing/raster.h"
 #include "finding.h"

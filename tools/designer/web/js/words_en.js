@@ -64,4 +64,6 @@ export const en = {
   'background.noLogo': 'Take the picture on it away',
   'textButton.drawn': 'Drew the button\'s pictures. Ctrl+Z takes them back.',
   'background.drawn': 'Drew the background, and the text buttons on it again. Ctrl+Z takes it back.',
+  'textButton.fontZenhei': 'WenQuanYi Zen Hei',
+  'textButton.fontDejavu': 'DejaVu Sans',
 };

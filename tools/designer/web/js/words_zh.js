@@ -64,4 +64,6 @@ export const zh = {
   'background.noLogo': '去掉背景上的图片',
   'textButton.drawn': '已绘制按钮的图片。按 Ctrl+Z 可撤销。',
   'background.drawn': '已绘制背景，并重新绘制了其上的文字按钮。按 Ctrl+Z 可撤销。',
+  'textButton.fontZenhei': '文泉驿正黑',
+  'textButton.fontDejavu': 'DejaVu Sans',
 };
