@@ -72,6 +72,18 @@ TEST(DrawingRoutes, StartingDesignsOpenWholeWithNothingToMend) {
     EXPECT_TRUE(fs::exists(PictureFile(folder, state["exit"]["hover"])));
     for (const json& button : state["buttons"]) EXPECT_TRUE(fs::exists(PictureFile(folder, button["normal"])));
   }
+  // The exit button's symbol becomes words, or the other symbol.
+  const std::string circle = fixture.State().body["exit"]["normal"];
+  const Answer words = PostJson(fixture, "/api/text-button", {{"item", "exit"}, {"words", "关闭"}, {"shape", "pill"}});
+  ASSERT_EQ(words.status, 200) << words.body;
+  EXPECT_EQ(words.body["exit"]["drawn"]["words"], "关闭");
+  EXPECT_EQ(words.body["exit"]["drawn"]["symbol"], "");
+  const Answer square = PostJson(fixture, "/api/text-button", {{"item", "exit"}, {"symbol", "square"}});
+  ASSERT_EQ(square.status, 200) << square.body;
+  EXPECT_EQ(square.body["exit"]["drawn"]["symbol"], "square");
+  EXPECT_NE(square.body["exit"]["normal"], circle);
+  EXPECT_NE(square.body["exit"]["normal"], words.body["exit"]["normal"]);
+
   EXPECT_EQ(PostJson(fixture, "/api/new", {{"name", "start-odd"}, {"design", "neon"}}).status, 400);
   EXPECT_FALSE(fs::exists(discs.path() + "/start-odd"));
 }
