@@ -19,6 +19,15 @@ install(PROGRAMS ${TALLIX_PACKAGE_LAUNCHERS}/tallix ${TALLIX_PACKAGE_LAUNCHERS}/
 install(FILES ${TALLIX_PACKAGE_LAUNCHERS}/Tallix.exe DESTINATION ${CMAKE_INSTALL_DATADIR}/tallix/launchers)
 
 set(package_dir ${CMAKE_BINARY_DIR}/package-files)
+# The fonts the designer draws text buttons and backgrounds with, where it looks beside itself:
+# links to the files of Debian's font packages, which the package depends on and whose
+# copyright files carry their licences (a copy would be a second font file lintian refuses).
+file(MAKE_DIRECTORY ${package_dir}/fonts)
+foreach(font "dejavu/DejaVuSans.ttf" "dejavu/DejaVuSans-Bold.ttf" "wqy/wqy-zenhei.ttc")
+  get_filename_component(font_name ${font} NAME)
+  file(CREATE_LINK /usr/share/fonts/truetype/${font} ${package_dir}/fonts/${font_name} SYMBOLIC)
+endforeach()
+install(DIRECTORY ${package_dir}/fonts DESTINATION ${CMAKE_INSTALL_DATADIR}/tallix)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(program_and_summary
     "tallix-designer|design a disc's start-up menu in the browser and make its image"
@@ -96,8 +105,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# xorriso writes the images; the Chinese font goes onto the images of discs that speak Chinese.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xorriso, fonts-wqy-zenhei")
+# xorriso writes the images; the Chinese font goes onto the images of discs that speak Chinese,
+# and with the Latin one draws the designer's text buttons and backgrounds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xorriso, fonts-wqy-zenhei, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | firefox-esr | www-browser")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

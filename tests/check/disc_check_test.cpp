@@ -191,6 +191,11 @@ const Fault kFaults[] = {
     {"section beyond ButtonNum", [](TestDisc& d) { d.lines.insert(d.lines.end(), {"", "[Button3]", "ButtonX=1"}); },
      Severity::kWarning, "section-beyond-count", 26},
     {"unknown key", [](TestDisc& d) { d.lines.push_back("ButonX=5"); }, Severity::kWarning, "unknown-key", 25},
+    // The designer's own keys are known, whatever their length; a misspelled one is not.
+    {"misspelled designer key", [](TestDisc& d) {
+       d.lines.insert(d.lines.end(), {"DesignerWords=说明", "DesignerColours=" + std::string(120, 'c'), "DesignerWord=x"});
+     },
+     Severity::kWarning, "unknown-key", 27},
     {"unknown section", [](TestDisc& d) { d.lines.push_back("[Buton3]"); }, Severity::kWarning, "unknown-section", 25},
     {"duplicate key", [](TestDisc& d) { d.lines.push_back("ButtonY=150"); }, Severity::kWarning, "duplicate-key", 25},
     {"duplicate section", [](TestDisc& d) { d.lines.insert(d.lines.end(), {"[button1]", "ButtonX=5"}); },

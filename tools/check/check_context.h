@@ -30,6 +30,25 @@ inline constexpr char kButtonY[] = "ButtonY";
 // The longest value the launcher's lookups return: its buffer holds 99 bytes with the zero.
 inline constexpr size_t kLongestValue = 98;
 
+// Keys Tallix Designer keeps in a section to draw its pictures again (the words and style of a
+// text button, a drawn background, an imported original); the launcher never reads them.
+inline constexpr char kDesignerWords[] = "DesignerWords";
+inline constexpr char kDesignerStyle[] = "DesignerStyle";
+inline constexpr char kDesignerColours[] = "DesignerColours";
+inline constexpr char kDesignerPicture[] = "DesignerPicture";
+inline constexpr char kDesignerHoverPicture[] = "DesignerHoverPicture";
+inline constexpr char kDesignerExitPicture[] = "DesignerExitPicture";
+inline constexpr char kDesignerExitHoverPicture[] = "DesignerExitHoverPicture";
+inline constexpr char kDesignerExitWords[] = "DesignerExitWords";
+inline constexpr char kDesignerExitSymbol[] = "DesignerExitSymbol";
+inline constexpr char kDesignerExitStyle[] = "DesignerExitStyle";
+inline constexpr char kDesignerExitColours[] = "DesignerExitColours";
+inline constexpr char kDesignerBackground[] = "DesignerBackground";
+inline constexpr char kDesignerTitle[] = "DesignerTitle";
+inline constexpr char kDesignerSubtitle[] = "DesignerSubtitle";
+inline constexpr char kDesignerLogo[] = "DesignerLogo";
+bool IsDesignerKey(const std::string& name, bool mainSet);
+
 struct CheckContext {
   const DiscLocation& disc;
   const ConfigLines& lines;

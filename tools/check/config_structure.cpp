@@ -16,6 +16,11 @@ namespace {
 
 const char* const kMainSetKeys[] = {kButtonNum, kBackground, kExitNormal, kExitHover, kExitX, kExitY, kTooltip};
 const char* const kButtonKeys[] = {kTooltip, kTarget, kNormal, kHover, kButtonX, kButtonY};
+const char* const kDesignerMainSetKeys[] = {kDesignerExitWords, kDesignerExitSymbol, kDesignerExitStyle, kDesignerExitColours,
+                                            kDesignerExitPicture, kDesignerExitHoverPicture, kDesignerBackground,
+                                            kDesignerTitle, kDesignerSubtitle, kDesignerLogo};
+const char* const kDesignerButtonKeys[] = {kDesignerWords, kDesignerStyle, kDesignerColours, kDesignerPicture,
+                                           kDesignerHoverPicture};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -112,6 +117,9 @@ void CheckSection(CheckContext& context, const ConfigSection& section) {
 
   std::vector<const ConfigEntry*> known;
   for (const ConfigEntry& entry : section.entries) {
+    // The designer's own: the launcher never reads them, so neither their length nor their
+    // spelling matters to it.
+    if (IsDesignerKey(entry.name, mainSet)) continue;
     if (!IsKnownKey(entry.name, mainSet)) {
       const char* meant = mainSet ? Nearest(entry.name, kMainSetKeys) : Nearest(entry.name, kButtonKeys);
       const Phrase key = Same(Cp936ToUtf8(entry.name));
@@ -169,6 +177,13 @@ void CheckNumber(CheckContext& context, const ConfigEntry& entry) {
 }
 
 }  // namespace
+
+bool IsDesignerKey(const std::string& name, bool mainSet) {
+  auto in = [&](const auto& keys) {
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return SameProfileName(name, k); });
+  };
+  return mainSet ? in(kDesignerMainSetKeys) : in(kDesignerButtonKeys);
+}
 
 std::string ButtonSection(int number) { return "Button" + std::to_string(number); }
 

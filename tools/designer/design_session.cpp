@@ -4,8 +4,10 @@
 #include <charconv>
 #include <chrono>
 #include <tuple>
+#include <cstdlib>
 
 #include "check_context.h"
+#include "linux/font_folders.h"
 #include "text_codec.h"
 
 namespace tallix::designer {
@@ -82,6 +84,14 @@ std::optional<std::pair<int, int>> FreePlaceNear(const check::DiscReport& report
   return best;
 }
 
+// ButtonNum as the launcher reads it, from the document rather than the last drawing: a change
+// may have just added or deleted a button.
+int DocumentButtonCount(const ConfigDocument& document) {
+  const std::optional<std::string> value = document.Get(check::kMainSet, check::kButtonNum);
+  const long n = value ? std::strtol(value->c_str(), nullptr, 10) : 0;
+  return static_cast<int>(std::clamp<long>(n, 0, kMaxLauncherButtons));
+}
+
 Refusal Refuse(Refusal::Kind kind, std::string message, std::string zh = {}) {
   return Refusal{kind, std::move(message), {}, {}, std::move(zh)};
 }
@@ -143,7 +153,8 @@ DesignSession::DesignSession(DiscPaths disc, std::unique_ptr<ConfigStore> store,
     : disc_(std::move(disc)),
       store_(std::move(store)),
       scratch_(std::move(scratch)),
-      renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}, scratch_.get()) {}
+      renderer_(DiscLocation{scratch_->windowsPath(), disc_.windows()}, scratch_.get()),
+      drawn_(disc_, DesignerFontFolders()) {}
 
 DesignSession::~DesignSession() {
   // Changes not saved stay in the journal for the next designer to offer; a disc as on disk
@@ -273,6 +284,10 @@ void DesignSession::EnsureShown() {
 void DesignSession::Show() {
   shown_ = true;
   std::string error;
+  // A version undone to, redone or restored from the journal names pictures drawn for it; one
+  // gone from the disc since is drawn again (its name is its bytes, so nothing else is touched).
+  ConfigDocument drawnAgain = history_[at_].document;
+  drawn_.Update(drawnAgain, DocumentButtonCount(history_[at_].document));
   if (!scratch_->Write(history_[at_].bytes, &error)) {
     rendition_ = Rendition{};
     rendition_.report.findings.Error(0, "designer-scratch",
@@ -414,6 +429,18 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   }
   keys.emplace_back(check::kButtonX, std::to_string(x));
   keys.emplace_back(check::kButtonY, std::to_string(y));
+  // A copy of a drawn button is drawn too, for its own place.
+  if (copied != nullptr) {
+    const ItemRef original{ItemRef::Kind::kButton, from};
+    std::vector<const char*> drawnKeys = RecipeKeysOf(original);
+    drawnKeys.push_back(DrawnPictures::OriginalKey(original, "normal"));
+    drawnKeys.push_back(DrawnPictures::OriginalKey(original, "hover"));
+    for (const char* key : drawnKeys) {
+      if (std::optional<std::string> value = document.Get(check::ButtonSection(from), key); value && !value->empty()) {
+        keys.emplace_back(key, *value);
+      }
+    }
+  }
 
   const std::string section = check::ButtonSection(count + 1);
   // A section of that name left beyond the old count would be the one the launcher reads: it
@@ -447,8 +474,15 @@ std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const Desig
     return Refuse(Refusal::Kind::kBadRequest, "there is no " + change.item.Name());
   }
   switch (change.op) {
-    case Op::kSet:
-      return SetField(document, change.item, change.field, change.value);
+    case Op::kSet: {
+      std::optional<Refusal> refusal = SetField(document, change.item, change.field, change.value);
+      // A picture of the author's chosen for a drawn item: it is a picture item from now on.
+      if (!refusal && (change.field == "normal" || change.field == "hover" || change.field == "background")) {
+        DrawnPictures::Forget(document, change.item);
+        DrawnPictures::ForgetOriginal(document, change.item, change.field);
+      }
+      return refusal;
+    }
     case Op::kMove: {
       std::optional<Refusal> refusal = SetField(document, change.item, "x", std::to_string(change.x));
       if (!refusal) refusal = SetField(document, change.item, "y", std::to_string(change.y));
@@ -499,6 +533,7 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
     int added = 0;
     if (std::optional<Refusal> refusal = Edit(document, change, count, &added)) return refusal;
     if (added > 0) lastAdded_ = ItemRef{ItemRef::Kind::kButton, added};
+    Redraw(document);
     Commit(std::move(document), change.merge);
     return std::nullopt;
   }
@@ -513,8 +548,78 @@ std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
     chain.Add(before, after);
     before = std::move(after);
   }
+  // The pictures the moved parts need are drawn as one last edit of the same step.
+  Redraw(document);
+  if (std::string after = document.Serialize(); after != before) chain.Add(before, after);
   Commit(std::move(document), change.merge, &chain);
   return std::nullopt;
+}
+
+void DesignSession::Redraw(ConfigDocument& document) { drawn_.Update(document, DocumentButtonCount(document)); }
+
+std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
+                                                const std::vector<std::pair<std::string, std::string>>& utf8Keys) {
+  if (pendingJournal_) return JournalPending();
+  EnsureShown();
+  ConfigDocument document = history_[at_].document;
+  ItemRef target = item;
+  if (add) {
+    int added = 0;
+    if (std::optional<Refusal> refusal = AddButton(document, 0, &added)) return refusal;
+    target = ItemRef{ItemRef::Kind::kButton, buttonCount() + 1};
+    // Below the last button, in line with it, where the face has room: a menu grows down.
+    const std::vector<check::ButtonPlacement>& buttons = rendition_.report.buttons;
+    if (!buttons.empty() && buttons.back().number != check::kExitButton && buttons.back().height > 0) {
+      const check::ButtonPlacement& last = buttons.back();
+      const int y = last.y + last.height + kCopyGap;
+      if (y + last.height <= rendition_.report.faceHeight) {
+        document.Set(target.Section(), check::kButtonX, std::to_string(last.x));
+        document.Set(target.Section(), check::kButtonY, std::to_string(y));
+      }
+    }
+  } else if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
+    return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
+  }
+  for (const auto& [key, value] : utf8Keys) {
+    if (std::optional<EditRefusal> refusal = document.Set(target.Section(), key, value)) {
+      return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words"};
+    }
+  }
+  // Asked to draw: what was changed outside the designer under a drawn name is drawn over.
+  drawn_.SetDrawAgain(target);
+  Redraw(document);
+  drawn_.SetDrawAgain(std::nullopt);
+  Commit(std::move(document), {});
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::ComposeOriginal(const ItemRef& item, const std::string& field,
+                                                      const std::string& originalValue) {
+  if (pendingJournal_) return JournalPending();
+  EnsureShown();
+  const char* key = DrawnPictures::OriginalKey(item, field);
+  if (key == nullptr || (item.kind == ItemRef::Kind::kButton && item.number > buttonCount())) {
+    return Refuse(Refusal::Kind::kBadRequest, "only a button's pictures are composed over the background");
+  }
+  ConfigDocument document = history_[at_].document;
+  DrawnPictures::Forget(document, item);
+  if (std::optional<EditRefusal> refusal = document.Set(item.Section(), key, originalValue)) {
+    return Refusal{Refusal::Kind::kUnacceptable, refusal->message, item.Name(), field};
+  }
+  Redraw(document);
+  Commit(std::move(document), {});
+  return std::nullopt;
+}
+
+std::optional<Refusal> DesignSession::DrawAndSave() {
+  if (pendingJournal_) return JournalPending();
+  EnsureShown();
+  ConfigDocument document = history_[at_].document;
+  Redraw(document);
+  if (document.Serialize() == history_[at_].bytes) return std::nullopt;
+  Commit(std::move(document), {});
+  if (std::optional<Refusal> refusal = Save()) return refusal;
+  return ReadFromDisk(true);
 }
 
 std::optional<Refusal> DesignSession::Save() {
@@ -534,6 +639,10 @@ std::optional<Refusal> DesignSession::Save() {
   diskBytes_ = current.bytes;
   diskVersion_ = outcome.written;
   savedVersion_ = current.version;
+  // What the designer drew for no version the history still holds goes with the save.
+  std::vector<const std::string*> versions;
+  for (const Version& v : history_) versions.push_back(&v.bytes);
+  drawn_.RemoveUnnamed(versions);
   openMerge_.clear();
   // Saved: the journal has nothing the file does not.
   EndJournal();
@@ -553,13 +662,13 @@ void DesignSession::Refresh() {
   if (!SameOutcome(before, rendition_)) ++revision_;
 }
 
-std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png) {
+std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png, bool pressed) {
   EnsureShown();
   if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up");
   if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
     return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
   }
-  switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png)) {
+  switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png, pressed)) {
     case FaceRenderer::Lit::kLit: return std::nullopt;
     case FaceRenderer::Lit::kNoFace:
       return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show");
@@ -598,6 +707,7 @@ std::vector<PlacedFinding> DesignSession::PlacedFindings() const {
   }
   if (journalNote_) placed.push_back(PlacedFinding{*journalNote_, ItemRef{ItemRef::Kind::kMain, 0}, nullptr});
   const size_t checked = placed.size();
+  for (const DrawnPictures::Note& note : drawn_.notes()) placed.push_back(PlacedFinding{note.finding, note.item, nullptr});
   for (const PictureNote& note : pictureNotes_) {
     const std::optional<FieldKey> key = FindField(note.item, note.field);
     if (note.item.kind == ItemRef::Kind::kButton && note.item.number > buttonCount()) continue;

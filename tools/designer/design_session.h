@@ -16,6 +16,7 @@
 #include "design_change.h"
 #include "face_renderer.h"
 #include "design_journal.h"
+#include "drawn_pictures.h"
 #include "linux/config_store.h"
 #include "linux/disc_paths.h"
 #include "linux/journal_file.h"
@@ -72,6 +73,17 @@ class DesignSession {
   ~DesignSession();
 
   std::optional<Refusal> Apply(const DesignChange& change);
+  // Sets the keys of an item's recipe (a text button's words and style, a drawn background) and
+  // draws its pictures, as one step of the history; `add`: on a new button, the last.
+  std::optional<Refusal> SetRecipe(const ItemRef& item, bool add,
+                                   const std::vector<std::pair<std::string, std::string>>& utf8Keys);
+  // Makes a picture field ("normal" or "hover") of a button or the exit button the composition
+  // of an original kept beside the disc (`originalValue`, disc-relative) over the background
+  // under it, as one step; the item's words and style, if it had them, are dropped.
+  std::optional<Refusal> ComposeOriginal(const ItemRef& item, const std::string& field, const std::string& originalValue);
+  // Draws the pictures a disc just made from a starting design asks for, and saves it: the new
+  // disc opens whole, with nothing to undo.
+  std::optional<Refusal> DrawAndSave();
   std::optional<Refusal> Save();
   // Reads Config.ini again; the history starts afresh from it.
   std::optional<Refusal> Reload();
@@ -79,7 +91,8 @@ class DesignSession {
   // since (an author mending one in a file manager). A different outcome is a new revision.
   void Refresh();
   // The face with the item lit (a button under the pointer), as PNG bytes.
-  std::optional<Refusal> Light(const ItemRef& item, std::string* png);
+  // `pressed`: held down under the pointer instead, as the launcher draws a pressed button.
+  std::optional<Refusal> Light(const ItemRef& item, std::string* png, bool pressed = false);
 
   // The unsaved changes of an earlier designer, while they wait for the author's choice; every
   // change, save and reload is refused until then.
@@ -133,6 +146,9 @@ class DesignSession {
   // for a change that continues the last one (the same merge key). `chain`: the edits it was
   // made by, for the journal.
   void Commit(ConfigDocument document, const std::string& merge, const JournalChain* chain = nullptr);
+  // Draws the pictures of the document's recipes and names them in its keys, before it is
+  // committed: a move or a new background is one step with the pictures it gives.
+  void Redraw(ConfigDocument& document);
   void Show();  // renders the current version
   size_t Trim();  // drops the oldest versions past the history's memory; how many
   // Reads the journal the disc has: an offer, nothing, or a file set aside.
@@ -146,6 +162,7 @@ class DesignSession {
   std::unique_ptr<ConfigStore> store_;
   std::unique_ptr<ScratchConfig> scratch_;
   FaceRenderer renderer_;
+  DrawnPictures drawn_;
   Rendition rendition_;
   bool shown_ = false;  // rendition_ is of the current version
 

@@ -4,6 +4,7 @@
 
 #include "base64.h"
 #include "check_context.h"
+#include "drawing_routes.h"
 
 namespace tallix::designer {
 namespace {
@@ -48,6 +49,11 @@ json StateJson(const DesignSession& session, bool chinese) {
                    {"height", report.faceHeight},
                    {"image", rendition.facePng.empty() ? json(nullptr) : json(PngDataUrl(rendition.facePng))}};
   state["main"] = {{"background", Value(session, check::kMainSet, check::kBackground)}};
+  // What the designer draws an item from, for its dialog: only on items it draws.
+  auto addRecipe = [&](json& item, const ItemRef& ref) {
+    if (json recipe = RecipeJson(session.document(), ref); !recipe.is_null()) item["drawn"] = std::move(recipe);
+  };
+  addRecipe(state["main"], ItemRef{ItemRef::Kind::kMain, 0});
 
   json exit = {{"tooltip", Value(session, check::kMainSet, check::kTooltip)},
                {"normal", Value(session, check::kMainSet, check::kExitNormal)},
@@ -66,9 +72,11 @@ json StateJson(const DesignSession& session, bool chinese) {
                    {"normal", Value(session, section, check::kNormal)},
                    {"hover", Value(session, section, check::kHover)}};
     button.update(Placement(placement));
+    addRecipe(button, ItemRef{ItemRef::Kind::kButton, placement.number});
     buttons.push_back(std::move(button));
   }
   if (!exit.contains("x")) exit.update(Placement(check::ButtonPlacement{}));
+  addRecipe(exit, ItemRef{ItemRef::Kind::kExit, 0});
   state["exit"] = std::move(exit);
   state["buttons"] = std::move(buttons);
 

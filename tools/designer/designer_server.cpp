@@ -16,6 +16,7 @@
 #include "design_state.h"
 #include "disc_file_routes.h"
 #include "disc_routes.h"
+#include "drawing_routes.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
@@ -218,9 +219,11 @@ void DesignerServer::AddRoutes() {
     const bool chinese = AnswersInChinese(request, chinese_);
     const std::optional<ItemRef> item = ItemRef::Parse(request.get_param_value("item"));
     if (!item) return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\"");
+    // ?pressed=1: held down under the pointer, as the launcher draws a pressed button.
+    const bool pressed = request.get_param_value("pressed") == "1";
     std::string png;
     const std::optional<Refusal> refusal =
-        platform_.Run([&] { return session_ == nullptr ? NoDisc() : session_->Light(*item, &png); });
+        platform_.Run([&] { return session_ == nullptr ? NoDisc() : session_->Light(*item, &png, pressed); });
     if (refusal) return SendRefusal(response, *refusal, chinese);
     SendJson(response, 200, {{"image", PngDataUrl(png)}});
   });
@@ -237,6 +240,8 @@ void DesignerServer::AddRoutes() {
   discRoutes_->AddTo(*server_);
   discFileRoutes_ = std::make_unique<DiscFileRoutes>(platform_, session_, chinese_);
   discFileRoutes_->AddTo(*server_);
+  drawingRoutes_ = std::make_unique<DrawingRoutes>(platform_, session_, chinese_);
+  drawingRoutes_->AddTo(*server_);
 
   // The page's own files; everything else is no page.
   server_->Get(".*", [](const Request& request, Response& response) {

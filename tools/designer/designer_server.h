@@ -23,6 +23,7 @@ class BoundedHttpServer;
 class DesignSession;
 class DiscFileRoutes;
 class DiscRoutes;
+class DrawingRoutes;
 class RequestGate;
 
 // The largest JSON body a route takes.
@@ -62,6 +63,7 @@ class DesignerServer {
   std::unique_ptr<BoundedHttpServer> server_;
   std::unique_ptr<DiscRoutes> discRoutes_;
   std::unique_ptr<DiscFileRoutes> discFileRoutes_;
+  std::unique_ptr<DrawingRoutes> drawingRoutes_;
   std::atomic<bool> serving_ = false;
   std::atomic<bool> stopRequested_ = false;
 };

@@ -15,6 +15,7 @@
 #include "design_change.h"
 #include "design_session.h"
 #include "disc_file_routes.h"
+#include "drawn_pictures.h"
 #include "designer_server.h"
 #include "disc_image.h"
 #include "file_writing.h"
@@ -23,6 +24,7 @@
 #include "linux/recent_discs.h"
 #include "picture_import.h"
 #include "platform_thread.h"
+#include "starting_designs.h"
 
 namespace tallix::designer {
 namespace {
@@ -33,6 +35,8 @@ using httplib::Response;
 using nlohmann::json;
 
 constexpr std::string_view kImportPath = "/api/import";
+// Where the originals of composed pictures are kept: a folder of the disc that no launcher reads.
+constexpr char kOriginalsFolder[] = "Designer";
 
 // A route's answer, made on the platform thread and sent from the server's.
 struct Outcome {
@@ -66,23 +70,10 @@ json Member(const json& object, const char* name) {
 std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
 
 bool IsPictureField(const ItemRef& item, std::string_view field) {
-  return item.kind == ItemRef::Kind::kMain ? field == "background" : field == "normal" || field == "hover";
+  // "logo": a picture placed on a background the designer draws.
+  return item.kind == ItemRef::Kind::kMain ? field == "background" || field == "logo" : field == "normal" || field == "hover";
 }
 
-// The disc's picture folder as it is spelled on the disc: the launcher finds "Pic" under any
-// letter case, but this file system does not, and a second folder "Pic" beside "pic" would
-// split the disc's pictures in two on Linux and clash on Windows.
-std::string PictureFolderName(const fs::path& disc) {
-  std::vector<std::string> found;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(disc, error)) {
-    const std::string name = entry.path().filename().string();
-    if (check::SameProfileName(name, "pic")) found.push_back(name);
-  }
-  if (found.empty() || std::find(found.begin(), found.end(), "Pic") != found.end()) return "Pic";
-  std::sort(found.begin(), found.end());
-  return found.front();
-}
 
 // A name the page gives for something made beside the disc: one plain name, never a path.
 std::optional<check::Phrase> RefuseBesideName(const std::string& name) {
@@ -147,7 +138,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     const std::string field = request.get_param_value("field");
     const std::optional<ItemRef> item = ItemRef::Parse(itemName);
     if (!item || !IsPictureField(*item, field)) {
-      return SendError(response, 400, "\"item\" and \"field\" name a picture field (background, normal, hover)");
+      return SendError(response, 400, "\"item\" and \"field\" name a picture field (background, logo, normal, hover)");
     }
     const std::string uploadedName = request.get_param_value("name");
     const Outcome outcome = platform_.Run([&]() -> Outcome {
@@ -157,6 +148,42 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       session_->EnsureShown();
       if (item->kind == ItemRef::Kind::kButton && item->number > session_->buttonCount()) {
         return {400, {{"error", "there is no " + item->Name()}}};
+      }
+      // A logo is kept as it came and composed onto the drawn background, soft edges and all.
+      if (field == "logo") {
+        if (!DrawnPictures::HasRecipe(session_->document(), *item)) {
+          return {422, {{"error", "a picture is placed on a background the designer draws: draw one first (New background)"},
+                        {"item", itemName}, {"field", field}}};
+        }
+        const fs::path originals = fs::path(session_->disc().native()) / kOriginalsFolder;
+        const SavedPicture kept = SaveOriginal(originals, uploadedName, request.body);
+        if (kept.fileName.empty()) return {422, {{"error", kept.refusal}, {"item", itemName}, {"field", field}}};
+        const std::string original = std::string(kOriginalsFolder) + "\\" + kept.fileName;
+        if (const std::optional<Refusal> refusal = session_->SetRecipe(*item, false, {{check::kDesignerLogo, original}})) {
+          std::error_code ignored;
+          fs::remove(originals / kept.fileName, ignored);
+          return {422, {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+        }
+        return {200, {{"value", session_->document().Get(check::kMainSet, check::kBackground).value_or("")}, {"original", original}}};
+      }
+      // A button's picture with soft edges is kept as it came and composed over the background
+      // under the button, again whenever it moves: no pale fringe, and nothing to warn of.
+      if (item->kind != ItemRef::Kind::kMain) {
+        const PictureImport probe = ImportPicture(request.body);
+        if (probe.picture && probe.picture->partlyTransparentPixels > 0) {
+          const fs::path originals = fs::path(session_->disc().native()) / kOriginalsFolder;
+          const SavedPicture kept = SaveOriginal(originals, uploadedName, request.body);
+          if (kept.fileName.empty()) return {422, {{"error", kept.refusal}, {"item", itemName}, {"field", field}}};
+          const std::string original = std::string(kOriginalsFolder) + "\\" + kept.fileName;
+          if (const std::optional<Refusal> refusal = session_->ComposeOriginal(*item, field, original)) {
+            std::error_code ignored;
+            fs::remove(originals / kept.fileName, ignored);
+            return {refusal->kind == Refusal::Kind::kUnacceptable ? 422 : 400,
+                    {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+          }
+          const FieldKey key = *FindField(*item, field);
+          return {200, {{"value", session_->document().Get(item->Section(), key.key).value_or("")}, {"original", original}}};
+        }
       }
       const std::string folderName = PictureFolderName(session_->disc().native());
       const fs::path folder = fs::path(session_->disc().native()) / folderName;
@@ -205,14 +232,30 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     if (const std::optional<check::Phrase> why = RefuseBesideName(name.get<std::string>())) {
       return SendError(response, 422, TextOf(*why, chinese));
     }
+    // A starting design by name, or none: a disc without pictures yet.
+    const json design = Member(*body, "design");
+    std::optional<std::string> designConfig;
+    if (!design.is_null()) {
+      if (design.is_string()) designConfig = StartingDesignConfig(design.get<std::string>());
+      if (!designConfig) return SendError(response, 400, "\"design\" is one of the starting designs: dark, light, colour");
+    }
     const Outcome outcome = platform_.Run([&]() -> Outcome {
       if (std::optional<Outcome> refused = UnsavedInTheWay(session_, {"the new one", "新光盘"}, chinese)) return *refused;
       std::string error;
       const std::optional<std::string> discs = NewDiscsFolder(&error);
       if (!discs) return {422, {{"error", error}}};
       const fs::path folder = fs::path(*discs) / name.get<std::string>();
-      if (const std::optional<check::Phrase> refusal = NewDisc(folder)) return {422, {{"error", TextOf(*refusal, chinese)}}};
+      if (const std::optional<check::Phrase> refusal = NewDisc(folder, designConfig.value_or(""))) {
+        return {422, {{"error", TextOf(*refusal, chinese)}}};
+      }
+      if (designConfig) {
+        if (const std::optional<check::Phrase> refusal = MakeStartingTargets(folder)) return {422, {{"error", TextOf(*refusal, chinese)}}};
+      }
       std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder.string(), &error);
+      // The design's pictures are drawn and saved before the page sees it, so it opens whole.
+      if (opened != nullptr && designConfig) {
+        if (const std::optional<Refusal> refusal = opened->DrawAndSave()) error = refusal->message, opened.reset();
+      }
       if (opened == nullptr) {
         // Made but not opened: the author can still open it on its own.
         return {500, {{"error", "made " + folder.string() + " but cannot open it (" + error +

@@ -142,15 +142,15 @@ Rendition FaceRenderer::Render(const std::string& configBytes) {
   return rendition;
 }
 
-FaceRenderer::Lit FaceRenderer::Light(int button, std::string* png) const {
+FaceRenderer::Lit FaceRenderer::Light(int button, std::string* png, bool pressed) const {
   if (face_ == nullptr) return Lit::kNoFace;
-  check::FacePicture lit;
-  switch (face_->CaptureButtonStates(button, &lit, nullptr)) {
+  check::FacePicture lit, held;
+  switch (face_->CaptureButtonStates(button, &lit, pressed ? &held : nullptr)) {
     case check::LauncherFace::StateCapture::kUnreachable: return Lit::kUnreachable;
     case check::LauncherFace::StateCapture::kFailed: return Lit::kFailed;
     case check::LauncherFace::StateCapture::kCaptured: break;
   }
-  *png = FacePng(lit);
+  *png = FacePng(pressed ? held : lit);
   return png->empty() ? Lit::kFailed : Lit::kLit;
 }
 

@@ -42,7 +42,7 @@ class FaceRenderer {
 
   enum class Lit { kLit, kNoFace, kUnreachable, kFailed };
   // The last rendition's face with the button lit: the exit button (0) or button n.
-  Lit Light(int button, std::string* png) const;
+  Lit Light(int button, std::string* png, bool pressed = false) const;
 
  private:
   // The disc as the window takes it: the edited text with the background named as its copy.

@@ -202,7 +202,8 @@ def start_browser(profile, language="en-US"):
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
-class DesignerPageTest(unittest.TestCase):
+class DesignerPage(unittest.TestCase):
+    """The demo disc served, the page open on it, and what a test does with both."""
     designer_binary = None
     launcher_binary = None
 
@@ -355,7 +356,9 @@ class DesignerPageTest(unittest.TestCase):
         (width, height, rows of pixels)."""
         return xs.tooltip_pixels(launcher.to_screen(point), launcher.other_windows)
 
-    # ---- the tests ---------------------------------------------------------------------------
+
+
+class DesignerPageTest(DesignerPage):
 
     def test_designed_disc_is_what_the_launcher_shows(self):
         # Drag the first button 37 px right and 12 down, placed freely: one step of history,
@@ -481,6 +484,7 @@ class DesignerPageTest(unittest.TestCase):
     def test_new_disc_made_in_the_page_is_designed_there_from_its_background(self):
         self.el("#new-disc").click()
         self.type_into("#new-disc-name", "fresh")
+        self.browser.execute_script("document.getElementById('new-disc-design').value = ''")
         self.el("#new-disc-make").click()
         # The page starts again on the new disc, its background's field the first thing asked.
         self.wait_for(lambda: self.page("return document.title.startsWith('fresh') && "
@@ -787,11 +791,12 @@ class DesignerPageTest(unittest.TestCase):
         self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-image-findings.png"))
 
     def test_a_button_with_warnings_only_is_marked_apart_from_one_with_errors(self):
-        # A soft edge for the first button (a warning), a missing picture for the second (an error).
-        soft = os.path.join(self.scratch, "soft.png")
-        write_rgba_png(soft, 220, 48, lambda x, y: (20, 90, 40, 255 if 2 <= x < 218 and 2 <= y < 46 else 60))
+        # A hover picture of another size than the normal one for the first button (a warning),
+        # a missing picture for the second (an error).
+        other = os.path.join(self.scratch, "other-size.png")
+        write_rgba_png(other, 60, 30, lambda x, y: (20, 90, 40, 255))
         self.outline("button1").click()
-        self.el("input[data-import-for='hover']").send_keys(soft)
+        self.el("input[data-import-for='hover']").send_keys(other)
         self.settled()
         os.remove(os.path.join(self.disc.dir, "pic", "readme1.bmp"))
         self.outline("exit").click()
@@ -1297,6 +1302,114 @@ class DesignerJournalTest(unittest.TestCase):
         self.assertEqual([n for n in os.listdir(os.path.join(self.state_home, "tallix-designer"))
                           if n.endswith(".journal")], [], "the save left the journal")
 
+
+class DesignerDrawingTest(DesignerPage):
+    """A disc made only with what the designer draws: a starting design, its words changed and
+    a button moved, then the image and the real launcher on the saved disc."""
+
+    def setUp(self):
+        super().setUp()
+        # The image takes the Windows launcher and the autorun script too: stand-ins do here.
+        launchers = os.path.join(self.scratch, "launchers")
+        with open(os.path.join(launchers, "Tallix.exe"), "wb") as f:
+            f.write(b"MZ stand-in")
+        shutil.copy2(os.path.join(ROOT, "scripts", "lib", "disc", "autorun.sh"), launchers)
+
+    def draw_text_button(self, item, words):
+        self.outline(item).click()
+        self.el("#make-text-button").click()
+        self.wait_for(lambda: self.page("return document.getElementById('text-button-dialog').open"),
+                      "the text button dialog")
+        self.type_into("#tb-words", words)
+        self.el("#text-button-draw").click()
+        return self.settled()
+
+    def test_starting_design_edited_is_what_the_launcher_shows(self):
+        self.el("#new-disc").click()
+        self.type_into("#new-disc-name", "drawn")
+        self.assertEqual(self.el("#new-disc-design").get_attribute("value"), "dark")
+        self.el("#new-disc-make").click()
+        self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true'")
+                      and self.server_state().get("disc") == "drawn", "the new disc")
+        state = self.settled()
+        self.assertEqual(state["findings"], [], "a starting design opens with findings")
+        self.assertEqual(len(state["buttons"]), 3)
+
+        state = self.draw_text_button("button1", "开始安装")
+        self.assertEqual((self.button(state, 1)["drawn"]["words"], self.button(state, 1)["tooltip"]),
+                         ("开始安装", "开始安装"), "the tooltip that said the old words")
+        state = self.draw_text_button("button2", "Browse")
+        before = self.button(state, 3)
+        self.drag(self.outline("button3"), 0, 24)
+        state = self.settled()
+        moved = self.button(state, 3)
+        self.assertEqual((moved["x"], moved["y"]), (before["x"], before["y"] + 24))
+        self.assertNotEqual(moved["normal"], before["normal"], "the moved button was not drawn again")
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")
+        state = self.settled()
+        self.assertEqual(state["findings"], [], "the edited disc has findings")
+        self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-starting-design.png"))
+
+        # The image, checked as it is built: nothing stops it, nothing is warned of.
+        self.el("#build-image").click()
+        self.el("#image-build").click()
+        self.wait_for(lambda: self.page("return document.getElementById('image-status').textContent")
+                      .startswith("Written"), "the image", timeout=120)
+        self.assertEqual(self.page("return document.getElementById('image-findings').children.length"), 0)
+        self.el("#image-close").click()
+
+        # The page's faces: at rest, and the first button lit and pressed.
+        face = self.image_to_file(state["face"]["image"], "drawn-face.png")
+        self.outline("button1").click()
+        faces = {}
+        for toggle, name in (("#hover-toggle", "hover"), ("#pressed-toggle", "pressed")):
+            self.el(toggle).click()
+            self.wait_for(lambda: self.el("#face-image").get_attribute("src") != state["face"]["image"],
+                          f"the {name} face")
+            faces[name] = self.image_to_file(self.el("#face-image").get_attribute("src"), f"drawn-{name}.png")
+            self.el(toggle).click()
+
+        folder = os.path.join(os.path.dirname(self.disc.dir), "discs", "drawn")
+        # The author's checker says the same of the disc as saved: nothing.
+        checker = os.path.join(os.path.dirname(os.path.abspath(self.designer_binary)), "tallix-check")
+        if os.access(checker, os.X_OK):
+            checked = subprocess.run([checker, folder], capture_output=True, text=True, timeout=60)
+            self.assertEqual((checked.returncode, checked.stdout.strip()),
+                             (0, f"tallix-check: {folder}: no problems found"), checked.stderr)
+        shutil.copy2(self.launcher_binary, os.path.join(folder, "tallix"))
+        disc = types.SimpleNamespace(dir=folder, root=self.disc.root, bin_dir=self.disc.bin_dir,
+                                     binary=os.path.join(folder, "tallix"),
+                                     config=os.path.join(folder, "Config.ini"))
+        launcher = self.start_launcher(disc)
+        self.assert_screen_shows(launcher, face, "the launcher's face")
+        first = self.button(state, 1)
+        middle = (first["x"] + first["width"] // 2, first["y"] + first["height"] // 2)
+        xs.mouse_move(*launcher.to_screen(middle))
+        self.assert_screen_shows(launcher, faces["hover"], "the first button under the pointer")
+        xs.mouse_down()
+        try:
+            self.assert_screen_shows(launcher, faces["pressed"], "the first button pressed")
+        finally:
+            # Released away from the button: nothing is opened.
+            xs.mouse_move(*launcher.to_screen((2, 2)))
+            xs.mouse_up()
+        launcher.kill()
+
+        # A new background with a picture on it: drawn, then the logo composed onto it.
+        logo = os.path.join(self.scratch, "Logo.png")
+        write_png(logo, 32, 16, lambda x, y: (200, 30, 30))
+        self.el("#new-background").click()
+        self.type_into("#bg-title", "新的标题")
+        self.el("#bg-logo").send_keys(logo)
+        self.el("#background-draw").click()
+        self.wait_for(lambda: (self.server_state()["main"].get("drawn") or {}).get("logo") == "Designer\\logo.png",
+                      "the logo on the background")
+        state = self.settled()
+        self.assertEqual(state["main"]["drawn"]["title"], "新的标题")
+        self.assertEqual(state["findings"], [])
+
+
 def main():
     designer = os.environ.get("TALLIX_DESIGNER") or os.path.join(ROOT, "build", "tallix-designer")
     if not os.access(designer, os.X_OK):
@@ -1309,10 +1422,10 @@ def main():
     if webdriver is None:
         skip("no Selenium for this Python (Debian's python3-selenium loads in /usr/bin/python3)")
     xs.hold_display()
-    DesignerPageTest.designer_binary = designer
+    DesignerPage.designer_binary = designer
     DesignerGateTest.designer_binary = designer
     DesignerJournalTest.designer_binary = designer
-    DesignerPageTest.launcher_binary = le.launcher_binary()
+    DesignerPage.launcher_binary = le.launcher_binary()
     unittest.main(verbosity=2)
 
 

@@ -347,3 +347,33 @@ TEST(DesignJournal, ASecondDesignerOnTheDiscKeepsNoJournalAndSaysWhy) {
 
 }  // namespace
 }  // namespace tallix::designer::testing
+
+namespace tallix::designer::testing {
+namespace {
+
+// Drawn pictures follow the history the journal gives back: gone from the disc meanwhile, they
+// are drawn again, byte for byte, under the names the restored versions give them.
+TEST(DesignJournal, DrawnPicturesComeBackWithTheRestoredHistory) {
+  JournalledDisc d;
+  ASSERT_EQ(d.Post("/api/text-button", {{"words", "安装"}}).status, 200);
+  const json state = d.Change(Move("button3", 150, 60)).body;
+  const std::string normal = Button(state, 3)["normal"], hover = Button(state, 3)["hover"];
+  auto file = [&](const std::string& value) { return fs::path(d.disc.root()) / "pic" / value.substr(value.find('\\') + 1); };
+  const std::string normalBytes = ReadFile(file(normal)), hoverBytes = ReadFile(file(hover));
+  ASSERT_FALSE(normalBytes.empty());
+  d.End();
+  for (const auto& entry : fs::directory_iterator(fs::path(d.disc.root()) / "pic")) {
+    if (entry.path().filename().string().rfind("words-", 0) == 0) fs::remove(entry.path());
+  }
+
+  d.Start();
+  const Answer restored = d.Post("/api/journal", {{"restore", true}});
+  ASSERT_EQ(restored.status, 200) << restored.body;
+  EXPECT_EQ(Button(restored.body, 3)["normal"], normal);
+  EXPECT_EQ(ReadFile(file(normal)), normalBytes);
+  EXPECT_EQ(ReadFile(file(hover)), hoverBytes);
+  EXPECT_EQ(restored.body["findings"].dump().find("words-"), std::string::npos) << restored.body["findings"];
+}
+
+}  // namespace
+}  // namespace tallix::designer::testing

@@ -6,7 +6,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "designer_test_disc.h"
@@ -79,55 +82,77 @@ TEST(DiscRoutes, AnUploadedPictureIsWrittenIntoThePictureFolderAndSetAsOneStep) 
   DesignerOnTestDisc fixture;
   const Answer imported = Upload(fixture, "item=button1&field=hover&name=Shiny%20Logo.png", kTwoByTwoPng);
   ASSERT_EQ(imported.status, 200) << imported.body;
-  // The disc's own spelling of the folder, not a second one beside it.
-  EXPECT_EQ(imported.body["value"], "pic\\shiny_logo.bmp");
-  const std::string written = ReadFile(fixture.disc.root() + "/pic/shiny_logo.bmp");
+  // Partly transparent: kept as it came, and composed over the background under the button,
+  // into the disc's own spelling of the picture folder, not a second one beside it.
+  const std::string value = imported.body["value"];
+  EXPECT_EQ(value.rfind("pic\\picture-", 0), 0u) << value;
+  EXPECT_EQ(imported.body["original"], "Designer\\shiny_logo.png");
+  EXPECT_EQ(ReadFile(fixture.disc.root() + "/Designer/shiny_logo.png"), kTwoByTwoPng);
+  const std::string written = ReadFile(fixture.disc.root() + "/pic/" + value.substr(4));
   ASSERT_GE(written.size(), 2u);
   EXPECT_EQ(written.substr(0, 2), "BM");
   EXPECT_FALSE(std::filesystem::exists(fixture.disc.root() + "/Pic"));
 
   json state = fixture.State().body;
-  EXPECT_EQ(Button(state, 1)["hover"], "pic\\shiny_logo.bmp");
+  EXPECT_EQ(Button(state, 1)["hover"], value);
   auto fringe = [](const json& s) {
     for (const json& f : s["findings"]) {
-      if (f["code"] == "picture-pale-fringe" && f["item"] == "button1" && f["field"] == "hover") return true;
+      if (f["item"] == "button1" && f["field"] == "hover") return true;
     }
     return false;
   };
-  EXPECT_TRUE(fringe(state)) << state["findings"];
+  EXPECT_FALSE(fringe(state)) << state["findings"];
 
-  // One undo takes the field back; the file stays for a redo, and the fringe goes with the value.
+  // One undo takes the field back; the files stay for a redo.
   state = fixture.Change({{"op", "undo"}}).body;
   EXPECT_EQ(Button(state, 1)["hover"], "pic\\b1h.bmp");
-  EXPECT_FALSE(fringe(state));
-  EXPECT_TRUE(std::filesystem::exists(fixture.disc.root() + "/pic/shiny_logo.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(fixture.disc.root() + "/pic/" + value.substr(4)));
   state = fixture.Change({{"op", "redo"}}).body;
-  EXPECT_EQ(Button(state, 1)["hover"], "pic\\shiny_logo.bmp");
-  EXPECT_TRUE(fringe(state));
+  EXPECT_EQ(Button(state, 1)["hover"], value);
+  EXPECT_FALSE(fringe(state));
 }
 
 // A soft edge is one fault, whichever way it is seen (the pixels composed over white at the
 // import, the pale fringe the checker finds in the file): one finding, on the line that names
-// the picture.
-TEST(DiscRoutes, ASoftEdgedPictureIsOneFindingOnItsLine) {
+// the picture. A button's picture is composed over the background under it instead: no fringe,
+// nothing to say.
+TEST(DiscRoutes, ASoftEdgedPictureIsOneFindingOnItsLineOrNoneWhereItIsComposed) {
   const struct {
     const char* name;
     std::string png;
-  } cases[] = {{"a half-opaque pixel", kTwoByTwoPng}, {"a faint ring that turns nearly white", SoftEdgedPng()}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    DesignerOnTestDisc fixture;
-    ASSERT_EQ(Upload(fixture, "item=button2&field=normal&name=soft.png", c.png).status, 200);
-    const json state = fixture.State().body;
-    std::vector<json> about;
-    for (const json& f : state["findings"]) {
-      if (f["item"] == "button2" && f["field"] == "normal" && f["code"].get<std::string>().find("fringe") != std::string::npos) {
-        about.push_back(f);
+  } pictures[] = {{"a half-opaque pixel", kTwoByTwoPng}, {"a faint ring that turns nearly white", SoftEdgedPng()}};
+  const struct {
+    const char* item;
+    const char* field;
+    size_t findings;
+  } places[] = {{"button2", "normal", 0}, {"main", "background", 1}};
+  for (const auto& picture : pictures) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string(picture.name) + " as " + place.item + "'s " + place.field);
+      DesignerOnTestDisc fixture;
+      const std::string query = std::string("item=") + place.item + "&field=" + place.field + "&name=soft.png";
+      ASSERT_EQ(Upload(fixture, query, picture.png).status, 200);
+      const json state = fixture.State().body;
+      std::vector<json> about;
+      for (const json& f : state["findings"]) {
+        if (f["item"] == place.item && f["field"] == place.field &&
+            f["code"].get<std::string>().find("fringe") != std::string::npos) {
+          about.push_back(f);
+        }
       }
+      ASSERT_EQ(about.size(), place.findings) << state["findings"];
+      if (about.empty()) continue;
+      EXPECT_EQ(about[0]["severity"], "warning");
+      // The line that names the picture: the background key of [MainSet].
+      std::istringstream config(ReadFile(fixture.ConfigPath()));
+      int line = 0, named = 0;
+      for (std::string text; std::getline(config, text);) {
+        ++line;
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (text.rfind("bmpbackgroundpath=", 0) == 0) named = line;
+      }
+      EXPECT_EQ(about[0]["line"], named) << about[0];
     }
-    ASSERT_EQ(about.size(), 1u) << state["findings"];
-    EXPECT_EQ(about[0]["severity"], "warning");
-    EXPECT_EQ(about[0]["line"], 21) << about[0];
   }
 }
 

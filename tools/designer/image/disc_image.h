@@ -35,7 +35,8 @@ bool IsDesignerFile(std::string_view relative);
 // in the order of the key reference (ButtonNum=0, the three pictures empty, the exit button at
 // 0, 0 with the tooltip 退出), and an empty Pic folder for the pictures. Nothing is overwritten,
 // and a failed layout leaves nothing behind. Returns nullopt when done, else why not.
-std::optional<check::Phrase> NewDisc(const std::filesystem::path& folder);
+// `configBytes`: the new Config.ini; empty: NewDiscConfigBytes().
+std::optional<check::Phrase> NewDisc(const std::filesystem::path& folder, std::string_view configBytes = {});
 
 // The exact bytes of a new disc's Config.ini.
 std::string NewDiscConfigBytes();

@@ -54,7 +54,7 @@ std::string NewDiscConfigBytes() {
   return check::Utf8ToCp936(text);
 }
 
-std::optional<Phrase> NewDisc(const fs::path& folder) {
+std::optional<Phrase> NewDisc(const fs::path& folder, std::string_view configBytes) {
   Undo undo;
   std::error_code error;
   // A link in the folder's place would lay the disc out wherever it leads: the name is looked at
@@ -89,7 +89,7 @@ std::optional<Phrase> NewDisc(const fs::path& folder) {
   if (mkdir(pictures.c_str(), 0755) != 0) return CannotMake(pictures, std::error_code(errno, std::generic_category()));
   undo.Made(pictures);
   const fs::path config = folder / "Config.ini";
-  if (!WriteNewFile(config, NewDiscConfigBytes(), &error)) return CannotMake(config, error);
+  if (!WriteNewFile(config, configBytes.empty() ? NewDiscConfigBytes() : std::string(configBytes), &error)) return CannotMake(config, error);
   undo.Made(config);
   SyncToDisk(folder, &error);
   undo.Done();

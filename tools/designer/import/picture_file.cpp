@@ -75,7 +75,8 @@ SavedPicture CannotWrite(const std::filesystem::path& folder, const std::string&
 
 }  // namespace
 
-std::string PictureFileName(std::string_view uploadedName, const std::vector<std::string>& takenNames) {
+std::string PictureFileName(std::string_view uploadedName, const std::vector<std::string>& takenNames,
+                            std::string_view extension) {
   const std::string stem = Stem(uploadedName);
   auto taken = [&](const std::string& name) {
     for (const std::string& other : takenNames) {
@@ -83,16 +84,16 @@ std::string PictureFileName(std::string_view uploadedName, const std::vector<std
     }
     return false;
   };
-  std::string name = stem + ".bmp";
-  for (int n = 2; taken(name); ++n) name = stem + "_" + std::to_string(n) + ".bmp";
+  std::string name = stem + std::string(extension);
+  for (int n = 2; taken(name); ++n) name = stem + "_" + std::to_string(n) + std::string(extension);
   return name;
 }
 
-SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_view uploadedName,
-                         std::string_view fileBytes) {
-  PictureImport imported = ImportPicture(fileBytes);
-  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal), std::move(imported.refusalZh)};
+namespace {
 
+// Writes `bytes` into the folder under a new name from the upload's, never over a file.
+SavedPicture WriteUnderNewName(const std::filesystem::path& picFolder, std::string_view uploadedName, std::string_view bytes,
+                               std::string_view extension) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(picFolder, error);
   if (std::filesystem::is_symlink(status)) {
@@ -118,14 +119,13 @@ SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_vie
   TemporaryFile temporary((picFolder / ".tallix-picture-XXXXXX").string());
   UniqueFd& file = temporary.file();
   if (file.get() < 0) return CannotWrite(picFolder, std::strerror(errno));
-  const std::string& bytes = imported.picture->bmpBytes;
   if (fchmod(file.get(), 0644) != 0 || !WriteAll(file.get(), bytes) || fsync(file.get()) != 0 || !file.Close()) {
     return CannotWrite(picFolder, std::strerror(errno));
   }
 
   std::string name;
   for (int attempt = 0;; ++attempt) {
-    name = PictureFileName(uploadedName, takenNames);
+    name = PictureFileName(uploadedName, takenNames, extension);
     if (RenameNoReplace(temporary.path(), (picFolder / name).string())) break;
     // Another file of the name appeared since the folder was listed: take the next name.
     if (errno != EEXIST || attempt == 100) return CannotWrite(picFolder, std::strerror(errno));
@@ -134,7 +134,29 @@ SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_vie
   temporary.Keep();
   // The rename itself is durable only once the folder is; the picture is written either way.
   SyncToDisk(picFolder, &error);
-  return SavedPicture{std::move(imported.picture), name, {}};
+  return SavedPicture{std::nullopt, name, {}};
+}
+
+}  // namespace
+
+SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_view uploadedName,
+                         std::string_view fileBytes) {
+  PictureImport imported = ImportPicture(fileBytes);
+  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal), std::move(imported.refusalZh)};
+  SavedPicture saved = WriteUnderNewName(picFolder, uploadedName, imported.picture->bmpBytes, ".bmp");
+  if (!saved.fileName.empty()) saved.picture = std::move(imported.picture);
+  return saved;
+}
+
+SavedPicture SaveOriginal(const std::filesystem::path& folder, std::string_view uploadedName, std::string_view fileBytes) {
+  PictureImport imported = ImportPicture(fileBytes);
+  if (!imported.picture) return SavedPicture{std::nullopt, {}, std::move(imported.refusal), std::move(imported.refusalZh)};
+  const char* extension = imported.picture->kind == PictureKind::kPng    ? ".png"
+                          : imported.picture->kind == PictureKind::kJpeg ? ".jpg"
+                                                                          : ".bmp";
+  SavedPicture saved = WriteUnderNewName(folder, uploadedName, fileBytes, extension);
+  if (!saved.fileName.empty()) saved.picture = std::move(imported.picture);
+  return saved;
 }
 
 }  // namespace tallix::designer

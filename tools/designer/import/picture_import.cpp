@@ -90,6 +90,24 @@ std::optional<DecodedPicture> TooLarge(std::int64_t width, std::int64_t height) 
 
 constexpr char kText[] = "The file is text, not a picture: only PNG, JPEG and BMP are imported.";
 constexpr char kTextZh[] = "这个文件是文本，不是图片：只能导入 PNG、JPEG 和 BMP。";
+std::optional<PicturePixels> DecodePicturePixels(std::string_view fileBytes, std::string* refusal) {
+  DecodedPicture decoded;
+  if (StartsWith(fileBytes, "\x89PNG\r\n\x1A\n")) {
+    decoded = DecodePng(fileBytes);
+  } else if (StartsWith(fileBytes, "\xFF\xD8\xFF")) {
+    decoded = DecodeJpeg(fileBytes);
+  } else if (StartsWith(fileBytes, "BM")) {
+    decoded = DecodeBmp(fileBytes);
+  } else {
+    *refusal = "The file is not a PNG, JPEG or BMP picture.";
+    return std::nullopt;
+  }
+  if (!decoded.pixels) {
+    *refusal = decoded.refusal;
+    return std::nullopt;
+  }
+  return PicturePixels{decoded.pixels->width, decoded.pixels->height, std::move(decoded.pixels->rgba)};
+}
 
 PictureImport ImportPicture(std::string_view fileBytes) {
   DecodedPicture decoded;

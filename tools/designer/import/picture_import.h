@@ -37,12 +37,24 @@ struct PictureImport {
 // Never fails on any bytes: a picture, or the reason there is none.
 PictureImport ImportPicture(std::string_view fileBytes);
 
+// The picture's own pixels, partly transparent ones as they are: 8-bit red, green, blue and
+// alpha, top row first. nullopt with `refusal` set for bytes that are no picture it imports.
+struct PicturePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+std::optional<PicturePixels> DecodePicturePixels(std::string_view fileBytes, std::string* refusal);
+
+
+
 // A name for the picture in the disc's picture folder, made from the name it was uploaded
 // under: ASCII letters (lower case), digits, '_' and '-' only, ending in ".bmp", and not one of
 // `takenNames`, compared without regard to case as Windows compares them. "Logo Final.PNG"
 // gives "logo_final.bmp", then "logo_final_2.bmp"; a name with nothing ASCII in it gives
 // "picture.bmp".
-std::string PictureFileName(std::string_view uploadedName, const std::vector<std::string>& takenNames);
+std::string PictureFileName(std::string_view uploadedName, const std::vector<std::string>& takenNames,
+                            std::string_view extension = ".bmp");
 
 struct SavedPicture {
   std::optional<ImportedPicture> picture;  // as written, when it was
@@ -57,5 +69,10 @@ struct SavedPicture {
 // folder lies inside the disc; a folder that is a symbolic link is refused.
 SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_view uploadedName,
                          std::string_view fileBytes);
+
+// Keeps the upload's bytes as they came in `folder` (made when missing), under a new name from
+// PictureFileName with the extension of its kind (".png", ".jpg", ".bmp"): the original the
+// designer composes a picture from again. Whole or not at all, as SavePicture writes.
+SavedPicture SaveOriginal(const std::filesystem::path& folder, std::string_view uploadedName, std::string_view fileBytes);
 
 }  // namespace tallix::designer

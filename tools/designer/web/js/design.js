@@ -36,6 +36,7 @@ export class Design extends EventTarget {
     // them; several only when the author picked more than one.
     this.group = ['main'];
     this.showHover = false;
+    this.showPressed = false;
     this.fieldErrors = new Map();
     // Where a moved item is shown before the server has answered for it: a drag follows the
     // pointer even though only one change is in flight at a time.
@@ -136,6 +137,13 @@ export class Design extends EventTarget {
 
   setShowHover(on) {
     this.showHover = on;
+    this.emit('hover');
+  }
+
+  // The selected button held down, as the launcher draws it pressed: its hover picture two
+  // pixels lower.
+  setShowPressed(on) {
+    this.showPressed = on;
     this.emit('hover');
   }
 
@@ -251,6 +259,12 @@ export class Design extends EventTarget {
     return this.enqueue({ kind: 'import', body: { item, field }, file });
   }
 
+  // A picture drawn by the designer (a text button, a background): `send` posts the recipe and
+  // answers with the state; in the queue like any change.
+  draw(send) {
+    return this.enqueue({ kind: 'drawn', send, body: {} });
+  }
+
   undo() {
     return this.change({ op: 'undo' });
   }
@@ -351,6 +365,10 @@ export class Design extends EventTarget {
       this.fieldErrors.delete(fieldKey(item, field));
       this.take(await api.state(), 'import');
       this.emit('imported', { item, field });
+      return true;
+    }
+    if (entry.kind === 'drawn') {
+      this.take(await entry.send(), 'drawn');
       return true;
     }
     if (entry.kind === 'save') {

@@ -56,7 +56,7 @@ export function installNewDisc(design) {
     say($('new-disc-done'), '');
     if (before && !(await before())) return;
     try {
-      const made = await api.newDisc(name.value.trim());
+      const made = await api.newDisc(name.value.trim(), $('new-disc-design').value || null);
       // The designer now serves the new disc: the page starts again on it, its history empty.
       say($('new-disc-done'), t('new.made', { folder: made.folder }));
       window.location.reload();

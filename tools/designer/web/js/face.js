@@ -206,7 +206,8 @@ export class Face {
     const item = design.selection;
     // While dragging, the outline is what the author watches; the lit face follows when the
     // item is put down.
-    const wantHover = design.showHover && Design.movable(item) && Boolean(state.face.image) && !design.dragging;
+    const lit = design.showHover || design.showPressed;
+    const wantHover = lit && Design.movable(item) && Boolean(state.face.image) && !design.dragging;
     this.root.classList.toggle('hovering', wantHover);
     this.placeTip();
     if (!wantHover) {
@@ -215,7 +216,8 @@ export class Face {
       this.setImage(state.face.image);
       return;
     }
-    const key = `${state.revision}:${item}`;
+    const pressed = Boolean(design.showPressed);
+    const key = `${state.revision}:${item}:${pressed}`;
     if (key === this.hoverKey) {
       this.setImage(this.hoverImage || state.face.image);
       return;
@@ -230,7 +232,7 @@ export class Face {
     if (this.hoverAsking) return;
     this.hoverAsking = true;
     try {
-      const answer = await api.hover(item);
+      const answer = await api.hover(item, pressed);
       if (this.hoverKey === key) {
         this.hoverImage = answer.image;
         this.setImage(answer.image);

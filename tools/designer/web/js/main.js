@@ -1,6 +1,7 @@
 // Starts the page: the model, its views, the toolbar and the keys.
 
 import { api } from './api.js';
+import { installBackground } from './background.js';
 import { Design } from './design.js';
 import { installImage, installNewDisc } from './disc.js';
 import { installEditor } from './editor.js';
@@ -12,6 +13,7 @@ import { ItemList } from './items.js';
 import { installKeys } from './keyboard.js';
 import { Panel } from './panel.js';
 import { installAddToDisc } from './pickers.js';
+import { installTextButton } from './text_button.js';
 import { showWelcome } from './welcome.js';
 
 const $ = (id) => document.getElementById(id);
@@ -26,6 +28,8 @@ new FindingList(design, $('findings'), $('findings-count'));
 installFindingMarks(design, $('items'), $('face'));
 installNewDisc(design);
 installImage(design);
+installTextButton(design);
+installBackground(design);
 installAddToDisc(design, panel);
 
 // The switch names the other language, in that language, so that an author who cannot read
@@ -191,6 +195,7 @@ $('try').addEventListener('click', async () => {
   }
 });
 $('hover-toggle').addEventListener('change', () => design.setShowHover($('hover-toggle').checked));
+$('pressed-toggle').addEventListener('change', () => design.setShowPressed($('pressed-toggle').checked));
 
 function renderChrome() {
   const state = design.state;

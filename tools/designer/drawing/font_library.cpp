@@ -1,0 +1,228 @@
+#include "font_library.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace tallix::drawing {
+namespace {
+
+constexpr const char* kLatinRegularFile = "DejaVuSans.ttf";
+constexpr const char* kLatinBoldFile = "DejaVuSans-Bold.ttf";
+constexpr const char* kChineseFile = "wqy-zenhei.ttc";
+constexpr char32_t kReplacement = 0xFFFD;
+
+// UTF-8 to code points; a byte that does not begin a well-formed sequence is U+FFFD.
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    bool good = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) good = false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!good || code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(code);
+    i += static_cast<size_t>(length);
+  }
+  return out;
+}
+
+int Clamp(int pixels) { return std::clamp(pixels, 6, 200); }
+
+}  // namespace
+
+struct FontLibrary::State {
+  FT_Library library = nullptr;
+  FT_Face latin = nullptr;
+  FT_Face latinBold = nullptr;
+  FT_Face chinese = nullptr;
+
+  ~State() {
+    for (FT_Face face : {latin, latinBold, chinese}) {
+      if (face != nullptr) FT_Done_Face(face);
+    }
+    if (library != nullptr) FT_Done_FreeType(library);
+  }
+
+  FT_Face Primary(const FontChoice& font) const {
+    if (font.family == FontFamily::kChinese) return chinese;
+    return font.bold ? latinBold : latin;
+  }
+  // Only the Chinese face is made bold by hand: the Latin one has a bold face of its own.
+  bool Embolden(FT_Face face, const FontChoice& font) const { return font.bold && face == chinese; }
+
+  struct Glyph {
+    FT_Face face = nullptr;
+    FT_UInt index = 0;
+  };
+  Glyph Find(FT_Face primary, char32_t code) const {
+    if (const FT_UInt index = FT_Get_Char_Index(primary, code)) return {primary, index};
+    if (const FT_UInt index = FT_Get_Char_Index(chinese, code)) return {chinese, index};
+    return {primary, 0};
+  }
+
+  // Loads the glyph's outline, at the size set, emboldened if asked; its advance in 1/64 pixel.
+  bool Load(const Glyph& glyph, bool embolden, int pixels, long* advance) const {
+    // Outlines only, unhinted: the embedded bitmaps and the hinting would make the drawing
+    // depend on more than the outline and FreeType's rasteriser.
+    if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+    FT_GlyphSlot slot = glyph.face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    *advance = slot->advance.x;
+    if (embolden) {
+      const FT_Pos strength = std::max<FT_Pos>(32, pixels * 64 / 24);
+      FT_Outline_Embolden(&slot->outline, strength);
+      *advance += strength;
+    }
+    return true;
+  }
+
+  void SetSize(const FontChoice& font) const {
+    for (FT_Face face : {Primary(font), chinese}) FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(Clamp(font.pixels)));
+  }
+
+  long LineWidth(const std::u32string& line, const FontChoice& font) const {
+    long pen = 0;
+    for (char32_t code : line) {
+      const Glyph glyph = Find(Primary(font), code);
+      long advance = 0;
+      if (Load(glyph, Embolden(glyph.face, font), Clamp(font.pixels), &advance)) pen += advance;
+    }
+    return pen;
+  }
+
+  // The primary face's line: from its ascender to its descender, rounded out to whole pixels.
+  void LineMetrics(const FontChoice& font, int* ascent, int* height) const {
+    const FT_Size_Metrics& m = Primary(font)->size->metrics;
+    *ascent = static_cast<int>((m.ascender + 63) >> 6);
+    *height = *ascent + static_cast<int>((-m.descender + 63) >> 6);
+  }
+};
+
+std::string FontName(const FontChoice& font) {
+  return std::string(font.family == FontFamily::kLatin ? "dejavu" : "zenhei") + (font.bold ? "-bold" : "");
+}
+
+bool ParseFontName(std::string_view name, FontChoice& font) {
+  for (FontFamily family : {FontFamily::kLatin, FontFamily::kChinese}) {
+    for (bool bold : {false, true}) {
+      FontChoice candidate = font;
+      candidate.family = family;
+      candidate.bold = bold;
+      if (FontName(candidate) == name) {
+        font = candidate;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> FontFileNames() { return {kLatinRegularFile, kLatinBoldFile, kChineseFile}; }
+
+std::unique_ptr<FontLibrary> FontLibrary::Open(const std::vector<std::string>& folders, std::string* error) {
+  auto state = std::make_unique<State>();
+  if (FT_Init_FreeType(&state->library) != 0) {
+    *error = "FreeType could not be started";
+    return nullptr;
+  }
+  auto open = [&](const char* file, FT_Face* face) {
+    for (const std::string& folder : folders) {
+      const std::filesystem::path path = std::filesystem::path(folder) / file;
+      std::error_code ignored;
+      if (!std::filesystem::is_regular_file(path, ignored)) continue;
+      if (FT_New_Face(state->library, path.string().c_str(), 0, face) == 0) return true;
+      *error = "the font " + path.string() + " could not be opened";
+      return false;
+    }
+    *error = std::string("the font file ") + file + " is in none of the designer's font folders";
+    return false;
+  };
+  if (!open(kLatinRegularFile, &state->latin) || !open(kLatinBoldFile, &state->latinBold) ||
+      !open(kChineseFile, &state->chinese)) {
+    return nullptr;
+  }
+  return std::unique_ptr<FontLibrary>(new FontLibrary(std::move(state)));
+}
+
+FontLibrary::FontLibrary(std::unique_ptr<State> state) : state_(std::move(state)) {}
+FontLibrary::~FontLibrary() = default;
+
+void* FontLibrary::freetype() const { return state_->library; }
+
+WordsSize FontLibrary::Measure(const std::vector<std::string>& lines, const FontChoice& font) const {
+  state_->SetSize(font);
+  WordsSize size;
+  int ascent = 0;
+  state_->LineMetrics(font, &ascent, &size.lineHeight);
+  long widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, state_->LineWidth(DecodeUtf8(line), font));
+  size.width = static_cast<int>((widest + 63) >> 6);
+  size.height = size.lineHeight * static_cast<int>(lines.size());
+  return size;
+}
+
+Mask FontLibrary::Draw(const std::vector<std::string>& lines, const FontChoice& font) const {
+  const WordsSize size = Measure(lines, font);
+  // Room for what a glyph draws past its advance (a bold stroke, an accent), left and right.
+  constexpr int kMargin = 2;
+  Mask mask(size.width + 2 * kMargin, size.height);
+  int ascent = 0, lineHeight = 0;
+  state_->LineMetrics(font, &ascent, &lineHeight);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::u32string line = DecodeUtf8(lines[n]);
+    // Centred in whole pixels, so that a line starts on the same fraction wherever it is.
+    long pen = static_cast<long>(kMargin + (size.width - static_cast<int>((state_->LineWidth(line, font) + 63) >> 6)) / 2) * 64;
+    const int baseline = static_cast<int>(n) * lineHeight + ascent;
+    for (char32_t code : line) {
+      const State::Glyph glyph = state_->Find(state_->Primary(font), code);
+      long advance = 0;
+      if (!state_->Load(glyph, state_->Embolden(glyph.face, font), Clamp(font.pixels), &advance)) continue;
+      FT_GlyphSlot slot = glyph.face->glyph;
+      // The fraction of the pen's place goes into the outline, the whole pixels into the copy.
+      FT_Outline_Translate(&slot->outline, pen & 63, 0);
+      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const int left = static_cast<int>(pen >> 6) + slot->bitmap_left;
+        const int top = baseline - slot->bitmap_top;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+          const int y = top + static_cast<int>(row);
+          if (y < 0 || y >= mask.height) continue;
+          const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+          for (unsigned column = 0; column < bitmap.width; ++column) {
+            const int x = left + static_cast<int>(column);
+            if (x < 0 || x >= mask.width) continue;
+            // Glyphs that touch add up, as far as full cover.
+            std::uint8_t& c = mask.at(x, y);
+            c = static_cast<std::uint8_t>(std::min(255, c + source[column]));
+          }
+        }
+      }
+      pen += advance;
+    }
+  }
+  return mask;
+}
+
+}  // namespace tallix::drawing
