@@ -32,6 +32,8 @@ struct DiscReport {
   bool windowOpens = false;
   int faceWidth = 0;
   int faceHeight = 0;
+  // The launcher's own reading of the file that was checked, for tools that draw from it.
+  LauncherConfig config;
 };
 
 DiscReport CheckDisc(const DiscLocation& disc);

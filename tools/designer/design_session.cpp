@@ -52,7 +52,7 @@ bool SameOutcome(const Rendition& a, const Rendition& b) {
     return f.severity == g.severity && f.line == g.line && f.code == g.code && f.text.en == g.text.en;
   };
   const std::vector<check::Finding> findings = a.report.findings.Sorted(), others = b.report.findings.Sorted();
-  return a.facePng == b.facePng && a.report.windowOpens == b.report.windowOpens &&
+  return a.hasFace == b.hasFace && a.faceVersion == b.faceVersion && a.report.windowOpens == b.report.windowOpens &&
          std::equal(a.report.buttons.begin(), a.report.buttons.end(), b.report.buttons.begin(), b.report.buttons.end(), same) &&
          std::equal(findings.begin(), findings.end(), others.begin(), others.end(), sameFinding);
 }
@@ -219,7 +219,7 @@ void DesignSession::EnsureShown() {
   if (!shown_) Show();
 }
 
-void DesignSession::Show() {
+void DesignSession::Show(bool lookAgain) {
   shown_ = true;
   std::string error;
   if (!scratch_->Write(history_[at_].bytes, &error)) {
@@ -228,7 +228,7 @@ void DesignSession::Show() {
                                      {"the designer cannot check the file: " + error, "设计器无法检查文件：" + error});
     return;
   }
-  rendition_ = renderer_.Render(history_[at_].bytes);
+  rendition_ = renderer_.Render(history_[at_].bytes, lookAgain);
   // The launcher's view is drawn through a scratch file of the right name; the author's own
   // file may be spelled otherwise.
   const std::string& path = store_->path();
@@ -443,7 +443,7 @@ std::optional<Refusal> DesignSession::Reload() {
 void DesignSession::Refresh() {
   if (!shown_) return Show();
   const Rendition before = std::move(rendition_);
-  Show();
+  Show(true);
   if (!SameOutcome(before, rendition_)) ++revision_;
 }
 
@@ -459,7 +459,7 @@ std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* pn
       return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show");
     case FaceRenderer::Lit::kUnreachable:
       // Nothing lights where the pointer cannot reach: the face stays as it is.
-      *png = rendition_.facePng;
+      *png = renderer_.WholePng();
       return std::nullopt;
     case FaceRenderer::Lit::kFailed: break;
   }

@@ -89,6 +89,8 @@ class DesignSession {
   const DiscPaths& disc() const { return disc_; }
   const ConfigDocument& document() const { return history_[at_].document; }
   const Rendition& rendition() const { return rendition_; }
+  // The whole face the rendition leaves, as PNG; empty when there is none.
+  const std::string& FacePng() const { return renderer_.WholePng(); }
   // Findings in the order of the file, each placed on its item and field.
   std::vector<PlacedFinding> PlacedFindings() const;
   // Counts every change of what the page shows, undo and redo included.
@@ -123,7 +125,8 @@ class DesignSession {
   // Makes `document` the current version: a new step of the history, or the same step again
   // for a change that continues the last one (the same merge key).
   void Commit(ConfigDocument document, const std::string& merge);
-  void Show();  // renders the current version
+  // Renders the current version; `lookAgain`: every picture may have changed on disk since.
+  void Show(bool lookAgain = false);
   size_t Trim();  // drops the oldest versions past the history's memory; how many
   // Reads the journal the disc has: an offer, nothing, or a file set aside.
   void ReadJournalFile();

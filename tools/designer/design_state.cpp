@@ -31,7 +31,7 @@ const char* EncodingName(FileEncoding encoding) {
   return "cp936";
 }
 
-json StateJson(const DesignSession& session, bool chinese) {
+json StateJson(const DesignSession& session, bool chinese, FaceForm face) {
   const Rendition& rendition = session.rendition();
   const check::DiscReport& report = rendition.report;
   json state = {
@@ -43,9 +43,7 @@ json StateJson(const DesignSession& session, bool chinese) {
       {"canRedo", session.canRedo()},
       {"opens", report.windowOpens},
   };
-  state["face"] = {{"width", report.faceWidth},
-                   {"height", report.faceHeight},
-                   {"image", rendition.facePng.empty() ? json(nullptr) : json(PngDataUrl(rendition.facePng))}};
+  state["face"] = FaceJson(session, face);
   state["main"] = {{"background", Value(session, check::kMainSet, check::kBackground)}};
 
   json exit = {{"tooltip", Value(session, check::kMainSet, check::kTooltip)},

@@ -46,15 +46,21 @@ TEST(DesignSession, AChangeGivesTheNewStateAndFaceWithoutTouchingTheFile) {
   EXPECT_EQ(Button(moved.body, 1)["y"], 52);
   EXPECT_EQ(moved.body["dirty"], true);
   EXPECT_GT(moved.body["revision"], before["revision"]);
-  EXPECT_NE(moved.body["face"]["image"], before["face"]["image"]);
+  // The face comes as the parts the move drew again, over the face the page holds.
+  EXPECT_EQ(moved.body["face"]["base"], before["face"]["version"]);
+  EXPECT_GT(moved.body["face"]["version"], before["face"]["version"]);
+  EXPECT_FALSE(moved.body["face"]["tiles"].empty());
+  EXPECT_NE(fixture.State().body["face"]["image"], before["face"]["image"]);
   EXPECT_EQ(ReadFile(fixture.ConfigPath()), file);
 
   // Chinese typed in the page, written in the file's code page.
   const Answer typed = fixture.Change(Set("button2", "tooltip", "阅读说明"));
   ASSERT_EQ(typed.status, 200) << typed.body;
   EXPECT_EQ(Button(typed.body, 2)["tooltip"], "阅读说明");
-  // A tooltip is not drawn on the face.
-  EXPECT_EQ(typed.body["face"]["image"], moved.body["face"]["image"]);
+  // A tooltip is not drawn on the face: the page keeps the one it has.
+  EXPECT_EQ(typed.body["face"]["version"], moved.body["face"]["version"]);
+  EXPECT_FALSE(typed.body["face"].contains("image"));
+  EXPECT_FALSE(typed.body["face"].contains("tiles"));
 }
 
 TEST(DesignSession, UndoAndRedoWalkTheHistoryAndADragIsOneStep) {
@@ -349,7 +355,7 @@ TEST(DesignSession, ABackgroundChangingWhileItIsDrawnNeverEndsTheDesigner) {
   for (int x = 0; x < 150; ++x) {
     const Answer moved = fixture.Change(Move("button1", x, 40));
     ASSERT_EQ(moved.status, 200) << moved.body;
-    if (moved.body["face"]["image"].is_string()) {
+    if (moved.body["face"]["shown"] == true) {
       ++faces;
     } else {
       ++refusals;
@@ -360,7 +366,7 @@ TEST(DesignSession, ABackgroundChangingWhileItIsDrawnNeverEndsTheDesigner) {
   editor.join();
   std::ofstream(background, std::ios::binary | std::ios::trunc) << good;
   const json settled = fixture.Change(Move("button1", 7, 40)).body;
-  EXPECT_TRUE(settled["face"]["image"].is_string()) << settled["findings"];
+  EXPECT_EQ(settled["face"]["shown"], true) << settled["findings"];
   EXPECT_EQ(settled["findings"], json::array());
   RecordProperty("faces", faces);
   RecordProperty("without", refusals);
