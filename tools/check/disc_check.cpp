@@ -14,7 +14,7 @@ constexpr std::size_t kLargestConfigFile = std::size_t{64} << 20;
 
 }  // namespace
 
-DiscReport CheckDisc(const DiscLocation& disc) {
+DiscReport CheckDisc(const DiscLocation& disc, CheckMemo* memo) {
   DiscReport report;
   const std::optional<host::FileHead> file = host::ReadFileHead(disc.configFile, kLargestConfigFile);
   if (!file) {
@@ -34,7 +34,7 @@ DiscReport CheckDisc(const DiscLocation& disc) {
   // The values themselves come from the launcher's own reading of the file.
   LauncherConfig config = LoadLauncherConfigFrom(disc.configFile, disc.programDirectory);
 
-  CheckContext context{disc, lines, config, report.findings, report.buttons, {}, false, 0, 0};
+  CheckContext context{disc, lines, config, report.findings, report.buttons, PictureShelf(memo), memo, false, 0, 0};
   CheckSectionsAndKeys(context);
   CheckBackground(context);
   CheckButtons(context);

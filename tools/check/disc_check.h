@@ -36,7 +36,10 @@ struct DiscReport {
   LauncherConfig config;
 };
 
-DiscReport CheckDisc(const DiscLocation& disc);
+struct CheckMemo;
+
+// `memo`: what earlier checks of the same disc kept, used and renewed; null: nothing is kept.
+DiscReport CheckDisc(const DiscLocation& disc, CheckMemo* memo = nullptr);
 
 // The warning for a Config.ini spelled `nameOnDisc` on the disc, which the launcher finds only
 // because names are looked up ignoring case; nothing for the launcher's own spelling.

@@ -234,7 +234,7 @@ Rendition FaceRenderer::Render(const std::string& configBytes, bool lookAgain) {
   Rendition rendition;
   check::Findings ignored;  // the check reports the encoding's findings itself
   rendition.lines = check::ConfigLines::Scan(check::CheckConfigEncoding(configBytes, ignored));
-  rendition.report = check::CheckDisc(disc_);
+  rendition.report = check::CheckDisc(disc_, &checkMemo_);
   const long long versionBefore = faceVersion_;
   auto done = [&](bool hasFace) {
     if (!hasFace && hasFace_) ++faceVersion_;

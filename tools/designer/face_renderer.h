@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "check_memo.h"
 #include "config_lines.h"
 #include "disc_check.h"
 #include "face_view.h"
@@ -83,6 +84,9 @@ class FaceRenderer {
 
   DiscLocation disc_;
   ScratchConfig* scratch_;
+  // The pictures and targets the checks found, kept while their files are unchanged: a change
+  // reads again only what it names anew.
+  check::CheckMemo checkMemo_;
   // The face as last drawn, and the launcher's view of the items it was drawn from.
   bool hasFace_ = false;
   check::FacePicture face_;
