@@ -7,6 +7,7 @@
 
 #include "kernel/codepage.h"
 #include "kernel/path_mapping.h"
+#include "kernel/regular_file.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -109,6 +110,27 @@ TEST(PathMapping, AMemoSeesTheFolderAsItWasUntilItEnds) {
     EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/NEW.BMP");
   }
   EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/new.bmp");
+}
+
+// A file's version too: the burst sees the file as it first looked, the next one anew.
+TEST(PathMapping, AMemoSeesAFilesVersionAsItFirstWasUntilItEnds) {
+  ScratchDirectory dir;
+  dir.Write("pic/bg.bmp", "BM");
+  const std::string file = dir.NativePath() + "/pic/bg.bmp";
+  std::optional<FileVersion> first;
+  {
+    const PathLookupMemo memo;
+    first = RegularFileVersion(file);
+    ASSERT_TRUE(first);
+    dir.Write("pic/bg.bmp", "BM and more");
+    EXPECT_EQ(RegularFileVersion(file)->size, first->size);
+  }
+  EXPECT_NE(RegularFileVersion(file)->size, first->size);
+  {
+    const PathLookupMemo memo;
+    EXPECT_EQ(RegularFileVersion(file)->size, RegularFileVersion(file)->size);
+    EXPECT_NE(RegularFileVersion(file)->size, first->size);
+  }
 }
 
 TEST(PathMapping, TurnsHostPathsIntoWindowsPaths) {

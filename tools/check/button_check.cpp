@@ -234,15 +234,17 @@ void CheckTarget(CheckContext& context, const Plan& plan, const std::string& tar
       context.memo != nullptr && !context.Written(targetPath).empty() ? host::SettledStamp(opened) : std::nullopt;
   if (!stamp) return CheckTargetFile(context, plan, targetPath);
   const std::string key = Concat(*stamp, "\n", host::SpellingOnDisc(targetPath), "\n",
-                                 std::to_string(LineOf(context, plan.section, kTarget)), "\n", std::to_string(plan.number));
-  const auto kept = context.memo->targets.find(targetPath);
+                                 std::to_string(LineOf(context, plan.section, kTarget)));
+  // Many buttons may open one file: each keeps its own findings.
+  const std::string button = Concat(std::to_string(plan.number), "\n", targetPath);
+  const auto kept = context.memo->targets.find(button);
   if (kept != context.memo->targets.end() && kept->second.key == key) {
     for (const Finding& finding : kept->second.findings) context.findings.Add(finding);
     return;
   }
   const size_t before = context.findings.size();
   CheckTargetFile(context, plan, targetPath);
-  context.memo->targets[targetPath] = CheckMemo::Target{key, context.findings.Since(before)};
+  context.memo->targets[button] = CheckMemo::Target{key, context.findings.Since(before)};
 }
 
 void CheckTargetFile(CheckContext& context, const Plan& plan, const std::string& targetPath) {

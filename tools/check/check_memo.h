@@ -19,11 +19,11 @@ struct CheckMemo {
     PictureVerdict verdict;
   };
   struct Target {
-    std::string key;  // the stamp of the file opened, and what the findings name (line, button)
+    std::string key;  // the stamp of the file opened, its spelling on the disc, the line named
     std::vector<Finding> findings;
   };
   std::unordered_map<std::string, Picture> pictures;  // by joined path, as the loader gets it
-  std::unordered_map<std::string, Target> targets;    // by joined path, as the launcher opens it
+  std::unordered_map<std::string, Target> targets;    // by button number and joined path
 };
 
 }  // namespace tallix::check

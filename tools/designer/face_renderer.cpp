@@ -101,10 +101,13 @@ std::string FaceRenderer::BackgroundCopy(check::Findings& findings) {
       copy = lastCopy_;
     }
   }
-  if (copy.empty() || !LoadsAsBackground(copy)) {
+  // The copy is private: once it loaded, it loads again until it is written anew.
+  if (copy.empty() || ((copyRewritten_ || copy != loadedCopy_) && !LoadsAsBackground(copy))) {
+    loadedCopy_.clear();
     findings.Error(0, "face-background-changed", gone);
     return "";
   }
+  loadedCopy_ = copy;
   return copy;
 }
 

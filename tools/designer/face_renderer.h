@@ -105,6 +105,7 @@ class FaceRenderer {
   std::string lastCopy_;
   std::string lastCopyBytes_;
   bool copyRewritten_ = false;  // by the last rendition
+  std::string loadedCopy_;      // the copy, while it is the one that loaded last
   win32::FileVersion lastCopyVersion_;
   timespec lastCopyRead_{};
 };

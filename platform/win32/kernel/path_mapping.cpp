@@ -27,6 +27,8 @@ struct LookupMemory {
 };
 
 thread_local std::unique_ptr<LookupMemory> tMemory;
+thread_local unsigned long long tMemoNumber = 0;
+thread_local unsigned long long tMemosMade = 0;
 
 bool ExistsOnDisk(const std::string& path) {
   struct stat info;
@@ -77,12 +79,18 @@ std::string MapUnremembered(std::string_view windowsPath);
 }  // namespace
 
 PathLookupMemo::PathLookupMemo() : outermost_(tMemory == nullptr) {
-  if (outermost_) tMemory = std::make_unique<LookupMemory>();
+  if (!outermost_) return;
+  tMemory = std::make_unique<LookupMemory>();
+  tMemoNumber = ++tMemosMade;
 }
 
 PathLookupMemo::~PathLookupMemo() {
-  if (outermost_) tMemory.reset();
+  if (!outermost_) return;
+  tMemory.reset();
+  tMemoNumber = 0;
 }
+
+unsigned long long PathLookupMemo::Current() { return tMemoNumber; }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });

@@ -1,6 +1,7 @@
 #include "kernel/regular_file.h"
 
 #include "kernel/fresh_pages.h"
+#include "kernel/path_mapping.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 namespace tallix::win32 {
 namespace {
@@ -68,10 +70,33 @@ bool FileVersion::SettledBy(const timespec& readStart, const timespec& settle) c
   return Before(modified, quietSince) && Before(changed, quietSince);
 }
 
-std::optional<FileVersion> RegularFileVersion(const std::string& nativePath) {
+namespace {
+
+std::optional<FileVersion> StatVersion(const std::string& nativePath) {
   struct stat info;
   if (stat(nativePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileVersion::Of(info);
+}
+
+// The versions looked at during the path look-up memo numbered `memo`.
+struct RememberedVersions {
+  unsigned long long memo = 0;
+  std::unordered_map<std::string, std::optional<FileVersion>> versions;
+};
+
+}  // namespace
+
+std::optional<FileVersion> RegularFileVersion(const std::string& nativePath) {
+  const unsigned long long memo = PathLookupMemo::Current();
+  if (memo == 0) return StatVersion(nativePath);
+  thread_local RememberedVersions remembered;
+  if (remembered.memo != memo) {
+    remembered.versions.clear();
+    remembered.memo = memo;
+  }
+  const auto [at, fresh] = remembered.versions.try_emplace(nativePath);
+  if (fresh) at->second = StatVersion(nativePath);
+  return at->second;
 }
 
 namespace {

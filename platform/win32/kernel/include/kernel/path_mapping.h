@@ -26,12 +26,16 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // one folder) tests each path and lists each folder once. What changes on disk meanwhile is
 // not seen until it ends, so it lives for one such burst only. Scopes nest; the outermost
 // one's memory counts.
+// A file's version (RegularFileVersion) is looked at once in such a burst too.
 class PathLookupMemo {
  public:
   PathLookupMemo();
   ~PathLookupMemo();
   PathLookupMemo(const PathLookupMemo&) = delete;
   PathLookupMemo& operator=(const PathLookupMemo&) = delete;
+
+  // Which outermost memo lives on this thread, as a number no other one had; 0: none.
+  static unsigned long long Current();
 
  private:
   bool outermost_;
