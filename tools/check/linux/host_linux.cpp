@@ -59,8 +59,10 @@ std::optional<std::string> SettledStamp(const std::string& windowsPath) {
 std::string SpellingOnDisc(const std::string& windowsPath) {
   // The mapping puts in each name as the folder spells it where the written case is missing.
   const std::string native = win32::MapWindowsPathToNative(windowsPath);
+  if (native.empty()) return {};
+  // A file's version may be remembered already (see PathLookupMemo); a folder is looked at.
   struct stat info;
-  if (native.empty() || stat(native.c_str(), &info) != 0) return {};
+  if (!win32::RegularFileVersion(native) && stat(native.c_str(), &info) != 0) return {};
   return win32::NativePathToWindows(native);
 }
 
