@@ -185,6 +185,8 @@ bool LauncherFace::CaptureArea(int x, int y, int width, int height, FacePicture*
   return check::CaptureArea(launcher_->GetSafeHwnd(), x, y, width, height, picture);
 }
 
+bool LauncherFace::ClientRect(RECT* rect) const { return made_ && GetClientRect(launcher_->GetSafeHwnd(), rect) != FALSE; }
+
 bool LauncherFace::ButtonRect(int button, RECT* rect) const {
   if (!made_ || button < 0) return false;
   const HWND dialog = launcher_->GetSafeHwnd();

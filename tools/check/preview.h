@@ -49,6 +49,8 @@ class LauncherFace {
   bool CaptureNormal(FacePicture* picture) const;
   // Part of it: the rectangle from (x, y), of the given size, inside the face.
   bool CaptureArea(int x, int y, int width, int height, FacePicture* picture) const;
+  // The face's own rectangle: from (0, 0), the window's client area.
+  bool ClientRect(RECT* rect) const;
   // Where the button's window lies, in the face's coordinates; false when there is no such
   // button.
   bool ButtonRect(int button, RECT* rect) const;

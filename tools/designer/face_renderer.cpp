@@ -28,33 +28,6 @@ std::string FacePng(const check::FacePicture& picture) {
 
 namespace {
 
-std::vector<std::string> Components(const std::string& windowsPath) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t end; (end = windowsPath.find('\\', start)) != std::string::npos; start = end + 1) {
-    parts.push_back(windowsPath.substr(start, end - start));
-  }
-  if (start < windowsPath.size()) parts.push_back(windowsPath.substr(start));
-  return parts;
-}
-
-// The copy's name as a value of BmpBackgroundPath: relative to the disc's folder, as the
-// launcher joins it, climbing out of it to the scratch folder; "" when the two are on different
-// drives or the value would not fit the launcher's lookup.
-std::string RelativeToDisc(const std::string& discFolder, const std::string& copy) {
-  const std::vector<std::string> disc = Components(discFolder), file = Components(copy);
-  // The first is the drive ("" for a path from the root): shared, or there is no way across.
-  if (disc.empty() || file.empty() || !win32::EqualsIgnoringAsciiCase(disc[0], file[0])) return "";
-  size_t common = 1;
-  while (common < disc.size() && common + 1 < file.size() && win32::EqualsIgnoringAsciiCase(disc[common], file[common])) {
-    ++common;
-  }
-  std::string value;
-  for (size_t i = common; i < disc.size(); ++i) value += "..\\";
-  for (size_t i = common; i < file.size(); ++i) value += file[i] + (i + 1 < file.size() ? "\\" : "");
-  return value.size() <= check::kLongestValue ? value : "";
-}
-
 // More than any picture the loader takes.
 constexpr std::size_t kLargestPicture = std::size_t{1} << 28;
 
@@ -95,6 +68,7 @@ std::string FaceRenderer::BackgroundCopy(check::Findings& findings) {
         lastCopy_ = scratch_->WriteBeside("Background.bmp", picture->bytes, &error);
         lastCopyBytes_ = lastCopy_.empty() ? std::string() : std::move(picture->bytes);
         copyRewritten_ = true;
+        backgroundOf_.clear();
       }
       lastCopyVersion_ = picture->version;
       lastCopyRead_ = readStart;
@@ -212,7 +186,11 @@ bool FaceRenderer::DrawAreas(const std::vector<FaceBox>& areas, Rendition& rendi
   // Past half of a large face's buttons one window of them all costs less.
   if (over.size() > 16 && over.size() * 2 > items_.size()) return false;
   if (!PicturesUnchanged(over)) return false;
-  const std::unique_ptr<PartialFace> partial = PartialFace::Open(disc_.programDirectory, background_, over, scratch_);
+  const check::FacePicture* background = Background();
+  if (background == nullptr) return false;
+  FaceBox frame;
+  for (const FaceBox& area : areas) frame = frame.Union(area);
+  const std::unique_ptr<PartialFace> partial = OpenPartial(*background, frame, over);
   if (partial == nullptr) return false;
   std::vector<std::pair<FaceBox, check::FacePicture>> drawn;
   for (const FaceBox& area : areas) {
@@ -280,6 +258,26 @@ Rendition FaceRenderer::Render(const std::string& configBytes, bool lookAgain) {
   return done(DrawWhole(configBytes, copy, rendition));
 }
 
+std::unique_ptr<PartialFace> FaceRenderer::OpenPartial(const check::FacePicture& background, const FaceBox& frame,
+                                                      const std::vector<const FaceItem*>& items) {
+  if (std::unique_ptr<PartialFace> partial = PartialFace::Open(disc_.programDirectory, background, frame, items, scratch_)) {
+    return partial;
+  }
+  // A button without its hover picture keeps edges the launcher fixed in the face, (426, 43):
+  // moved with the frame it would change its size, so the frame starts at the face's corner.
+  if (frame.left == 0 && frame.top == 0) return nullptr;
+  return PartialFace::Open(disc_.programDirectory, background, FaceBox{0, 0, frame.right, frame.bottom}, items, scratch_);
+}
+
+const check::FacePicture* FaceRenderer::Background() {
+  if (backgroundOf_ != lastCopy_) {
+    backgroundOf_.clear();
+    if (lastCopy_.empty() || !PartialFace::LoadPicture(lastCopy_, &backgroundPicture_)) return nullptr;
+    backgroundOf_ = lastCopy_;
+  }
+  return &backgroundPicture_;
+}
+
 const std::string& FaceRenderer::WholePng() const {
   static const std::string none;
   if (!hasFace_) return none;
@@ -308,17 +306,19 @@ FaceRenderer::Lit FaceRenderer::Light(int button, std::string* png) {
   }
   const FaceBox lit = item->box.Intersect(FaceBox{0, 0, face_.width, face_.height});
   if (lit.Empty()) return Lit::kUnreachable;
+  const check::FacePicture* background = Background();
   const std::unique_ptr<PartialFace> partial =
-      PartialFace::Open(disc_.programDirectory, background_, ItemsOver(items_, {lit}), scratch_);
+      background == nullptr ? nullptr : OpenPartial(*background, lit, ItemsOver(items_, {lit}));
   if (partial == nullptr) return Lit::kFailed;
   switch (partial->CaptureLit(button, &hovered)) {
     case check::LauncherFace::StateCapture::kUnreachable: return Lit::kUnreachable;
     case check::LauncherFace::StateCapture::kFailed: return Lit::kFailed;
     case check::LauncherFace::StateCapture::kCaptured: break;
   }
-  if (hovered.width != face_.width || hovered.height != face_.height) return Lit::kFailed;
   check::FacePicture whole = face_;
-  Paste(whole, lit, hovered, lit.left, lit.top);
+  const FaceBox frame = partial->frame();
+  if (hovered.width != frame.Width() || hovered.height != frame.Height()) return Lit::kFailed;
+  Paste(whole, lit, hovered, lit.left - frame.left, lit.top - frame.top);
   *png = FacePng(whole);
   return png->empty() ? Lit::kFailed : Lit::kLit;
 }

@@ -23,6 +23,7 @@
 #include "launcher_config.h"
 #include "kernel/regular_file.h"
 #include "linux/scratch_config.h"
+#include "partial_face.h"
 #include "preview.h"
 
 namespace tallix::designer {
@@ -78,6 +79,13 @@ class FaceRenderer {
   bool DrawWhole(const std::string& configBytes, const std::string& copy, Rendition& rendition);
   // Draws only the areas; false when they cannot be drawn apart from the whole.
   bool DrawAreas(const std::vector<FaceBox>& areas, Rendition& rendition);
+  // A window over the items for the frame, or, where that cannot be, for the frame from the
+  // face's corner.
+  std::unique_ptr<PartialFace> OpenPartial(const check::FacePicture& background, const FaceBox& frame,
+                                           const std::vector<const FaceItem*>& items);
+  // The background's copy as loaded, the picture partial windows take their parts of; null
+  // when it does not load.
+  const check::FacePicture* Background();
   // Whether the pictures of the items are the files they were when last drawn.
   bool PicturesUnchanged(const std::vector<const FaceItem*>& items) const;
   void NotePictures(const std::vector<const FaceItem*>& items);
@@ -106,6 +114,8 @@ class FaceRenderer {
   std::string lastCopyBytes_;
   bool copyRewritten_ = false;  // by the last rendition
   std::string loadedCopy_;      // the copy, while it is the one that loaded last
+  check::FacePicture backgroundPicture_;
+  std::string backgroundOf_;  // the copy backgroundPicture_ was loaded from, while it is unchanged
   win32::FileVersion lastCopyVersion_;
   timespec lastCopyRead_{};
 };
