@@ -128,8 +128,16 @@ TEST(PathMapping, AMemoSeesAFilesVersionAsItFirstWasUntilItEnds) {
   EXPECT_NE(RegularFileVersion(file)->size, first->size);
   {
     const PathLookupMemo memo;
-    EXPECT_EQ(RegularFileVersion(file)->size, RegularFileVersion(file)->size);
-    EXPECT_NE(RegularFileVersion(file)->size, first->size);
+    // Looked at by the mapping first: the same version as a look of its own gives.
+    EXPECT_EQ(MapWindowsPathToNative(dir.WindowsPath("pic/bg.bmp")), file);
+    const std::optional<FileVersion> second = RegularFileVersion(file);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->size, first->size);
+    // Written by this thread and said so: looked at again.
+    dir.Write("pic/bg.bmp", "B");
+    EXPECT_EQ(RegularFileVersion(file)->size, second->size);
+    PathLookupMemo::Forget(file);
+    EXPECT_EQ(RegularFileVersion(file)->size, 1);
   }
 }
 

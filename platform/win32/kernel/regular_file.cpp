@@ -1,7 +1,6 @@
 #include "kernel/regular_file.h"
 
 #include "kernel/fresh_pages.h"
-#include "kernel/path_mapping.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_map>
 
 namespace tallix::win32 {
 namespace {
@@ -78,25 +76,10 @@ std::optional<FileVersion> StatVersion(const std::string& nativePath) {
   return FileVersion::Of(info);
 }
 
-// The versions looked at during the path look-up memo numbered `memo`.
-struct RememberedVersions {
-  unsigned long long memo = 0;
-  std::unordered_map<std::string, std::optional<FileVersion>> versions;
-};
-
 }  // namespace
 
 std::optional<FileVersion> RegularFileVersion(const std::string& nativePath) {
-  const unsigned long long memo = PathLookupMemo::Current();
-  if (memo == 0) return StatVersion(nativePath);
-  thread_local RememberedVersions remembered;
-  if (remembered.memo != memo) {
-    remembered.versions.clear();
-    remembered.memo = memo;
-  }
-  const auto [at, fresh] = remembered.versions.try_emplace(nativePath);
-  if (fresh) at->second = StatVersion(nativePath);
-  return at->second;
+  return RememberedFileVersion(nativePath, StatVersion);
 }
 
 namespace {

@@ -34,8 +34,10 @@ class PathLookupMemo {
   PathLookupMemo(const PathLookupMemo&) = delete;
   PathLookupMemo& operator=(const PathLookupMemo&) = delete;
 
-  // Which outermost memo lives on this thread, as a number no other one had; 0: none.
-  static unsigned long long Current();
+  // What this thread itself writes during the burst is looked at again: the file at the path
+  // (a native path) is forgotten.
+  static void Forget(const std::string& nativePath);
+
 
  private:
   bool outermost_;
