@@ -219,7 +219,7 @@ void DesignSession::EnsureShown() {
   if (!shown_) Show();
 }
 
-void DesignSession::Show(bool lookAgain) {
+void DesignSession::Show() {
   shown_ = true;
   std::string error;
   if (!scratch_->Write(history_[at_].bytes, &error)) {
@@ -228,7 +228,7 @@ void DesignSession::Show(bool lookAgain) {
                                      {"the designer cannot check the file: " + error, "设计器无法检查文件：" + error});
     return;
   }
-  rendition_ = renderer_.Render(history_[at_].bytes, lookAgain);
+  rendition_ = renderer_.Render(history_[at_].bytes);
   // The launcher's view is drawn through a scratch file of the right name; the author's own
   // file may be spelled otherwise.
   const std::string& path = store_->path();
@@ -443,7 +443,7 @@ std::optional<Refusal> DesignSession::Reload() {
 void DesignSession::Refresh() {
   if (!shown_) return Show();
   const Rendition before = std::move(rendition_);
-  Show(true);
+  Show();
   if (!SameOutcome(before, rendition_)) ++revision_;
 }
 

@@ -125,8 +125,7 @@ class DesignSession {
   // Makes `document` the current version: a new step of the history, or the same step again
   // for a change that continues the last one (the same merge key).
   void Commit(ConfigDocument document, const std::string& merge);
-  // Renders the current version; `lookAgain`: every picture may have changed on disk since.
-  void Show(bool lookAgain = false);
+  void Show();  // renders the current version
   size_t Trim();  // drops the oldest versions past the history's memory; how many
   // Reads the journal the disc has: an offer, nothing, or a file set aside.
   void ReadJournalFile();

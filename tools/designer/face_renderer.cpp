@@ -209,7 +209,7 @@ bool FaceRenderer::DrawAreas(const std::vector<FaceBox>& areas, Rendition& rendi
   return true;
 }
 
-Rendition FaceRenderer::Render(const std::string& configBytes, bool lookAgain) {
+Rendition FaceRenderer::Render(const std::string& configBytes) {
   // The check and the window look up the same thousands of paths: each is looked for once.
   const win32::PathLookupMemo lookups;
   Rendition rendition;
@@ -236,10 +236,11 @@ Rendition FaceRenderer::Render(const std::string& configBytes, bool lookAgain) {
   std::vector<FaceItem> items = FaceItems(rendition.report.config, rendition.report.buttons);
   const std::string background = RelativeToDisc(disc_.programDirectory, copy);
   const FaceBox face{0, 0, rendition.report.faceWidth, rendition.report.faceHeight};
-  // Parts are drawn over the face as it was only while it stands on the same background.
+  // Parts are drawn over the face as it was only while it stands on the same background and
+  // every picture it shows is the file it was (the check has just looked at them all).
   const bool comparable = hasFace_ && itemsKnown_ && !copyRewritten_ && !background.empty() && background == background_ &&
                           face.Width() == face_.width && face.Height() == face_.height &&
-                          (!lookAgain || PicturesUnchanged(Everything(items_)));
+                          PicturesUnchanged(Everything(items_));
   if (comparable) {
     if (const std::optional<std::vector<FaceBox>> areas = ChangedAreas(items_, items, face)) {
       std::vector<FaceItem> before = std::exchange(items_, std::move(items));

@@ -58,9 +58,8 @@ class FaceRenderer {
 
   // Checks and draws the disc as its Config.ini now stands; `configBytes` are what it holds.
   // Only the parts of the face that the launcher's view of its items says changed are drawn
-  // again; `lookAgain`: the pictures of every item may have changed on disk since (they are
-  // looked at again), where otherwise only those of the items drawn are.
-  Rendition Render(const std::string& configBytes, bool lookAgain = false);
+  // again, while its background and every picture on it are the files they were.
+  Rendition Render(const std::string& configBytes);
 
   // The face as the page shows it after the last rendition, as PNG; empty when there is none.
   const std::string& WholePng() const;

@@ -1,6 +1,7 @@
 // The face the page composes from the tiles of each change is the one the launcher draws whole
 // for the same Config.ini: after any sequence of moves (onto, off and past other buttons and the
-// face's edges), picture changes, additions, deletions, undo and redo, and with a button lit.
+// face's edges), picture changes (in the file, and of a file on disk), additions, deletions,
+// undo and redo, and with a button lit.
 // And which parts of the face a change touches, from the launcher's view of the items.
 #include <gtest/gtest.h>
 
@@ -200,7 +201,13 @@ TEST_F(TiledFace, TheComposedFaceIsTheWholeDrawingAfterEveryChange) {
         case 5: change = count < 8 ? json{{"op", "add"}, {"from", pick(1, std::max(count, 1))}} : json{{"op", "undo"}}; break;
         case 6: change = count > 0 ? json{{"op", "delete"}, {"item", button}} : json{{"op", "add"}}; break;
         case 7: change = {{"op", pick(0, 2) ? "undo" : "redo"}}; break;
-        case 8: change = Set(item.c_str(), "tooltip", "提示 " + std::to_string(step)); break;
+        case 8:  // a picture redrawn on disk meanwhile, then a change that draws nothing
+          if (pick(0, 1)) {
+            const std::uint32_t colour = static_cast<std::uint32_t>(pick(0, 0xFFFFFE));
+            fixture.disc.WritePicture("pic/small.bmp", check::testing::ButtonPicture(24, 24, colour));
+          }
+          change = Set(item.c_str(), "tooltip", "提示 " + std::to_string(step));
+          break;
         default: {
           const int x = pick(0, 300), y = pick(0, 160);
           change = pick(0, 3) ? Move(item.c_str(), x, y)
