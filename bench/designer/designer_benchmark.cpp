@@ -88,6 +88,8 @@ void ChangeToFace(benchmark::State& state, const tallix::bench::ScratchDisc& dis
   RunningDesigner designer(disc.folder.string());
   const tallix::check::FacePicture face = LauncherFacePicture(designer.platform(), disc.location);
   const std::unique_ptr<httplib::Client> page = designer.Page();
+  // The page asks for the state (the first drawing) as soon as it opens, before any change.
+  if (!page->Get("/api/state")) return state.SkipWithError("no state");
   Tally tally;
   int x = 0;
   for (auto _ : state) {
