@@ -185,7 +185,6 @@ bool FaceRenderer::DrawAreas(const std::vector<FaceBox>& areas, Rendition& rendi
   if (areas.empty()) return true;
   // Past half of a large face's buttons one window of them all costs less.
   if (over.size() > 16 && over.size() * 2 > items_.size()) return false;
-  if (!PicturesUnchanged(over)) return false;
   const check::FacePicture* background = Background();
   if (background == nullptr) return false;
   FaceBox frame;
@@ -236,13 +235,17 @@ Rendition FaceRenderer::Render(const std::string& configBytes) {
   std::vector<FaceItem> items = FaceItems(rendition.report.config, rendition.report.buttons);
   const std::string background = RelativeToDisc(disc_.programDirectory, copy);
   const FaceBox face{0, 0, rendition.report.faceWidth, rendition.report.faceHeight};
-  // Parts are drawn over the face as it was only while it stands on the same background and
-  // every picture it shows is the file it was (the check has just looked at them all).
+  // Parts are drawn over the face as it was only while it stands on the same background.
   const bool comparable = hasFace_ && itemsKnown_ && !copyRewritten_ && !background.empty() && background == background_ &&
-                          face.Width() == face_.width && face.Height() == face_.height &&
-                          PicturesUnchanged(Everything(items_));
+                          face.Width() == face_.width && face.Height() == face_.height;
   if (comparable) {
-    if (const std::optional<std::vector<FaceBox>> areas = ChangedAreas(items_, items, face)) {
+    // A picture whose file changed on disk (redrawn in place) is drawn again where it stands;
+    // the check has just looked at every one, so this costs no second look.
+    std::vector<size_t> repainted;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (!PicturesUnchanged({&items[i]})) repainted.push_back(i);
+    }
+    if (const std::optional<std::vector<FaceBox>> areas = ChangedAreas(items_, items, face, repainted)) {
       std::vector<FaceItem> before = std::exchange(items_, std::move(items));
       if (DrawAreas(*areas, rendition)) {
         config_ = configBytes;

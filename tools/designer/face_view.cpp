@@ -52,7 +52,7 @@ std::vector<FaceItem> FaceItems(const LauncherConfig& config, const std::vector<
 }
 
 std::optional<std::vector<FaceBox>> ChangedAreas(const std::vector<FaceItem>& before, const std::vector<FaceItem>& after,
-                                                 const FaceBox& face) {
+                                                 const FaceBox& face, const std::vector<size_t>& repainted) {
   std::vector<FaceBox> boxes;
   auto touched = [&](const FaceBox& box) {
     const FaceBox inside = box.Intersect(face);
@@ -65,6 +65,9 @@ std::optional<std::vector<FaceBox>> ChangedAreas(const std::vector<FaceItem>& be
     if (was != nullptr && is != nullptr && *was == *is) continue;
     if (was != nullptr) touched(was->box);
     if (is != nullptr) touched(is->box);
+  }
+  for (const size_t i : repainted) {
+    if (i < after.size()) touched(after[i].box);
   }
   if (boxes.size() > kMostBoxes) return std::nullopt;
   // Overlapping boxes become one, until none overlap: each area is then drawn and sent once.

@@ -46,11 +46,11 @@ struct FaceItem {
 std::vector<FaceItem> FaceItems(const LauncherConfig& config, const std::vector<check::ButtonPlacement>& placements);
 
 // Where the face drawn from `before` may differ from the one drawn from `after`, both over the
-// same background: the boxes of the items that differ, before and after, cut to the face and
-// joined where they touch. nullopt when that is most of the face, so that drawing it whole
-// costs less.
+// same background: the boxes of the items that differ, before and after, and of the items of
+// `after` numbered in `repainted` (their pictures' files changed), cut to the face and joined
+// where they overlap. nullopt when that is most of the face, so that drawing it whole costs less.
 std::optional<std::vector<FaceBox>> ChangedAreas(const std::vector<FaceItem>& before, const std::vector<FaceItem>& after,
-                                                 const FaceBox& face);
+                                                 const FaceBox& face, const std::vector<size_t>& repainted = {});
 
 // The items whose windows reach any of the areas, in their order.
 std::vector<const FaceItem*> ItemsOver(const std::vector<FaceItem>& items, const std::vector<FaceBox>& areas);

@@ -50,6 +50,8 @@ TEST(FaceView, AChangeTouchesTheBoxesOfTheItemsThatDiffer) {
       {"most of the face: drawn whole", with(1, Item(1, {0, 0, 400, 200})), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ChangedAreas(before, c.after, face), c.areas) << c.what;
+  // A picture redrawn in its file, the item itself as it was.
+  EXPECT_EQ(ChangedAreas(before, before, face, {2}), (std::vector<FaceBox>{{20, 100, 100, 140}}));
 }
 
 std::string DecodeBase64(const std::string& text) {
