@@ -7,11 +7,13 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "host.h"
 #include "launcher_config.h"
@@ -67,6 +69,14 @@ inline std::unique_ptr<ScratchDisc> ManyButtonDisc() {
   }
   files.WriteFile("Config.ini", config);
   disc->location = DiscInFolder(check::host::DiscFolder(files.root()));
+  return disc;
+}
+
+// The disc as it is while an author designs it: its files were written before, not in the
+// last moment, so their times have settled (see kernel/regular_file.h) and what a tool may keep
+// of them is kept as it would be there.
+inline std::unique_ptr<ScratchDisc> Settled(std::unique_ptr<ScratchDisc> disc) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
   return disc;
 }
 

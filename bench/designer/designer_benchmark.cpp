@@ -12,7 +12,9 @@
 //   floor is the demo disc's move. Goal: within 2 times it, and 30 faces a second or more for a
 //   drag there (time at most 33 ms).
 // Each iteration times the floor and then the operation, so that both see the same load (the
-// last row: the demo disc's moves first, then the 1,000-button disc's).
+// last row: the demo disc's moves first, then the 1,000-button disc's). The changes are made on
+// discs whose files have settled, as an author's have while the disc is designed; the disc
+// opened is the freshly written one, as before.
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +88,8 @@ void ChangeToFace(benchmark::State& state, const tallix::bench::ScratchDisc& dis
   RunningDesigner designer(disc.folder.string());
   const tallix::check::FacePicture face = LauncherFacePicture(designer.platform(), disc.location);
   const std::unique_ptr<httplib::Client> page = designer.Page();
+  // The page asks for the state (the first drawing) as soon as it opens, before any change.
+  if (!page->Get("/api/state")) return state.SkipWithError("no state");
   Tally tally;
   int x = 0;
   for (auto _ : state) {
@@ -102,13 +106,13 @@ void ChangeToFace(benchmark::State& state, const tallix::bench::ScratchDisc& dis
 }
 
 void BM_DesignerChangeToFaceDemoDisc(benchmark::State& state) {
-  static const std::unique_ptr<tallix::bench::ScratchDisc> disc = tallix::bench::DemoDisc();
+  static const std::unique_ptr<tallix::bench::ScratchDisc> disc = tallix::bench::Settled(tallix::bench::DemoDisc());
   ChangeToFace(state, *disc, kChangeGoalRatio);
   state.counters["within_30ms"] = state.counters["time_ms"] <= 30 ? 1 : 0;
 }
 
 void BM_DesignerChangeToFaceThousandButtons(benchmark::State& state) {
-  static const std::unique_ptr<tallix::bench::ScratchDisc> disc = tallix::bench::ManyButtonDisc();
+  static const std::unique_ptr<tallix::bench::ScratchDisc> disc = tallix::bench::Settled(tallix::bench::ManyButtonDisc());
   ChangeToFace(state, *disc, 0);
 }
 
@@ -132,8 +136,8 @@ double MeanMove(const tallix::bench::ScratchDisc& disc, int moves, double* worst
 }
 
 void BM_DesignerMoveThousandButtonsAgainstDemoDisc(benchmark::State& state) {
-  static const std::unique_ptr<tallix::bench::ScratchDisc> demo = tallix::bench::DemoDisc();
-  static const std::unique_ptr<tallix::bench::ScratchDisc> many = tallix::bench::ManyButtonDisc();
+  static const std::unique_ptr<tallix::bench::ScratchDisc> demo = tallix::bench::Settled(tallix::bench::DemoDisc());
+  static const std::unique_ptr<tallix::bench::ScratchDisc> many = tallix::bench::Settled(tallix::bench::ManyButtonDisc());
   double demoTotal = 0, manyTotal = 0, worst = 0, ignored = 0;
   try {
     for (auto _ : state) {

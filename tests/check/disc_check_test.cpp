@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "check_memo.h"
 #include "disc_check.h"
 #include "test_disc.h"
 
@@ -283,6 +286,50 @@ TEST(DiscCheck, PlacementsAreTheButtonsAsTheLauncherSizesThem) {
   const DiscReport moved = CheckDisc(disc.Build());
   EXPECT_EQ(moved.buttons[2].width, 410);
   EXPECT_EQ(moved.buttons[2].height, 27);
+}
+
+}  // namespace
+}  // namespace tallix::check::testing
+
+namespace tallix::check::testing {
+namespace {
+
+// A check that keeps what it read gives what a check from nothing gives, as the disc's files
+// change under it: each changed file is read again, the others are taken as kept.
+TEST(DiscCheck, WhatIsKeptForTheNextCheckIsWhatAFreshCheckFinds) {
+  TestDisc disc;
+  disc.lines.push_back("[Button3]");
+  disc.lines.push_back("Buttonbmp1=pic\\b1n.bmp");
+  disc.lines.push_back("Buttonbmp2=pic\\b1n.bmp");
+  disc.lines.push_back("OpenFilePath=setup\\setup.sh");
+  disc.lines[1] = "ButtonNum=3";
+  const DiscLocation location = disc.Build();
+  // Only files whose times have settled are kept at all.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+  CheckMemo memo;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing changed: all taken as kept", [] {}},
+      {"a picture becomes another size", [&] { disc.WritePicture("pic/b1n.bmp", ButtonPicture(60, 30, 0xC01010)); }},
+      {"a picture gains white holes", [&] {
+         Pixels p = ButtonPicture(80, 40, 0x10C010);
+         p.Fill(30, 10, 40, 20, 0xFFFFFF);
+         disc.WritePicture("pic/b1h.bmp", p);
+       }},
+      {"a picture goes", [&] { disc.Remove("pic/b2h.bmp"); }},
+      {"a target loses its execute bit", [&] { disc.WriteFile("setup/setup.sh", "echo setup\n", 0644); }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    const std::string kept = Describe(CheckDisc(location, &memo)), fresh = Describe(CheckDisc(location));
+    EXPECT_EQ(kept, fresh) << step.what;
+    // Once more, now that the changed files are in the memo as well.
+    EXPECT_EQ(Describe(CheckDisc(location, &memo)), fresh) << step.what;
+  }
+  EXPECT_FALSE(memo.pictures.empty());
+  EXPECT_FALSE(memo.targets.empty());
 }
 
 }  // namespace

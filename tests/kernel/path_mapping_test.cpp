@@ -7,6 +7,7 @@
 
 #include "kernel/codepage.h"
 #include "kernel/path_mapping.h"
+#include "kernel/regular_file.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -109,6 +110,35 @@ TEST(PathMapping, AMemoSeesTheFolderAsItWasUntilItEnds) {
     EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/NEW.BMP");
   }
   EXPECT_EQ(MapWindowsPathToNative(root + "PIC\\NEW.BMP"), dir.NativePath() + "/pic/new.bmp");
+}
+
+// A file's version too: the burst sees the file as it first looked, the next one anew.
+TEST(PathMapping, AMemoSeesAFilesVersionAsItFirstWasUntilItEnds) {
+  ScratchDirectory dir;
+  dir.Write("pic/bg.bmp", "BM");
+  const std::string file = dir.NativePath() + "/pic/bg.bmp";
+  std::optional<FileVersion> first;
+  {
+    const PathLookupMemo memo;
+    first = RegularFileVersion(file);
+    ASSERT_TRUE(first);
+    dir.Write("pic/bg.bmp", "BM and more");
+    EXPECT_EQ(RegularFileVersion(file)->size, first->size);
+  }
+  EXPECT_NE(RegularFileVersion(file)->size, first->size);
+  {
+    const PathLookupMemo memo;
+    // Looked at by the mapping first: the same version as a look of its own gives.
+    EXPECT_EQ(MapWindowsPathToNative(dir.WindowsPath("pic/bg.bmp")), file);
+    const std::optional<FileVersion> second = RegularFileVersion(file);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->size, first->size);
+    // Written by this thread and said so: looked at again.
+    dir.Write("pic/bg.bmp", "B");
+    EXPECT_EQ(RegularFileVersion(file)->size, second->size);
+    PathLookupMemo::Forget(file);
+    EXPECT_EQ(RegularFileVersion(file)->size, 1);
+  }
 }
 
 TEST(PathMapping, TurnsHostPathsIntoWindowsPaths) {

@@ -223,7 +223,31 @@ bool IsWindowsProgramName(const std::string& path) {
 
 // What the click of a configured button opens, checked as the launcher opens it: the joined
 // path with its letters A to Z lower-cased, trail bytes of Chinese characters untouched.
+void CheckTargetFile(CheckContext& context, const Plan& plan, const std::string& targetPath);
+
 void CheckTarget(CheckContext& context, const Plan& plan, const std::string& targetPath) {
+  std::string opened = targetPath;
+  LowerCaseSingleByteLetters(opened.data());
+  // What the findings say depends on the file opened and how the disc spells its path, and
+  // names the line and the button; a target missing has no stamp and is looked for every time.
+  const std::optional<std::string> stamp =
+      context.memo != nullptr && !context.Written(targetPath).empty() ? host::SettledStamp(opened) : std::nullopt;
+  if (!stamp) return CheckTargetFile(context, plan, targetPath);
+  const std::string key = Concat(*stamp, "\n", host::SpellingOnDisc(targetPath), "\n",
+                                 std::to_string(LineOf(context, plan.section, kTarget)));
+  // Many buttons may open one file: each keeps its own findings.
+  const std::string button = Concat(std::to_string(plan.number), "\n", targetPath);
+  const auto kept = context.memo->targets.find(button);
+  if (kept != context.memo->targets.end() && kept->second.key == key) {
+    for (const Finding& finding : kept->second.findings) context.findings.Add(finding);
+    return;
+  }
+  const size_t before = context.findings.size();
+  CheckTargetFile(context, plan, targetPath);
+  context.memo->targets[button] = CheckMemo::Target{key, context.findings.Since(before)};
+}
+
+void CheckTargetFile(CheckContext& context, const Plan& plan, const std::string& targetPath) {
   const std::string written = context.Written(targetPath);
   const int line = LineOf(context, plan.section, kTarget);
   if (written.empty()) {

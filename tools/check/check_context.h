@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "check_memo.h"
 #include "config_lines.h"
 #include "disc_check.h"
 #include "finding.h"
@@ -56,6 +57,7 @@ struct CheckContext {
   Findings& findings;
   std::vector<ButtonPlacement>& placements;
   PictureShelf pictures;
+  CheckMemo* memo = nullptr;  // what earlier checks of the disc found, when kept
   // The face, once the background picture has loaded.
   bool faceKnown = false;
   int faceWidth = 0;

@@ -14,7 +14,7 @@ constexpr std::size_t kLargestConfigFile = std::size_t{64} << 20;
 
 }  // namespace
 
-DiscReport CheckDisc(const DiscLocation& disc) {
+DiscReport CheckDisc(const DiscLocation& disc, CheckMemo* memo) {
   DiscReport report;
   const std::optional<host::FileHead> file = host::ReadFileHead(disc.configFile, kLargestConfigFile);
   if (!file) {
@@ -32,9 +32,9 @@ DiscReport CheckDisc(const DiscLocation& disc) {
   const std::string text = CheckConfigEncoding(file->bytes, report.findings);
   const ConfigLines lines = ConfigLines::Scan(text);
   // The values themselves come from the launcher's own reading of the file.
-  const LauncherConfig config = LoadLauncherConfigFrom(disc.configFile, disc.programDirectory);
+  LauncherConfig config = LoadLauncherConfigFrom(disc.configFile, disc.programDirectory);
 
-  CheckContext context{disc, lines, config, report.findings, report.buttons, {}, false, 0, 0};
+  CheckContext context{disc, lines, config, report.findings, report.buttons, PictureShelf(memo), memo, false, 0, 0};
   CheckSectionsAndKeys(context);
   CheckBackground(context);
   CheckButtons(context);
@@ -42,6 +42,7 @@ DiscReport CheckDisc(const DiscLocation& disc) {
   report.windowOpens = context.faceKnown;
   report.faceWidth = context.faceWidth;
   report.faceHeight = context.faceHeight;
+  report.config = std::move(config);
   return report;
 }
 

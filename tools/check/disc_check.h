@@ -32,9 +32,14 @@ struct DiscReport {
   bool windowOpens = false;
   int faceWidth = 0;
   int faceHeight = 0;
+  // The launcher's own reading of the file that was checked, for tools that draw from it.
+  LauncherConfig config;
 };
 
-DiscReport CheckDisc(const DiscLocation& disc);
+struct CheckMemo;
+
+// `memo`: what earlier checks of the same disc kept, used and renewed; null: nothing is kept.
+DiscReport CheckDisc(const DiscLocation& disc, CheckMemo* memo = nullptr);
 
 // The warning for a Config.ini spelled `nameOnDisc` on the disc, which the launcher finds only
 // because names are looked up ignoring case; nothing for the launcher's own spelling.

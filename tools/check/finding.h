@@ -51,6 +51,10 @@ class Findings {
   // In the order of the file: findings about the whole file first, then by line; those of one
   // line in the order they were found.
   std::vector<Finding> Sorted() const;
+  // How many there are, and those found since there were `count`, in the order found.
+  size_t size() const { return list_.size(); }
+  std::vector<Finding> Since(size_t count) const { return {list_.begin() + static_cast<std::ptrdiff_t>(count), list_.end()}; }
+  void Add(const Finding& finding) { finding.severity == Severity::kError ? Error(finding.line, finding.code, finding.text) : Warning(finding.line, finding.code, finding.text); }
   int errors() const { return errors_; }
   int warnings() const { return warnings_; }
   // 0 clean, 1 warnings only, 2 errors.

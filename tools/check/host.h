@@ -29,6 +29,12 @@ struct FileHead {
 // or nullopt when it cannot be read (missing, a folder, no permission).
 std::optional<FileHead> ReadFileHead(const std::string& windowsPath, std::size_t limit);
 
+// What tells this state of a file from any other without reading it (its identity, size and
+// times), as text; nullopt when there is no such file, or when it changed so recently that a
+// second change within the clock's step would keep the same times, so that nothing read from
+// it now may stand for it later.
+std::optional<std::string> SettledStamp(const std::string& windowsPath);
+
 // The path as its files and folders are spelled on the disc, found as the launcher's lookups
 // find it (ignoring case where the exact spelling is missing); empty when it does not resolve.
 std::string SpellingOnDisc(const std::string& windowsPath);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check_memo.h"
 #include "host.h"
 
 namespace tallix::check {
@@ -233,6 +234,19 @@ const PictureVerdict& PictureShelf::Examine(const std::string& path) {
   auto found = seen_.find(path);
   if (found != seen_.end()) return found->second;
   PictureVerdict& verdict = seen_[path];
+  // Stamped before it is read: a change while it is read gives the next check another stamp.
+  const std::optional<std::string> stamp = memo_ != nullptr ? host::SettledStamp(path) : std::nullopt;
+  if (stamp) {
+    const auto kept = memo_->pictures.find(path);
+    if (kept != memo_->pictures.end() && kept->second.stamp == *stamp) return verdict = kept->second.verdict;
+  }
+  Load(path, &verdict);
+  if (stamp) memo_->pictures[path] = CheckMemo::Picture{*stamp, verdict};
+  return verdict;
+}
+
+void PictureShelf::Load(const std::string& path, PictureVerdict* out) {
+  PictureVerdict& verdict = *out;
   HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   BITMAP info{};
   if (bitmap != nullptr && GetObjectA(bitmap, sizeof info, &info) != 0 && info.bmWidth > 0 && info.bmHeight > 0) {
@@ -245,7 +259,6 @@ const PictureVerdict& PictureShelf::Examine(const std::string& path) {
     DiagnoseUnloadable(path, &verdict);
   }
   if (bitmap != nullptr) DeleteObject(bitmap);
-  return verdict;
 }
 
 }  // namespace tallix::check

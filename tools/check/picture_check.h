@@ -35,14 +35,21 @@ struct PictureVerdict {
 // What decides a pale fringe: every channel at least this, and not white itself.
 inline constexpr int kPaleChannelFloor = 200;
 
-// Loads and examines each picture once, however many buttons name it.
+struct CheckMemo;
+
+// Loads and examines each picture once, however many buttons name it; with a memo, only the
+// pictures whose files changed since an earlier check.
 class PictureShelf {
  public:
+  explicit PictureShelf(CheckMemo* memo = nullptr) : memo_(memo) {}
   // `path` is the joined Windows path, exactly as the launcher hands it to the loader.
   const PictureVerdict& Examine(const std::string& path);
 
  private:
+  static void Load(const std::string& path, PictureVerdict* verdict);
+
   std::map<std::string, PictureVerdict> seen_;
+  CheckMemo* memo_;
 };
 
 // Why a file that the loader refused is no picture for it, from its first bytes and size.

@@ -63,19 +63,16 @@ void Settle() {
   }
 }
 
-// The client area's pixels as the window shows them: copied from its own device context into a
-// bitmap, then read out as a device-independent bitmap.
-bool CaptureClient(HWND hwnd, FacePicture* picture) {
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  const int width = client.right - client.left, height = client.bottom - client.top;
+// Pixels of the client area as the window shows them, from (x, y): copied from its own device
+// context into a bitmap, then read out as a device-independent bitmap.
+bool CaptureArea(HWND hwnd, int x, int y, int width, int height, FacePicture* picture) {
   if (width <= 0 || height <= 0) return false;
   WindowDc window(hwnd);
   MemoryDc memory(window.get());
   Bitmap bitmap(CreateCompatibleBitmap(window.get(), width, height));
   if (window.get() == nullptr || memory.get() == nullptr || bitmap.get() == nullptr) return false;
   HGDIOBJ previous = SelectObject(memory.get(), bitmap.get());
-  const BOOL copied = BitBlt(memory.get(), 0, 0, width, height, window.get(), 0, 0, SRCCOPY);
+  const BOOL copied = BitBlt(memory.get(), 0, 0, width, height, window.get(), x, y, SRCCOPY);
   SelectObject(memory.get(), previous);
   if (!copied) return false;
 
@@ -95,6 +92,12 @@ bool CaptureClient(HWND hwnd, FacePicture* picture) {
   }
   for (std::uint32_t& p : picture->pixels) p &= 0xFFFFFF;
   return true;
+}
+
+bool CaptureClient(HWND hwnd, FacePicture* picture) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return CaptureArea(hwnd, 0, 0, client.right - client.left, client.bottom - client.top, picture);
 }
 
 // A point of the button, in its client coordinates, where the pointer reaches the button itself
@@ -172,6 +175,28 @@ std::vector<int> LauncherFace::Buttons() const {
 
 bool LauncherFace::CaptureNormal(FacePicture* picture) const {
   return made_ && CaptureClient(launcher_->GetSafeHwnd(), picture);
+}
+
+bool LauncherFace::CaptureArea(int x, int y, int width, int height, FacePicture* picture) const {
+  if (!made_) return false;
+  RECT client{};
+  GetClientRect(launcher_->GetSafeHwnd(), &client);
+  if (x < 0 || y < 0 || width > client.right - x || height > client.bottom - y) return false;
+  return check::CaptureArea(launcher_->GetSafeHwnd(), x, y, width, height, picture);
+}
+
+bool LauncherFace::ClientRect(RECT* rect) const { return made_ && GetClientRect(launcher_->GetSafeHwnd(), rect) != FALSE; }
+
+bool LauncherFace::ButtonRect(int button, RECT* rect) const {
+  if (!made_ || button < 0) return false;
+  const HWND dialog = launcher_->GetSafeHwnd();
+  const HWND hwnd = GetDlgItem(dialog, ControlId(button));
+  if (hwnd == nullptr) return false;
+  GetWindowRect(hwnd, rect);
+  POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+  MapWindowPoints(nullptr, dialog, corners, 2);
+  *rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  return true;
 }
 
 LauncherFace::StateCapture LauncherFace::CaptureButtonStates(int button, FacePicture* hovered,

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "finding.h"
 #include "launcher_config.h"
 
@@ -45,6 +47,13 @@ class LauncherFace {
 
   // Every button in its normal state.
   bool CaptureNormal(FacePicture* picture) const;
+  // Part of it: the rectangle from (x, y), of the given size, inside the face.
+  bool CaptureArea(int x, int y, int width, int height, FacePicture* picture) const;
+  // The face's own rectangle: from (0, 0), the window's client area.
+  bool ClientRect(RECT* rect) const;
+  // Where the button's window lies, in the face's coordinates; false when there is no such
+  // button.
+  bool ButtonRect(int button, RECT* rect) const;
 
   enum class StateCapture { kCaptured, kUnreachable, kFailed };
   // The face with the pointer over the button, and, when `pressed` is given, with the button

@@ -113,7 +113,7 @@ bool SameOutcome(const Rendition& a, const Rendition& b) {
     return f.severity == g.severity && f.line == g.line && f.code == g.code && f.text.en == g.text.en;
   };
   const std::vector<check::Finding> findings = a.report.findings.Sorted(), others = b.report.findings.Sorted();
-  return a.facePng == b.facePng && a.report.windowOpens == b.report.windowOpens &&
+  return a.hasFace == b.hasFace && a.faceVersion == b.faceVersion && a.report.windowOpens == b.report.windowOpens &&
          std::equal(a.report.buttons.begin(), a.report.buttons.end(), b.report.buttons.begin(), b.report.buttons.end(), same) &&
          std::equal(findings.begin(), findings.end(), others.begin(), others.end(), sameFinding);
 }
@@ -674,7 +674,7 @@ std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* pn
       return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show");
     case FaceRenderer::Lit::kUnreachable:
       // Nothing lights where the pointer cannot reach: the face stays as it is.
-      *png = rendition_.facePng;
+      *png = renderer_.WholePng();
       return std::nullopt;
     case FaceRenderer::Lit::kFailed: break;
   }

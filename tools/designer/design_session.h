@@ -105,6 +105,8 @@ class DesignSession {
   const DiscPaths& disc() const { return disc_; }
   const ConfigDocument& document() const { return history_[at_].document; }
   const Rendition& rendition() const { return rendition_; }
+  // The whole face the rendition leaves, as PNG; empty when there is none.
+  const std::string& FacePng() const { return renderer_.WholePng(); }
   // Findings in the order of the file, each placed on its item and field.
   std::vector<PlacedFinding> PlacedFindings() const;
   // Counts every change of what the page shows, undo and redo included.

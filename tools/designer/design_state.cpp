@@ -32,7 +32,7 @@ const char* EncodingName(FileEncoding encoding) {
   return "cp936";
 }
 
-json StateJson(const DesignSession& session, bool chinese) {
+json StateJson(const DesignSession& session, bool chinese, FaceForm face) {
   const Rendition& rendition = session.rendition();
   const check::DiscReport& report = rendition.report;
   json state = {
@@ -45,9 +45,7 @@ json StateJson(const DesignSession& session, bool chinese) {
       {"opens", report.windowOpens},
   };
   if (const std::optional<ItemRef> added = session.lastAdded()) state["added"] = added->Name();
-  state["face"] = {{"width", report.faceWidth},
-                   {"height", report.faceHeight},
-                   {"image", rendition.facePng.empty() ? json(nullptr) : json(PngDataUrl(rendition.facePng))}};
+  state["face"] = FaceJson(session, face);
   state["main"] = {{"background", Value(session, check::kMainSet, check::kBackground)}};
   // What the designer draws an item from, for its dialog: only on items it draws.
   auto addRecipe = [&](json& item, const ItemRef& ref) {

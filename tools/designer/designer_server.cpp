@@ -17,6 +17,7 @@
 #include "disc_file_routes.h"
 #include "disc_routes.h"
 #include "drawing_routes.h"
+#include "face_answer.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
@@ -180,7 +181,8 @@ void DesignerServer::AddRoutes() {
     Answer result = platform_.Run([&] {
       if (session_ == nullptr) return Answer{NoDisc(), json()};
       Answer a{act(), json()};
-      if (!a.refusal) a.state = StateJson(*session_, chinese);
+      // The page holds the face before the change: what changed of it is enough.
+      if (!a.refusal) a.state = StateJson(*session_, chinese, FaceForm::kTiles);
       return a;
     });
     if (result.refusal) {
@@ -213,6 +215,18 @@ void DesignerServer::AddRoutes() {
     const auto restore = body->find("restore");
     if (restore == body->end() || !restore->is_boolean()) return SendError(response, 400, "\"restore\" is true or false");
     answer(request, response, [this, yes = restore->get<bool>()] { return session_->ResolveJournal(yes); });
+  });
+
+  // The whole face, for a page whose face is not the one the last tiles were drawn over.
+  server_->Get("/api/face", [this](const Request& request, Response& response) {
+    const bool chinese = AnswersInChinese(request, chinese_);
+    const std::optional<json> face = platform_.Run([this]() -> std::optional<json> {
+      if (session_ == nullptr) return std::nullopt;
+      session_->EnsureShown();
+      return FaceJson(*session_, FaceForm::kWhole);
+    });
+    if (!face) return SendRefusal(response, *NoDisc(), chinese);
+    SendJson(response, 200, *face);
   });
 
   server_->Get("/api/hover", [this](const Request& request, Response& response) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/codepage.h"
+#include "kernel/regular_file.h"
 
 namespace tallix::win32 {
 namespace {
@@ -22,6 +23,7 @@ char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - '
 // What a PathLookupMemo remembers on its thread.
 struct LookupMemory {
   std::unordered_map<std::string, bool> exists;
+  std::unordered_map<std::string, std::optional<FileVersion>> versions;  // native path -> version
   std::unordered_map<std::string, std::optional<std::string>> entries;  // "dir\0name" -> match
   std::unordered_map<std::string, std::string> mapped;                  // Windows path -> native
 };
@@ -30,7 +32,10 @@ thread_local std::unique_ptr<LookupMemory> tMemory;
 
 bool ExistsOnDisk(const std::string& path) {
   struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  if (lstat(path.c_str(), &info) != 0) return false;
+  // A plain file's look says its version too (a link's is its target's, looked at when asked).
+  if (tMemory && S_ISREG(info.st_mode)) tMemory->versions.try_emplace(path, FileVersion::Of(info));
+  return true;
 }
 
 bool Exists(const std::string& path) {
@@ -82,6 +87,20 @@ PathLookupMemo::PathLookupMemo() : outermost_(tMemory == nullptr) {
 
 PathLookupMemo::~PathLookupMemo() {
   if (outermost_) tMemory.reset();
+}
+
+void PathLookupMemo::Forget(const std::string& nativePath) {
+  if (!tMemory) return;
+  tMemory->exists.erase(nativePath);
+  tMemory->versions.erase(nativePath);
+}
+
+std::optional<FileVersion> RememberedFileVersion(const std::string& nativePath,
+                                                 std::optional<FileVersion> (*look)(const std::string&)) {
+  if (!tMemory) return look(nativePath);
+  const auto [at, fresh] = tMemory->versions.try_emplace(nativePath);
+  if (fresh) at->second = look(nativePath);
+  return at->second;
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {

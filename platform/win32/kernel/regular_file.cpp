@@ -68,10 +68,18 @@ bool FileVersion::SettledBy(const timespec& readStart, const timespec& settle) c
   return Before(modified, quietSince) && Before(changed, quietSince);
 }
 
-std::optional<FileVersion> RegularFileVersion(const std::string& nativePath) {
+namespace {
+
+std::optional<FileVersion> StatVersion(const std::string& nativePath) {
   struct stat info;
   if (stat(nativePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileVersion::Of(info);
+}
+
+}  // namespace
+
+std::optional<FileVersion> RegularFileVersion(const std::string& nativePath) {
+  return RememberedFileVersion(nativePath, StatVersion);
 }
 
 namespace {

@@ -312,6 +312,11 @@ class DesignerPage(unittest.TestCase):
         return self.page("const b = document.getElementById('banner');"
                          "return b.hidden ? '' : document.getElementById('banner-text').textContent;")
 
+    def shown_face(self):
+        """The face the page shows (its canvas, composed of the server's tiles), as a PNG data address."""
+        return self.page("const c = document.getElementById('face-canvas');"
+                         "return c.hidden || !c.width ? null : c.toDataURL('image/png');")
+
     def image_to_file(self, src, name):
         prefix = "data:image/png;base64,"
         self.assertTrue(src and src.startswith(prefix), f"{name}: not a PNG data address")
@@ -414,12 +419,11 @@ class DesignerPageTest(DesignerPage):
         with open(self.disc.config, "rb") as f:
             self.assertTrue(f.read().startswith(b"; Tallix demo disc\r\n"), "the file's comment was lost")
 
-        face = self.image_to_file(self.el("#face-image").get_attribute("src"), "face.png")
+        face = self.image_to_file(self.shown_face(), "face.png")
         # The first button lit, as the page shows it, with its tooltip beside it.
         self.el(".item[data-item='button1']").click()
         self.el("#hover-toggle").click()
-        self.wait_for(lambda: self.el("#face-image").get_attribute("src")
-                      != self.server_state()["face"]["image"], "the lit face")
+        self.wait_for(lambda: self.page("return !document.getElementById('face-image').hidden"), "the lit face")
         self.assertEqual(self.el("#hover-tip").text, NEW_TOOLTIP)
         lit = self.image_to_file(self.el("#face-image").get_attribute("src"), "button1-hover.png")
 
@@ -457,7 +461,7 @@ class DesignerPageTest(DesignerPage):
             return green if x < 160 and y < 100 else blue if x >= 160 else red
         picture = os.path.join(self.scratch, "Sunrise Menu.png")
         write_png(picture, *size, colour)
-        before = self.el("#face-image").get_attribute("src")
+        before = self.shown_face()
         self.el(".item[data-item='main']").click()
         self.el("input[data-import-for='background']").send_keys(picture)
         state = self.settled()
@@ -465,10 +469,10 @@ class DesignerPageTest(DesignerPage):
         self.assertEqual(state["main"]["background"], value)
         self.assertEqual((state["face"]["width"], state["face"]["height"]), size)
         self.assertTrue(os.path.isfile(os.path.join(disc.dir, pictures, "sunrise_menu.bmp")))
-        self.wait_for(lambda: self.el("#face-image").get_attribute("src") != before, "the new face")
+        self.wait_for(lambda: self.shown_face() != before, "the new face")
         self.wait_for(lambda: self.el("#field-background").get_attribute("value") == value,
                       "the background field to name the imported picture")
-        face = self.image_to_file(self.el("#face-image").get_attribute("src"), "imported-face.png")
+        face = self.image_to_file(self.shown_face(), "imported-face.png")
         width, height, pixels = xs.png_pixels(face)
         self.assertEqual((width, height), size)
         for x, y in ((20, 20), (200, 20), (20, 130)):  # clear of the buttons

@@ -123,7 +123,8 @@ TEST(DesignJournal, ADesignerStartedAgainRestoresTheHistoryAndItsSaveIsTheSame) 
   ASSERT_EQ(restored.status, 200) << restored.body;
   EXPECT_TRUE(restored.body["journal"].is_null());
   ExpectSameHistory(d.History(), before);
-  for (const char* key : {"buttons", "exit", "dirty", "canUndo", "canRedo", "face"}) EXPECT_EQ(restored.body[key], stateBefore[key]) << key;
+  for (const char* key : {"buttons", "exit", "dirty", "canUndo", "canRedo"}) EXPECT_EQ(restored.body[key], stateBefore[key]) << key;
+  EXPECT_EQ(d.State().body["face"]["image"], stateBefore["face"]["image"]);
 
   // Saved, the file is what a designer that never stopped would have written.
   ASSERT_EQ(d.Post("/api/save").status, 200);

@@ -46,15 +46,21 @@ TEST(DesignSession, AChangeGivesTheNewStateAndFaceWithoutTouchingTheFile) {
   EXPECT_EQ(Button(moved.body, 1)["y"], 52);
   EXPECT_EQ(moved.body["dirty"], true);
   EXPECT_GT(moved.body["revision"], before["revision"]);
-  EXPECT_NE(moved.body["face"]["image"], before["face"]["image"]);
+  // The face comes as the parts the move drew again, over the face the page holds.
+  EXPECT_EQ(moved.body["face"]["base"], before["face"]["version"]);
+  EXPECT_GT(moved.body["face"]["version"], before["face"]["version"]);
+  EXPECT_FALSE(moved.body["face"]["tiles"].empty());
+  EXPECT_NE(fixture.State().body["face"]["image"], before["face"]["image"]);
   EXPECT_EQ(ReadFile(fixture.ConfigPath()), file);
 
   // Chinese typed in the page, written in the file's code page.
   const Answer typed = fixture.Change(Set("button2", "tooltip", "阅读说明"));
   ASSERT_EQ(typed.status, 200) << typed.body;
   EXPECT_EQ(Button(typed.body, 2)["tooltip"], "阅读说明");
-  // A tooltip is not drawn on the face.
-  EXPECT_EQ(typed.body["face"]["image"], moved.body["face"]["image"]);
+  // A tooltip is not drawn on the face: the page keeps the one it has.
+  EXPECT_EQ(typed.body["face"]["version"], moved.body["face"]["version"]);
+  EXPECT_FALSE(typed.body["face"].contains("image"));
+  EXPECT_FALSE(typed.body["face"].contains("tiles"));
 }
 
 TEST(DesignSession, UndoAndRedoWalkTheHistoryAndADragIsOneStep) {
@@ -173,7 +179,7 @@ TEST(DesignSession, ABatchIsOneStepOfTheHistory) {
     const Answer undone = fixture.Change({{"op", "undo"}});
     EXPECT_EQ(Layout(undone.body), Layout(before));
     EXPECT_EQ(undone.body["canUndo"], false) << "one undo takes the whole batch back";
-    EXPECT_EQ(undone.body["face"], before["face"]);
+    EXPECT_EQ(fixture.State().body["face"]["image"], before["face"]["image"]);
   }
 
   // Batches with one merge key in a row (a group nudged by arrow keys) are one step.
@@ -232,10 +238,10 @@ TEST(DesignSession, OrderIsTheLaunchersStackingAndOneStep) {
   const Answer front = fixture.Change(Order("button2", 1));
   ASSERT_EQ(front.status, 200) << front.body;
   EXPECT_EQ(Layout(front.body), (std::vector<std::string>{"说明@40,50", "安装@20,40"}));
-  EXPECT_NE(front.body["face"], under["face"]) << "the face shows the new stacking";
+  EXPECT_NE(fixture.State().body["face"]["image"], under["face"]["image"]) << "the face shows the new stacking";
   const Answer undone = fixture.Change({{"op", "undo"}});
   EXPECT_EQ(Layout(undone.body), Layout(under));
-  EXPECT_EQ(undone.body["face"], under["face"]);
+  EXPECT_EQ(fixture.State().body["face"]["image"], under["face"]["image"]);
   for (const json& bad : {Order("button1", 3), Order("button3", 1), json{{"op", "order"}, {"item", "exit"}, {"to", 1}},
                           json{{"op", "order"}, {"item", "button1"}}, json{{"op", "order"}, {"item", "button1"}, {"to", 0}}}) {
     EXPECT_EQ(fixture.Change(bad).status, 400) << bad;
@@ -488,7 +494,7 @@ TEST(DesignSession, ABackgroundChangingWhileItIsDrawnNeverEndsTheDesigner) {
   for (int x = 0; x < 150; ++x) {
     const Answer moved = fixture.Change(Move("button1", x, 40));
     ASSERT_EQ(moved.status, 200) << moved.body;
-    if (moved.body["face"]["image"].is_string()) {
+    if (moved.body["face"]["shown"] == true) {
       ++faces;
     } else {
       ++refusals;
@@ -499,7 +505,7 @@ TEST(DesignSession, ABackgroundChangingWhileItIsDrawnNeverEndsTheDesigner) {
   editor.join();
   std::ofstream(background, std::ios::binary | std::ios::trunc) << good;
   const json settled = fixture.Change(Move("button1", 7, 40)).body;
-  EXPECT_TRUE(settled["face"]["image"].is_string()) << settled["findings"];
+  EXPECT_EQ(settled["face"]["shown"], true) << settled["findings"];
   EXPECT_EQ(settled["findings"], json::array());
   RecordProperty("faces", faces);
   RecordProperty("without", refusals);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,11 +43,26 @@ std::optional<FileHead> ReadFileHead(const std::string& windowsPath, std::size_t
   return FileHead{std::move(read->bytes), static_cast<std::uint64_t>(read->version.size)};
 }
 
+std::optional<std::string> SettledStamp(const std::string& windowsPath) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::optional<win32::FileVersion> version = win32::RegularFileVersion(win32::MapWindowsPathToNative(windowsPath));
+  if (!version || !version->SettledBy(now, win32::kFileTimeSettle)) return std::nullopt;
+  char stamp[160];
+  std::snprintf(stamp, sizeof stamp, "%llu:%llu:%lld:%lld.%ld:%lld.%ld", static_cast<unsigned long long>(version->device),
+                static_cast<unsigned long long>(version->inode), static_cast<long long>(version->size),
+                static_cast<long long>(version->modified.tv_sec), version->modified.tv_nsec,
+                static_cast<long long>(version->changed.tv_sec), version->changed.tv_nsec);
+  return std::string(stamp);
+}
+
 std::string SpellingOnDisc(const std::string& windowsPath) {
   // The mapping puts in each name as the folder spells it where the written case is missing.
   const std::string native = win32::MapWindowsPathToNative(windowsPath);
+  if (native.empty()) return {};
+  // A file's version may be remembered already (see PathLookupMemo); a folder is looked at.
   struct stat info;
-  if (native.empty() || stat(native.c_str(), &info) != 0) return {};
+  if (!win32::RegularFileVersion(native) && stat(native.c_str(), &info) != 0) return {};
   return win32::NativePathToWindows(native);
 }
 

@@ -90,6 +90,23 @@ std::optional<FileHead> ReadFileHead(const std::string& windowsPath, std::size_t
   return head;
 }
 
+std::optional<std::string> SettledStamp(const std::string& windowsPath) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(windowsPath.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  // Three seconds, in 100 ns steps: more than FAT's two-second stamps.
+  constexpr unsigned long long kSettle = 30000000ULL;
+  const unsigned long long written = ticks(data.ftLastWriteTime);
+  if (ticks(now) < written + kSettle) return std::nullopt;
+  return std::to_string(written) + ":" + std::to_string(ticks(data.ftCreationTime)) + ":" +
+         std::to_string((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
 std::string SpellingOnDisc(const std::string& windowsPath) {
   if (GetFileAttributesA(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
   // Each name after the root as its folder lists it. The root (a drive or a share) is kept.

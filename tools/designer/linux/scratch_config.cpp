@@ -38,7 +38,10 @@ ScratchConfig::~ScratchConfig() {
 
 bool ScratchConfig::WriteWhole(const std::string& file, const std::string& bytes, std::string* error) {
   UniqueFd fd(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (fd.get() >= 0 && WriteAll(fd.get(), bytes) && fd.Close()) return true;
+  const bool written = fd.get() >= 0 && WriteAll(fd.get(), bytes) && fd.Close();
+  // Read back at once by the check or a window, perhaps within one burst of look-ups.
+  win32::PathLookupMemo::Forget(file);
+  if (written) return true;
   *error = "cannot write " + file + ": " + std::strerror(errno);
   return false;
 }

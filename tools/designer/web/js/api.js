@@ -80,6 +80,7 @@ function describeStatus(status) {
 
 export const api = {
   state: () => request('GET', 'api/state'),
+  face: () => request('GET', 'api/face'),
   change: (change) => request('POST', 'api/change', change),
   save: () => request('POST', 'api/save', {}),
   reload: () => request('POST', 'api/reload', {}),

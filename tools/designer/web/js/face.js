@@ -9,6 +9,7 @@ import { Design } from './design.js';
 import { blurFields } from './fields.js';
 import { t } from './i18n.js';
 import { bounds, snap, DEFAULT_GRID } from './snapping.js';
+import { FaceTiles } from './face_tiles.js';
 
 // An item the launcher gives no size (no picture) still needs something to grab.
 const EMPTY_SIZE = 24;
@@ -24,6 +25,7 @@ export class Face {
     this.design = design;
     this.root = root;
     this.image = root.querySelector('#face-image');
+    this.tiles = new FaceTiles(root.querySelector('#face-canvas'));
     this.missing = root.querySelector('#face-missing');
     this.layer = root.querySelector('#outlines');
     this.tip = root.querySelector('#hover-tip');
@@ -78,6 +80,7 @@ export class Face {
   render() {
     const state = this.design.state;
     if (!state) return;
+    this.tiles.take(state.face);
     const { width, height } = this.faceSize();
     // One picture pixel to one CSS pixel, whatever the screen's density: the outlines and the
     // pointer work in the face's own pixels.
@@ -251,6 +254,8 @@ export class Face {
   setImage(src) {
     if (src === this.shownImage) return;
     this.shownImage = src;
+    // The face itself is on the canvas; the image element shows only a lit face over it.
+    if (this.tiles.show(src)) src = null;
     if (src) {
       this.image.src = src;
       this.image.hidden = false;

@@ -26,12 +26,18 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // one folder) tests each path and lists each folder once. What changes on disk meanwhile is
 // not seen until it ends, so it lives for one such burst only. Scopes nest; the outermost
 // one's memory counts.
+// A file's version (RegularFileVersion) is looked at once in such a burst too.
 class PathLookupMemo {
  public:
   PathLookupMemo();
   ~PathLookupMemo();
   PathLookupMemo(const PathLookupMemo&) = delete;
   PathLookupMemo& operator=(const PathLookupMemo&) = delete;
+
+  // What this thread itself writes during the burst is looked at again: the file at the path
+  // (a native path) is forgotten.
+  static void Forget(const std::string& nativePath);
+
 
  private:
   bool outermost_;

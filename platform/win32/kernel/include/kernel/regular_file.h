@@ -36,8 +36,14 @@ struct FileVersion {
 inline constexpr timespec kFileTimeSettle{3, 0};
 
 // The version of the regular file at `nativePath`; nullopt when there is none (missing, a
-// folder, a pipe, a device, no permission to look).
+// folder, a pipe, a device, no permission to look). While a PathLookupMemo lives on the
+// thread, each file is looked at once.
 std::optional<FileVersion> RegularFileVersion(const std::string& nativePath);
+
+// `look`'s answer for the path, remembered by the PathLookupMemo on this thread, if any (the
+// path mapping fills it in as it looks at files); for RegularFileVersion.
+std::optional<FileVersion> RememberedFileVersion(const std::string& nativePath,
+                                                 std::optional<FileVersion> (*look)(const std::string&));
 
 struct RegularFileContent {
   std::string bytes;
