@@ -11,7 +11,9 @@ set(CMAKE_C_COMPILER ${TALLIX_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TALLIX_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${TALLIX_MINGW_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${TALLIX_MINGW_TRIPLE})
+# The designer's libraries built for this target (scripts/lib/windows-libraries) are searched
+# beside the compiler's own.
+set(CMAKE_FIND_ROOT_PATH /usr/${TALLIX_MINGW_TRIPLE} ${TALLIX_WINDOWS_LIBRARIES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
