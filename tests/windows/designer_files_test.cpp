@@ -13,6 +13,7 @@
 
 #include "serving_system.h"
 #include "windows/file_writing.h"
+#include "windows/known_folders.h"
 #include "windows/real_path.h"
 #include "windows/wide_path.h"
 
@@ -211,6 +212,35 @@ TEST(RealPath, ALinkMadeOutsideWindowsIsFollowed) {
   // A host's link to nowhere Wine does not show at all (not even in its folder's listing), so
   // it cannot be told from a missing name there; Windows' own links to nowhere answer for
   // themselves and are refused.
+}
+
+TEST(KnownFolders, StateInLocalApplicationDataDiscsInDocuments) {
+  std::string error;
+  const std::optional<std::wstring> state = StateFolder(&error);
+  ASSERT_TRUE(state) << error;
+  EXPECT_TRUE(state->ends_with(L"\\Tallix Designer"));
+  EXPECT_NE(GetFileAttributesW(state->c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+
+  struct Case {
+    const char* name;
+    const char* discs;  // TALLIX_DISCS; nullptr: not set
+    std::wstring endsWith;
+  };
+  const Case cases[] = {
+      {"Documents, unless told", nullptr, L"\\Tallix"},
+      {"an absolute folder told", "D:\\\xE5\x85\x89\xE7\x9B\x98", L"\\\\?\\D:\\\x5149\x76D8"},
+      {"a relative folder is not taken", "discs", L"\\Tallix"},
+  };
+  for (const Case& c : cases) {
+    _putenv_s("TALLIX_DISCS", c.discs != nullptr ? c.discs : "");
+    const std::wstring folder = NewDiscsFolderPath();
+    EXPECT_TRUE(folder.ends_with(c.endsWith)) << c.name << ": " << DisplayPath(folder);
+  }
+  _putenv_s("TALLIX_DISCS", "");
+
+  const std::optional<std::wstring> program = ProgramFolder();
+  ASSERT_TRUE(program);
+  EXPECT_TRUE(IsRegularFile(DisplayPath(*program + L"\\designer_files_test.exe")));
 }
 
 TEST(ServingSystem, TokensAreRandomAndCtrlCEndsTheWatch) {
