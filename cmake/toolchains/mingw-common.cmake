@@ -19,6 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Debian's mingw zlib comes with its DLL's import library too, which FindZLIB would take first.
+set(ZLIB_USE_STATIC_LIBS ON)
+
 # No DLLs of the compiler's run-time (libstdc++, libgcc, winpthread) beside the program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Builds that go on a disc carry no symbols.
