@@ -141,7 +141,9 @@ const Phrase kNotReadBack = {"the launcher's face could not be read back", "æ— æ
 }  // namespace
 
 LauncherFace::LauncherFace(const DiscLocation& disc) : launcher_(std::make_unique<CLauncherDlg>(disc)) {
+  host::BeginUnseenWindows();
   made_ = launcher_->Create(CLauncherDlg::IDD) != FALSE;
+  host::EndUnseenWindows();
   if (!made_) return;
   // Away from every button, so that the face shows them all in their normal state.
   RECT outer{};
