@@ -164,8 +164,9 @@ bool IsDialogClass(LPCWSTR name) {
 
 // A layered window is painted into a bitmap of its own that the system then composes on the
 // screen, so its device context reads back what was drawn wherever it stands; and it is not
-// seen before its layer is given (EndUnseenWindows). Only the launcher's own dialog is made so:
-// its tooltip, a window of its own too, is not part of the face.
+// seen before its layer is given (EndUnseenWindows); Wine on an X server without a compositing
+// manager cannot make it transparent and shows it for that moment. Only the launcher's own
+// dialog is made so: its tooltip, a window of its own too, is not part of the face.
 LRESULT CALLBACK HideWhileMade(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     CREATESTRUCTW* made = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
