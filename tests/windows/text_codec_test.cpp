@@ -3,6 +3,7 @@
 // Config.ini edited on one reads the same on the other.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,8 @@ TEST(TextCodec, StrictConversionsGiveTheSameBytes) {
       {"a lead byte with no second byte", "\xB0", "CP936", "UTF-8", kRefused},
       {"a lead byte before a byte that ends no character", "\x81\x20", "CP936", "UTF-8", kRefused},
       {"0xFF begins no character of 936", "\xFF", "CP936", "UTF-8", kRefused},
+      {"a code of the user-defined area is no character", "\xAA\xA1", "CP936", "UTF-8", kRefused},
+      {"nor is a private use character a code", "\xEE\x80\x80", "UTF-8", "CP936", kRefused},
       {"UTF-8 to UTF-16LE, with a pair of surrogates", "\xE5\xAE\x89\xF0\x9F\x98\x80", "UTF-8", "UTF-16LE",
        std::string("\x89\x5B\x3D\xD8\x00\xDE", 6)},
       {"UTF-16BE to UTF-8", std::string("\x5B\x89\x00\x41", 4), "UTF-16BE", "UTF-8", "\xE5\xAE\x89" "A"},
@@ -70,6 +73,46 @@ TEST(TextCodec, LossyDecodingReplacesTheSameUnits) {
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeLossy(c.text, c.from, c.unitSize), c.shown) << c.name;
   }
+}
+
+// Every code of 936 and every character of the Basic Multilingual Plane, both ways, folded into
+// one number each: the two systems' tables of code page 936 agree on all of them (Windows' own
+// table differs in the user-defined areas alone, which both take for no character).
+TEST(TextCodec, CodePage936IsTheSameTableOnBothSystems) {
+  std::uint64_t decoded = 0xcbf29ce484222325u;
+  std::uint64_t encoded = 0xcbf29ce484222325u;
+  const auto fold = [](std::uint64_t& hash, const std::optional<std::string>& result) {
+    const std::string bytes = result ? "=" + *result : "!";
+    for (const unsigned char b : bytes) hash = (hash ^ b) * 0x100000001b3u;
+  };
+  int refusedCodes = 0;
+  for (int lead = 0; lead < 0x100; ++lead) {
+    const std::string single(1, static_cast<char>(lead));
+    fold(decoded, ConvertStrict(single, "CP936", "UTF-8"));
+    if (lead < 0x81 || lead > 0xFE) continue;
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::optional<std::string> character =
+          ConvertStrict(std::string{static_cast<char>(lead), static_cast<char>(trail)}, "CP936", "UTF-8");
+      if (!character) ++refusedCodes;
+      fold(decoded, character);
+    }
+  }
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string utf8;
+    if (c < 0x80) {
+      utf8 = std::string(1, static_cast<char>(c));
+    } else if (c < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    fold(encoded, ConvertStrict(utf8, "UTF-8", "CP936"));
+  }
+  EXPECT_EQ(refusedCodes, 2275) << "two-byte codes that are no character: the user-defined areas and 126 others";
+  EXPECT_EQ(decoded, 0x8fded134bcd880d4u) << std::hex << "0x" << decoded;
+  EXPECT_EQ(encoded, 0x2d1020b0e6707c0au) << std::hex << "0x" << encoded;
 }
 
 TEST(TextCodec, NamesTheFirstCharacterTheCharsetCannotHold) {

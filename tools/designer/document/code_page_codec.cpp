@@ -88,12 +88,19 @@ std::wstring Utf16Of(char32_t c) {
   return {static_cast<wchar_t>(0xD800 + (c >> 10)), static_cast<wchar_t>(0xDC00 + (c & 0x3FF))};
 }
 
+// Windows gives the user-defined areas of its code pages (936's AAA1-AFFE, F8A1-FEFE and
+// A140-A7A0) the characters of Unicode's private use area; iconv, and with it the Linux
+// designer, takes them for no character at all. They show as nothing agreed on, so here
+// too they are none, both ways, and a file reads the same on both systems.
+bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
 // A code page's character is one byte, or, after a lead byte, two; the system says which it is.
 std::optional<Decoded> DecodeCodePage(std::string_view text, std::size_t pos, UINT codePage) {
   wchar_t wide[4];
   for (int length = 1; length <= 2 && pos + length <= text.size(); ++length) {
     if (length == 1 && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[pos]))) continue;
     const int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data() + pos, length, wide, 4);
+    if (n == 1 && IsPrivateUse(wide[0])) break;
     if (n == 1 && !(wide[0] >= 0xD800 && wide[0] <= 0xDFFF)) return Decoded{wide[0], static_cast<std::size_t>(length)};
     if (n == 2) return Decoded{0x10000 + ((wide[0] - 0xD800u) << 10) + (wide[1] - 0xDC00u), static_cast<std::size_t>(length)};
     if (length == 2) break;
@@ -147,6 +154,7 @@ bool EncodeOne(const Charset& charset, char32_t c, std::string& out) {
       return true;
     case Form::kCodePage: {
       // No best fit: a character the code page lacks is refused, never written as a look-alike.
+      if (IsPrivateUse(c)) return false;
       const std::wstring wide = Utf16Of(c);
       char bytes[8];
       BOOL usedDefault = FALSE;
