@@ -30,6 +30,7 @@ class EndingRequest {
   // No call of `onEnding` after this returns (what it uses may go next).
   void StopWatching();
 
+  // Each system's own; public so that a system's handler, which is the process's, can name it.
   struct State;
 
  private:

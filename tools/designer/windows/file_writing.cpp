@@ -92,8 +92,17 @@ bool ReplaceWhole(const std::wstring& target, std::string_view bytes, std::strin
     UniqueHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
     if (!file.valid()) {
+      // The folder refuses a new file: read-only, not this user's to write, full, or gone.
+      const DWORD code = GetLastError();
       const std::size_t slash = target.rfind(L'\\');
-      *error = "cannot write in " + DescribeFileError(target.substr(0, slash), GetLastError());
+      const std::string folder = DisplayPath(target.substr(0, slash == std::wstring::npos ? 0 : slash));
+      if (code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT) {
+        *error = "cannot write in " + folder + " (a read-only folder or disc?)";
+      } else if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) {
+        *error = "the disc holding " + folder + " is full";
+      } else {
+        *error = "cannot write in " + folder + " (Windows error " + std::to_string(code) + ")";
+      }
       return false;
     }
     if (!WriteAllAndFlush(file.get(), bytes)) {
