@@ -259,9 +259,12 @@ TEST(ServingSystem, TokensAreRandomAndCtrlCEndsTheWatch) {
     ++calls;
     woken.notify_all();
   });
-  // Only a program with a console of its own gets the console's Ctrl+C.
-  if (GetConsoleWindow() == nullptr && !AllocConsole()) GTEST_SKIP() << "no console to press Ctrl+C in";
-  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "this console sends no Ctrl+C";
+  // Ctrl+C pressed in this program's console, which its whole process group hears; run with its
+  // output to a pipe, it is given a console of its own first.
+  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    FreeConsole();
+    if (!AllocConsole() || !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "no console to press Ctrl+C in";
+  }
   std::unique_lock<std::mutex> lock(mutex);
   EXPECT_TRUE(woken.wait_for(lock, std::chrono::seconds(10), [&] { return calls == 1; }));
 }
