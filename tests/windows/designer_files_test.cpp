@@ -259,12 +259,10 @@ TEST(ServingSystem, TokensAreRandomAndCtrlCEndsTheWatch) {
     ++calls;
     woken.notify_all();
   });
-  // Ctrl+C pressed in this program's console, which its whole process group hears; run with its
-  // output to a pipe, it is given a console of its own first.
-  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
-    FreeConsole();
-    if (!AllocConsole() || !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "no console to press Ctrl+C in";
-  }
+  // Ctrl+C pressed in a console of the test's own: the one it was started in may be shared
+  // with others (ctest's, a terminal's), and every process attached to a console hears it.
+  FreeConsole();
+  if (!AllocConsole() || !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "no console to press Ctrl+C in";
   std::unique_lock<std::mutex> lock(mutex);
   EXPECT_TRUE(woken.wait_for(lock, std::chrono::seconds(10), [&] { return calls == 1; }));
 }
