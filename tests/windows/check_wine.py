@@ -99,6 +99,8 @@ class CheckUnderWine(unittest.TestCase):
         # another, as on the faulty disc, the two systems' pointers do not find the same one.
         subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "lib", "demo_disc.py"),
                         os.path.join(self.root, "demo")], check=True, capture_output=True)
+        # On Windows the pointer that reaches the buttons is the author's: it goes back after.
+        subprocess.run(["xdotool", "mousemove", "5", "7"], check=True)
         outputs = {}
         for side, run in (("linux", self.run_linux), ("wine", self.run_wine)):
             status, _ = run("--preview", side + ".png", "--preview-states", side, disc="demo")
@@ -106,10 +108,13 @@ class CheckUnderWine(unittest.TestCase):
             names = sorted(os.listdir(os.path.join(self.root, side)))
             outputs[side] = {name: open(os.path.join(self.root, side, name), "rb").read() for name in names}
             outputs[side]["face"] = open(os.path.join(self.root, side + ".png"), "rb").read()
+        pointer = subprocess.run(["xdotool", "getmouselocation"], check=True, capture_output=True, text=True).stdout
+        self.assertTrue(pointer.startswith("x:5 y:7 "), pointer)
         self.assertIn("button1-hover.png", outputs["linux"])
         self.assertEqual(sorted(outputs["wine"]), sorted(outputs["linux"]))
         for name, linux in outputs["linux"].items():
             self.assertEqual(outputs["wine"][name], linux, name)
+
 
 if __name__ == "__main__":
     for name in ("TALLIX_CHECK_EXE", "TALLIX_WINEPREFIX", "TALLIX_CHECK"):

@@ -145,6 +145,10 @@ LauncherFace::LauncherFace(const DiscLocation& disc) : launcher_(std::make_uniqu
   made_ = launcher_->Create(CLauncherDlg::IDD) != FALSE;
   host::EndUnseenWindows();
   if (!made_) return;
+  POINT pointer{};
+  pointerKnown_ = GetCursorPos(&pointer) != FALSE;
+  pointerX_ = pointer.x;
+  pointerY_ = pointer.y;
   // Away from every button, so that the face shows them all in their normal state.
   RECT outer{};
   GetWindowRect(launcher_->GetSafeHwnd(), &outer);
@@ -156,6 +160,7 @@ LauncherFace::~LauncherFace() {
   if (!made_) return;
   launcher_->DestroyWindow();
   Settle();
+  if (pointerKnown_) SetCursorPos(pointerX_, pointerY_);
 }
 
 bool LauncherFace::made() const { return made_; }
