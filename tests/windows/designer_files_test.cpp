@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "redirect_file.h"
 #include "serving_system.h"
 #include "windows/file_writing.h"
 #include "windows/known_folders.h"
@@ -101,6 +102,8 @@ TEST(WidePath, LongPathsAreAbsoluteAndPrefixed) {
       {"a drive path in Chinese", "C:\\Users\\\xE5\xBC\xA0\xE4\xB8\x89\\disc", L"\\\\?\\C:\\Users\\\x5F20\x4E09\\disc"},
       {"forward slashes and '..' resolved", "C:/a/b/../c", L"\\\\?\\C:\\a\\c"},
       {"a share", "\\\\server\\share\\disc", L"\\\\?\\UNC\\server\\share\\disc"},
+      {"a folder's trailing separator dropped", "C:\\a\\", L"\\\\?\\C:\\a"},
+      {"a drive's root keeps its own", "C:\\", L"\\\\?\\C:\\"},
       {"already prefixed stays as it is", "\\\\?\\C:\\x", L"\\\\?\\C:\\x"},
       {"bytes that are no UTF-8", "C:\\\xC0\xAF", std::nullopt},
       {"empty", "", std::nullopt},
@@ -241,6 +244,26 @@ TEST(KnownFolders, StateInLocalApplicationDataDiscsInDocuments) {
   const std::optional<std::wstring> program = ProgramFolder();
   ASSERT_TRUE(program);
   EXPECT_TRUE(IsRegularFile(DisplayPath(*program + L"\\designer_files_test.exe")));
+}
+
+TEST(RedirectFile, ThePageIsTheUsersOwnFileAndGoesWithIt) {
+  const std::string address = "http://127.0.0.1:4321/#token=0123456789abcdef0123456789abcdef";
+  std::wstring folder;
+  std::wstring file;
+  {
+    std::string error;
+    const RedirectFile redirect(address, &error);
+    ASSERT_FALSE(redirect.path().empty()) << error;
+    file = redirect.path().wstring();
+    EXPECT_EQ(file.find(L"0123456789abcdef"), std::wstring::npos) << "the token is never in the path";
+    wchar_t temporary[MAX_PATH + 2];
+    GetTempPathW(MAX_PATH + 2, temporary);
+    EXPECT_EQ(file.rfind(temporary, 0), 0u);
+    EXPECT_EQ(Read(file), RedirectHtml(address));
+    folder = file.substr(0, file.rfind(L'\\'));
+  }
+  EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(ServingSystem, TokensAreRandomAndCtrlCEndsTheWatch) {

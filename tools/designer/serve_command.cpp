@@ -14,8 +14,8 @@
 #include "host.h"
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
-#include "linux/redirect_file.h"
 #include "platform_thread.h"
+#include "redirect_file.h"
 #include "serving_system.h"
 
 namespace tallix::designer {

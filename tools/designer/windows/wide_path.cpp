@@ -42,7 +42,10 @@ std::optional<std::wstring> LongPath(std::string_view utf8Path) {
     n = GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   }
   if (n == 0 || n >= full.size()) return std::nullopt;
-  const std::wstring absolute(full.data(), n);
+  std::wstring absolute(full.data(), n);
+  // A folder named with its trailing separator is the same folder, and names joined to it must
+  // not meet two: the long form takes names as they are. A drive's root keeps its own.
+  while (absolute.size() > 3 && absolute.back() == L'\\') absolute.pop_back();
   if (absolute.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + absolute.substr(2);
   return L"\\\\?\\" + absolute;
 }

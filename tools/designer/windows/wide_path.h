@@ -14,8 +14,8 @@ std::optional<std::wstring> WideOf(std::string_view utf8);
 std::optional<std::string> Utf8Of(std::wstring_view wide);
 
 // The path as the wide file functions take it past 260 characters: made absolute (against the
-// current folder), "." and ".." resolved, '/' as '\', and with the "\\?\" prefix (or "\\?\UNC\"
-// for a share). nullopt when it is no UTF-8 or the system cannot make it absolute.
+// current folder), "." and ".." resolved, '/' as '\', no trailing separator but a drive's root,
+// and with the "\\?\" prefix (or "\\?\UNC\" for a share). nullopt when it is no UTF-8 or the system cannot make it absolute.
 std::optional<std::wstring> LongPath(std::string_view utf8Path);
 
 // The inverse, for showing and for comparing: the prefix taken off; "" when it is no UTF-16.
