@@ -11,11 +11,16 @@ set(CMAKE_C_COMPILER ${TALLIX_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TALLIX_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${TALLIX_MINGW_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${TALLIX_MINGW_TRIPLE})
+# The designer's libraries built for this target (scripts/lib/windows-libraries) are searched
+# beside the compiler's own.
+set(CMAKE_FIND_ROOT_PATH /usr/${TALLIX_MINGW_TRIPLE} ${TALLIX_WINDOWS_LIBRARIES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Debian's mingw zlib comes with its DLL's import library too, which FindZLIB would take first.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # No DLLs of the compiler's run-time (libstdc++, libgcc, winpthread) beside the program.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -6,7 +6,9 @@ real Windows API (Wine's), the other over ours, so the report must be the same: 
 findings, lines and words in the same order, the same summary and the same exit status. Wine
 runs with a Chinese locale (scripts/lib/wine.sh), so this is also the check that the Windows
 build prints Chinese in the console's code page (936). The disc holds no fault that only one
-system reports (a script's execute bit, a Windows program as a target).
+system reports (a script's execute bit, a Windows program as a target). The previews too are the
+same files, on the demo disc: the launcher's face drawn by Wine's drawing code and by ours
+(DISPLAY must be set).
 
 Environment:
   TALLIX_CHECK_EXE   build-win64/tallix-check.exe
@@ -67,16 +69,16 @@ class CheckUnderWine(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def run_linux(self, *arguments):
+    def run_linux(self, *arguments, disc="disc"):
         env = dict(os.environ, LC_ALL="zh_CN.UTF-8")
-        run = subprocess.run([os.environ["TALLIX_CHECK"], *arguments, "disc"], cwd=self.root, env=env,
+        run = subprocess.run([os.environ["TALLIX_CHECK"], *arguments, disc], cwd=self.root, env=env,
                              capture_output=True, timeout=60)
         return run.returncode, run.stdout.decode("utf-8")
 
-    def run_wine(self, *arguments):
+    def run_wine(self, *arguments, disc="disc"):
         env = dict(os.environ, TALLIX_WINE_TIMEOUT="240")
         run = subprocess.run([WINE_RUN, os.environ["TALLIX_WINEPREFIX"], os.environ["TALLIX_CHECK_EXE"],
-                              *arguments, "disc"], cwd=self.root, env=env, capture_output=True, timeout=300)
+                              *arguments, disc], cwd=self.root, env=env, capture_output=True, timeout=300)
         return run.returncode, run.stdout.decode(CONSOLE_CODE_PAGE).replace("\r\n", "\n")
 
     def test_same_report_as_the_linux_build(self):
@@ -90,10 +92,28 @@ class CheckUnderWine(unittest.TestCase):
                 self.assertEqual(wine, linux)
                 self.assertEqual(wine_status, linux_status)
 
-    def test_preview_is_refused_with_a_reason(self):
-        status, _ = self.run_wine("--preview", "face.png")
-        self.assertEqual(status, 3)
-        self.assertFalse(os.path.exists(os.path.join(self.root, "face.png")))
+    def test_preview_is_the_linux_builds_byte_for_byte(self):
+        # The face drawn by Wine's own drawing code through the launcher's, in a window never
+        # shown, against ours on the headless display: the same PNG files, every state. On the
+        # demo disc, whose buttons lie apart: where a button made from defaults lies over
+        # another, as on the faulty disc, the two systems' pointers do not find the same one.
+        subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "lib", "demo_disc.py"),
+                        os.path.join(self.root, "demo")], check=True, capture_output=True)
+        # On Windows the pointer that reaches the buttons is the author's: it goes back after.
+        subprocess.run(["xdotool", "mousemove", "5", "7"], check=True)
+        outputs = {}
+        for side, run in (("linux", self.run_linux), ("wine", self.run_wine)):
+            status, _ = run("--preview", side + ".png", "--preview-states", side, disc="demo")
+            self.assertEqual(status, 0, side)
+            names = sorted(os.listdir(os.path.join(self.root, side)))
+            outputs[side] = {name: open(os.path.join(self.root, side, name), "rb").read() for name in names}
+            outputs[side]["face"] = open(os.path.join(self.root, side + ".png"), "rb").read()
+        pointer = subprocess.run(["xdotool", "getmouselocation"], check=True, capture_output=True, text=True).stdout
+        self.assertTrue(pointer.startswith("x:5 y:7 "), pointer)
+        self.assertIn("button1-hover.png", outputs["linux"])
+        self.assertEqual(sorted(outputs["wine"]), sorted(outputs["linux"]))
+        for name, linux in outputs["linux"].items():
+            self.assertEqual(outputs["wine"][name], linux, name)
 
 
 if __name__ == "__main__":

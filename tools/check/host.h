@@ -68,6 +68,12 @@ bool PreviewAvailable();
 // Makes the display that previews draw on current. Call before any window exists.
 void UsePreviewDisplay();
 
+// The top-level windows made on this thread between these two calls are drawn as on the
+// screen but never seen there: no frame on the author's desktop, no taskbar button, the
+// keyboard left where it was. The headless display shows nothing to anyone anyway.
+void BeginUnseenWindows();
+void EndUnseenWindows();
+
 // How hard PNG encoding works at making the picture small: files are written once and kept,
 // while a picture sent to a page at every change must above all be quick to make.
 enum class PngEffort { kSmallest, kFastest };

@@ -144,8 +144,14 @@ const Phrase kNotReadBack = {"the launcher's face could not be read back", "æ— æ
 }  // namespace
 
 LauncherFace::LauncherFace(const DiscLocation& disc) : launcher_(std::make_unique<CLauncherDlg>(disc)) {
+  host::BeginUnseenWindows();
   made_ = launcher_->Create(CLauncherDlg::IDD) != FALSE;
+  host::EndUnseenWindows();
   if (!made_) return;
+  POINT pointer{};
+  pointerKnown_ = GetCursorPos(&pointer) != FALSE;
+  pointerX_ = pointer.x;
+  pointerY_ = pointer.y;
   // Away from every button, so that the face shows them all in their normal state.
   RECT outer{};
   GetWindowRect(launcher_->GetSafeHwnd(), &outer);
@@ -157,6 +163,7 @@ LauncherFace::~LauncherFace() {
   if (!made_) return;
   launcher_->DestroyWindow();
   Settle();
+  if (pointerKnown_) SetCursorPos(pointerX_, pointerY_);
 }
 
 bool LauncherFace::made() const { return made_; }

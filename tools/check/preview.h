@@ -29,7 +29,7 @@ struct FacePicture {
 inline constexpr int kExitButton = 0;
 
 // The launcher's window for a disc, open off-screen for as long as this lives, with the pointer
-// away from every button. Make one only for a disc whose launcher opens its window (its
+// away from every button (and, when it goes, back where it was: on Windows it is the author's). Make one only for a disc whose launcher opens its window (its
 // background picture loads): the launcher ends the process otherwise. Lives on the thread that
 // owns the platform, with the preview display current.
 class LauncherFace {
@@ -64,6 +64,9 @@ class LauncherFace {
  private:
   std::unique_ptr<CLauncherDlg> launcher_;
   bool made_ = false;
+  int pointerX_ = 0;  // where the pointer was, when known
+  int pointerY_ = 0;
+  bool pointerKnown_ = false;
 };
 
 struct PreviewRequest {

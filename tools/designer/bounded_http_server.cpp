@@ -1,15 +1,10 @@
 #include "bounded_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <string>
+
+#include "socket_calls.h"
 
 namespace tallix::designer {
 namespace {
@@ -20,21 +15,6 @@ using std::chrono::milliseconds;
 // How often a connection that waits looks whether the server is stopping.
 constexpr milliseconds kStopPoll{100};
 
-// Waits until the socket is ready for `events` or `until` passes; false on the time, an error
-// or a hang-up without data.
-bool WaitFor(int sock, short events, Clock::time_point until) {
-  for (;;) {
-    // Rounded up: a wait that ends early would not have met the deadline it stands for.
-    const auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd wanted{sock, events, 0};
-    const int ready = poll(&wanted, 1, static_cast<int>(std::min<long long>(left, 1000)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return false;
-    if (ready > 0) return (wanted.revents & (events | POLLHUP)) != 0 && (wanted.revents & POLLNVAL) == 0;
-  }
-}
-
 // What a connection that is closed with a request unread still takes in first, so that the
 // system does not reset it, and the client loses the answer, for the bytes left unread.
 constexpr milliseconds kLingerTime{500};
@@ -43,32 +23,18 @@ constexpr size_t kLingerBytes = size_t{1} << 18;
 // Set by the post-routing handler on the connection's own thread: the answer closes it.
 thread_local bool answerCloses = false;
 
-void CloseLingering(int sock, bool unread) {
-  shutdown(sock, SHUT_WR);
+void CloseLingering(socket_t sock, bool unread) {
+  ShutdownSending(sock);
   if (unread) {
     const Clock::time_point until = Clock::now() + kLingerTime;
     char discard[4096];
-    for (size_t taken = 0; taken < kLingerBytes && WaitFor(sock, POLLIN, until);) {
-      const ssize_t got = recv(sock, discard, sizeof discard, 0);
+    for (size_t taken = 0; taken < kLingerBytes && WaitForSocket(sock, SocketWait::kReadable, until);) {
+      const long got = ReceiveSome(sock, discard, sizeof discard);
       if (got <= 0) break;
       taken += static_cast<size_t>(got);
     }
   }
-  close(sock);
-}
-
-void AddressOf(int sock, bool peer, std::string& ip, int& port) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  const int got = peer ? getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length)
-                       : getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-  ip.clear();
-  port = 0;
-  if (got != 0 || address.ss_family != AF_INET) return;
-  const auto& in = reinterpret_cast<const sockaddr_in&>(address);
-  char text[INET_ADDRSTRLEN] = {};
-  if (inet_ntop(AF_INET, &in.sin_addr, text, sizeof text) != nullptr) ip = text;
-  port = ntohs(in.sin_port);
+  CloseSocket(sock);
 }
 
 // A connection's socket as the library reads and writes it, reads bounded by the request's
@@ -76,7 +42,7 @@ void AddressOf(int sock, bool peer, std::string& ip, int& port) {
 // request's head a byte at a time.
 class DeadlineStream : public httplib::Stream {
  public:
-  DeadlineStream(int sock, milliseconds readTimeout, milliseconds writeTimeout)
+  DeadlineStream(socket_t sock, milliseconds readTimeout, milliseconds writeTimeout)
       : sock_(sock), readTimeout_(readTimeout), writeTimeout_(writeTimeout) {}
 
   void StartRequest(milliseconds deadline) { deadline_ = Clock::now() + deadline; }
@@ -85,16 +51,17 @@ class DeadlineStream : public httplib::Stream {
   // Whether a read of this request met its deadline: what is left of it is not worth reading.
   bool Expired() const { return Clock::now() >= deadline_; }
 
-  bool is_readable() const override { return HasBuffered() || WaitFor(sock_, POLLIN, ReadUntil()); }
-  bool is_writable() const override { return WaitFor(sock_, POLLOUT, Clock::now() + writeTimeout_); }
+  bool is_readable() const override {
+    return HasBuffered() || WaitForSocket(sock_, SocketWait::kReadable, ReadUntil());
+  }
+  bool is_writable() const override {
+    return WaitForSocket(sock_, SocketWait::kWritable, Clock::now() + writeTimeout_);
+  }
 
   ssize_t read(char* ptr, size_t size) override {
     if (!HasBuffered()) {
-      if (!WaitFor(sock_, POLLIN, ReadUntil())) return -1;
-      ssize_t got;
-      do {
-        got = recv(sock_, buffer_.data(), buffer_.size(), 0);
-      } while (got < 0 && errno == EINTR);
+      if (!WaitForSocket(sock_, SocketWait::kReadable, ReadUntil())) return -1;
+      const long got = ReceiveSome(sock_, buffer_.data(), buffer_.size());
       if (got <= 0) return got;
       begin_ = 0;
       end_ = static_cast<size_t>(got);
@@ -107,11 +74,7 @@ class DeadlineStream : public httplib::Stream {
 
   ssize_t write(const char* ptr, size_t size) override {
     if (!is_writable()) return -1;
-    ssize_t sent;
-    do {
-      sent = send(sock_, ptr, size, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    return sent;
+    return SendSome(sock_, ptr, size);
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override { AddressOf(sock_, true, ip, port); }
@@ -121,7 +84,7 @@ class DeadlineStream : public httplib::Stream {
  private:
   Clock::time_point ReadUntil() const { return std::min(deadline_, Clock::now() + readTimeout_); }
 
-  int sock_;
+  socket_t sock_;
   milliseconds readTimeout_;
   milliseconds writeTimeout_;
   Clock::time_point deadline_ = Clock::time_point::max();
@@ -159,7 +122,7 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
       const Clock::time_point idleUntil = Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
       bool ready = false;
       while (!ready && svr_sock_ != INVALID_SOCKET && Clock::now() < idleUntil) {
-        ready = WaitFor(sock, POLLIN, std::min(idleUntil, Clock::now() + kStopPoll));
+        ready = WaitForSocket(sock, SocketWait::kReadable, std::min(idleUntil, Clock::now() + kStopPoll));
       }
       if (!ready) break;
     }

@@ -1,7 +1,6 @@
 #include "designer_server.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +21,7 @@
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
 #include "request_gate.h"
+#include "socket_calls.h"
 #include "web_assets.h"
 
 namespace tallix::designer {
@@ -90,12 +90,9 @@ DesignerServer::DesignerServer(PlatformThread& platform, std::unique_ptr<DesignS
 DesignerServer::~DesignerServer() = default;
 
 bool DesignerServer::Listen(int port, const std::string& token, std::string* error) {
-  // The library's default lets any process of this user bind the same port beside us
-  // (SO_REUSEPORT), and the system would then share our page's requests out between the two.
-  server_->set_socket_options([](int socket) {
-    const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  // In place of the library's default, which lets any process of this user bind the same port
+  // beside us (SO_REUSEPORT).
+  server_->set_socket_options(ClaimPortAlone);
   const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) {
     *error = port == 0 ? "cannot listen on 127.0.0.1" : "cannot listen on 127.0.0.1:" + std::to_string(port) + " (in use?)";

@@ -110,6 +110,10 @@ bool PreviewAvailable() { return true; }
 
 void UsePreviewDisplay() { win32::SetCurrentDisplay(&win32::HeadlessDisplay::Instance()); }
 
+void BeginUnseenWindows() {}
+
+void EndUnseenWindows() {}
+
 bool MakeFolder(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);

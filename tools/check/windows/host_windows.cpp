@@ -1,6 +1,6 @@
 // The checker on Windows: files through the system, the user's language from the user
-// interface language, output in the console's own encoding. The launcher's window cannot be
-// drawn off-screen here, so there is no preview.
+// interface language, output in the console's own encoding, and the preview's window drawn
+// by the system itself, unseen (a build without libpng writes no preview).
 #include <windows.h>
 
 #include <vector>
@@ -164,18 +164,56 @@ void Write(const std::string& utf8, bool toStandardError) {
 
 bool PrefersChinese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE; }
 
-bool PreviewAvailable() { return false; }
+bool PreviewAvailable() { return TALLIX_CHECK_WRITES_PNG != 0; }
 
 void UsePreviewDisplay() {}
 
-bool EncodePng(int, int, const std::uint32_t*, PngEffort, std::string*, std::string* error) {
-  *error = "no PNG encoder in this build";
-  return false;
+namespace {
+
+// The windows made unseen by this thread, and its hook while it makes them.
+thread_local HHOOK unseenHook = nullptr;
+thread_local std::vector<HWND> unseen;
+
+bool IsDialogClass(LPCWSTR name) {
+  // The system's dialog class is the atom 32770, named "#32770" when named.
+  return IS_INTRESOURCE(name) ? reinterpret_cast<ULONG_PTR>(name) == 32770 : lstrcmpW(name, L"#32770") == 0;
 }
 
-bool WritePng(const std::string&, int, int, const std::uint32_t*, std::string* error) {
-  *error = "no PNG writer in this build";
-  return false;
+// A layered window is painted into a bitmap of its own that the system then composes on the
+// screen, so its device context reads back what was drawn wherever it stands; and it is not
+// seen before its layer is given (EndUnseenWindows); Wine on an X server without a compositing
+// manager cannot make it transparent and shows it for that moment. Only the launcher's own
+// dialog is made so: its tooltip, a window of its own too, is not part of the face.
+LRESULT CALLBACK HideWhileMade(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    CREATESTRUCTW* made = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+    if ((made->style & WS_CHILD) == 0 && IsDialogClass(made->lpszClass)) {
+      const LONG style = (made->dwExStyle | WS_EX_LAYERED | WS_EX_TOOLWINDOW) & ~WS_EX_APPWINDOW;
+      made->dwExStyle = style;
+      SetWindowLongW(reinterpret_cast<HWND>(wParam), GWL_EXSTYLE, style);
+      unseen.push_back(reinterpret_cast<HWND>(wParam));
+    }
+  } else if (code == HCBT_ACTIVATE) {
+    for (const HWND hwnd : unseen) {
+      if (hwnd == reinterpret_cast<HWND>(wParam)) return 1;  // the author's window keeps the keyboard
+    }
+  }
+  return CallNextHookEx(unseenHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+void BeginUnseenWindows() {
+  unseen.clear();
+  unseenHook = SetWindowsHookExW(WH_CBT, HideWhileMade, nullptr, GetCurrentThreadId());
+}
+
+void EndUnseenWindows() {
+  if (unseenHook != nullptr) UnhookWindowsHookEx(unseenHook);
+  unseenHook = nullptr;
+  // Nearly transparent rather than wholly: the system lets the pointer through a window's
+  // wholly transparent parts, and the hover and pressed states need it to reach the buttons.
+  for (const HWND hwnd : unseen) SetLayeredWindowAttributes(hwnd, 0, 1, LWA_ALPHA);
 }
 
 bool MakeFolder(const std::string& path) {

@@ -1,6 +1,7 @@
-// Text conversions through the C library's iconv, by charset name ("CP936", "UTF-8",
-// "UTF-16LE", "UTF-16BE"). The document never guesses: a strict conversion either converts
-// every character or says it could not.
+// Text conversions by charset name ("CP936", "UTF-8", "UTF-16LE", "UTF-16BE"): through the C
+// library's iconv on Linux (iconv_codec.cpp), through the system's code pages on Windows
+// (code_page_codec.cpp), to the same bytes. The document never guesses: a strict conversion
+// either converts every character or says it could not.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "linux/redirect_file.h"
+#include "redirect_file.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -29,15 +29,9 @@ fs::path PrivateParent() {
 
 }  // namespace
 
-std::string RedirectHtml(const std::string& address) {
-  return "<!DOCTYPE html>\n"
-         "<html><head><meta charset=\"utf-8\"><meta name=\"referrer\" content=\"no-referrer\">\n"
-         "<meta http-equiv=\"refresh\" content=\"0; url=" + address + "\">\n"
-         "<title>Tallix Designer</title></head>\n"
-         "<body><p>Opening Tallix Designer&hellip;</p>\n"
-         "<script>window.location.replace(\"" + address + "\");</script>\n"
-         "</body></html>\n";
-}
+struct RedirectFile::Place {
+  std::unique_ptr<TemporaryFolder> folder;
+};
 
 RedirectFile::RedirectFile(const std::string& address, std::string* error) {
   std::error_code failure;
@@ -51,7 +45,7 @@ RedirectFile::RedirectFile(const std::string& address, std::string* error) {
     *error = "cannot write the browser's page " + file.string() + ": " + failure.message();
     return;
   }
-  folder_ = std::move(folder);
+  place_ = std::make_unique<Place>(Place{std::move(folder)});
   path_ = file;
 }
 

@@ -1,7 +1,8 @@
 // The page the browser is opened on: a file of the user's alone that sends the browser on to
 // the designer's address. A program's arguments are readable by every local user
-// (/proc/PID/cmdline), and the browser keeps the address it was started with among its own, so
-// the address with its token is never an argument: only this file's path is.
+// (/proc/PID/cmdline on Linux, a process's command line on Windows), and the browser keeps the
+// address it was started with among its own, so the address with its token is never an
+// argument: only this file's path is. Where the file goes is each system's (linux/, windows/).
 #pragma once
 
 #include <filesystem>
@@ -10,12 +11,11 @@
 
 namespace tallix::designer {
 
-class TemporaryFolder;
-
 class RedirectFile {
  public:
-  // Writes the file, mode 0600 in a new folder of mode 0700 in $XDG_RUNTIME_DIR (or the
-  // temporary folder where there is none). Empty path() with `error` set when it cannot.
+  // Writes the file in a new folder of the user's alone: on Linux mode 0600 in a folder of mode
+  // 0700 in $XDG_RUNTIME_DIR (or the temporary folder where there is none), on Windows in the
+  // user's own temporary folder. Empty path() with `error` set when it cannot.
   RedirectFile(const std::string& address, std::string* error);
   // The file and its folder go with it.
   ~RedirectFile();
@@ -25,7 +25,8 @@ class RedirectFile {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::unique_ptr<TemporaryFolder> folder_;
+  struct Place;  // the folder that holds it, each system's own
+  std::unique_ptr<Place> place_;
   std::filesystem::path path_;
 };
 

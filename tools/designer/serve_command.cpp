@@ -1,32 +1,22 @@
 // Designing a disc: the session on its platform thread, the server on 127.0.0.1, the address
 // with its token printed and opened in the browser through a file of the user's alone, until
-// Ctrl+C or SIGTERM.
-#include <errno.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
+// the console asks it to end. What this needs of the system is in serving_system.h.
 #include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "design_session.h"
 #include "designer_command.h"
 #include "designer_server.h"
 #include "host.h"
-#include "linux/detached_program.h"
 #include "linux/disc_paths.h"
 #include "linux/recent_discs.h"
-#include "linux/redirect_file.h"
 #include "platform_thread.h"
+#include "redirect_file.h"
+#include "serving_system.h"
 
 namespace tallix::designer {
 namespace {
@@ -74,16 +64,10 @@ Options Parse(const std::vector<std::string>& arguments) {
   return options;
 }
 
-// 128 bits from the kernel's generator, as hexadecimal.
+// 128 bits from the system's generator, as hexadecimal.
 std::optional<std::string> RandomToken() {
   unsigned char bytes[16];
-  size_t have = 0;
-  while (have < sizeof bytes) {
-    const ssize_t n = getrandom(bytes + have, sizeof bytes - have, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
-    have += static_cast<size_t>(n);
-  }
+  if (!FillRandom(bytes, sizeof bytes)) return std::nullopt;
   static constexpr char kHex[] = "0123456789abcdef";
   std::string token;
   for (const unsigned char b : bytes) {
@@ -93,24 +77,11 @@ std::optional<std::string> RandomToken() {
   return token;
 }
 
-// xdg-open with the file as its one argument (no shell), its output away from ours; the child
-// is reaped when it ends. Failing to open a browser is no failure: the address is printed.
-void OpenInBrowser(const std::string& file) {
-  pid_t child = 0;
-  const int error = StartDetached({"xdg-open", file}, false, &child);
-  if (error != 0) {
-    std::fprintf(stderr, "tallix-designer: cannot start xdg-open; open the address above in a browser\n");
-    return;
-  }
-  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-}
-
 // Whether the folder holds a Config.ini (in any letter case, as the launcher finds it).
 bool HoldsConfig(const std::string& folder) {
   std::string ignored;
   const std::optional<DiscPaths> disc = DiscPaths::Open(folder, &ignored);
-  struct stat info{};
-  return disc && stat(disc->ConfigFile().c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return disc && IsRegularFile(disc->ConfigFile());
 }
 
 }  // namespace
@@ -127,15 +98,8 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
     return kCannotStart;
   }
 
-  // Ctrl+C and SIGTERM go to one watcher thread, and from there to the server: every other
-  // thread, made after this, has them blocked. A browser that closes its connection early must
-  // not end the program either.
-  sigset_t ending;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  // Before any other thread: on Linux they inherit what it sets up.
+  EndingRequest ending;
 
   const bool chinese = check::host::PrefersChinese();
   PlatformThread platform([] { check::host::UsePreviewDisplay(); });
@@ -162,16 +126,10 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
       std::fprintf(stderr, "tallix-designer: %s\n", error.c_str());
       status = kCannotStart;
     } else {
-      std::atomic<bool> signalled = false;
-      std::thread watcher([&server, &ending, &signalled] {
-        int signal = 0;
-        sigwait(&ending, &signal);
-        signalled = true;
-        server.Stop();
-      });
+      ending.Watch([&server] { server.Stop(); });
       // In the fragment, which the browser keeps to the page and never sends to a server.
       const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/#token=" + *token;
-      std::printf("Tallix Designer: %s\n%s\nCtrl+C ends it.\n", discPath.c_str(), address.c_str());
+      std::printf("Tallix Designer: %s\n%s\n%s\n", discPath.c_str(), address.c_str(), EndingHint());
       std::fflush(stdout);
       std::unique_ptr<RedirectFile> redirect;
       if (options.browser) {
@@ -179,13 +137,11 @@ int RunServeCommand(const std::vector<std::string>& arguments) {
         if (redirect->path().empty()) {
           std::fprintf(stderr, "tallix-designer: %s; open the address above in a browser\n", error.c_str());
         } else {
-          OpenInBrowser(redirect->path().string());
+          OpenInBrowser(redirect->path());
         }
       }
       server.Serve();
-      // Ended otherwise than by a signal, the watcher is woken to finish.
-      if (!signalled) pthread_kill(watcher.native_handle(), SIGTERM);
-      watcher.join();
+      ending.StopWatching();
     }
   }
   platform.Run([&] { session.reset(); });
