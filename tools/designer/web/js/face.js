@@ -448,24 +448,16 @@ export class Face {
 
   // The lines a drag snapped to, across the whole face; as thin on the screen at every zoom.
   showGuides(guides) {
-    const lines = [];
     const thin = `${1 / this.zoom}px`;
-    for (const x of guides.x) {
+    const line = (at, vertical) => {
       const el = document.createElement('div');
-      el.className = 'guide vertical';
-      el.style.left = `${x}px`;
-      el.style.width = thin;
-      el.dataset.at = String(x);
-      lines.push(el);
-    }
-    for (const y of guides.y) {
-      const el = document.createElement('div');
-      el.className = 'guide horizontal';
-      el.style.top = `${y}px`;
-      el.style.height = thin;
-      el.dataset.at = String(y);
-      lines.push(el);
-    }
+      el.className = vertical ? 'guide vertical' : 'guide horizontal';
+      el.style[vertical ? 'left' : 'top'] = `${at}px`;
+      el.style[vertical ? 'width' : 'height'] = thin;
+      el.dataset.at = String(at);
+      return el;
+    };
+    const lines = [...guides.x.map((x) => line(x, true)), ...guides.y.map((y) => line(y, false))];
     this.guideLayer.replaceChildren(...lines);
   }
 
