@@ -1367,11 +1367,15 @@ class DesignerDrawingTest(DesignerPage):
         face = self.image_to_file(state["face"]["image"], "drawn-face.png")
         self.outline("button1").click()
         faces = {}
+        seen = {state["face"]["image"]}
         for toggle, name in (("#hover-toggle", "hover"), ("#pressed-toggle", "pressed")):
             self.el(toggle).click()
-            self.wait_for(lambda: self.el("#face-image").get_attribute("src") != state["face"]["image"],
-                          f"the {name} face")
-            faces[name] = self.image_to_file(self.el("#face-image").get_attribute("src"), f"drawn-{name}.png")
+            # The lit face comes as a picture of its own once the server has drawn it, and is not
+            # the one shown before.
+            src = lambda: self.el("#face-image").get_attribute("src") or ""
+            self.wait_for(lambda: src().startswith("data:image/png") and src() not in seen, f"the {name} face")
+            seen.add(src())
+            faces[name] = self.image_to_file(src(), f"drawn-{name}.png")
             self.el(toggle).click()
 
         folder = os.path.join(os.path.dirname(self.disc.dir), "discs", "drawn")
