@@ -228,7 +228,7 @@ std::optional<JournalOffer> DesignSession::journalOffer() const {
 }
 
 std::optional<Refusal> DesignSession::ResolveJournal(bool restore) {
-  if (!pendingJournal_) return Refuse(Refusal::Kind::kBadRequest, "there are no unsaved changes to restore");
+  if (!pendingJournal_) return Refuse(Refusal::Kind::kBadRequest, "there are no unsaved changes to restore", "没有可恢复的未保存更改");
   JournalState state = std::move(*pendingJournal_);
   pendingJournal_.reset();
   ++revision_;
@@ -379,7 +379,8 @@ std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const I
 std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int from, int* added) const {
   const int count = buttonCount();
   if (count >= kMaxLauncherButtons) {
-    return Refuse(Refusal::Kind::kBadRequest, "the launcher makes at most " + std::to_string(kMaxLauncherButtons) + " buttons");
+    return Refuse(Refusal::Kind::kBadRequest, "the launcher makes at most " + std::to_string(kMaxLauncherButtons) + " buttons",
+                  "启动程序最多只做 " + std::to_string(kMaxLauncherButtons) + " 个按钮");
   }
   if (from > count) return Refuse(Refusal::Kind::kBadRequest, "there is no button " + std::to_string(from));
   std::vector<std::pair<std::string, std::string>> keys;
@@ -448,14 +449,14 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   if (rendition_.lines.FindSection(section) != nullptr) {
     for (const auto& [key, value] : keys) {
       if (std::optional<EditRefusal> refusal = document.Set(section, key, value)) {
-        return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+        return Refuse(Refusal::Kind::kUnacceptable, refusal->message, refusal->zh);
       }
     }
   } else if (std::optional<EditRefusal> refusal = document.AddSection(section, keys)) {
-    return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+    return Refuse(Refusal::Kind::kUnacceptable, refusal->message, refusal->zh);
   }
   if (std::optional<EditRefusal> refusal = document.Set(check::kMainSet, check::kButtonNum, std::to_string(count + 1))) {
-    return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+    return Refuse(Refusal::Kind::kUnacceptable, refusal->message, refusal->zh);
   }
   *added = count + 1;
   // A copy with no free place left overlaps a button made before it, which the launcher would
@@ -582,7 +583,7 @@ std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
   }
   for (const auto& [key, value] : utf8Keys) {
     if (std::optional<EditRefusal> refusal = document.Set(target.Section(), key, value)) {
-      return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words"};
+      return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words", refusal->zh};
     }
   }
   // Asked to draw: what was changed outside the designer under a drawn name is drawn over.
@@ -604,7 +605,7 @@ std::optional<Refusal> DesignSession::ComposeOriginal(const ItemRef& item, const
   ConfigDocument document = history_[at_].document;
   DrawnPictures::Forget(document, item);
   if (std::optional<EditRefusal> refusal = document.Set(item.Section(), key, originalValue)) {
-    return Refusal{Refusal::Kind::kUnacceptable, refusal->message, item.Name(), field};
+    return Refusal{Refusal::Kind::kUnacceptable, refusal->message, item.Name(), field, refusal->zh};
   }
   Redraw(document);
   Commit(std::move(document), {});
@@ -671,14 +672,15 @@ std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* pn
   switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png, pressed)) {
     case FaceRenderer::Lit::kLit: return std::nullopt;
     case FaceRenderer::Lit::kNoFace:
-      return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show");
+      return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show",
+                    "启动程序打不开它的窗口，所以没有界面可显示");
     case FaceRenderer::Lit::kUnreachable:
       // Nothing lights where the pointer cannot reach: the face stays as it is.
       *png = rendition_.facePng;
       return std::nullopt;
     case FaceRenderer::Lit::kFailed: break;
   }
-  return Refuse(Refusal::Kind::kFileSystem, "the launcher's face could not be read back");
+  return Refuse(Refusal::Kind::kFileSystem, "the launcher's face could not be read back", "无法读回启动程序的界面");
 }
 
 std::vector<PlacedFinding> DesignSession::PlacedFindings() const {

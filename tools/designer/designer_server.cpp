@@ -34,29 +34,6 @@ const char kContentSecurityPolicy[] =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-int StatusOf(Refusal::Kind kind) {
-  switch (kind) {
-    case Refusal::Kind::kBadRequest: return 400;
-    case Refusal::Kind::kUnacceptable: return 422;
-    case Refusal::Kind::kNoFace:
-    case Refusal::Kind::kChangedOnDisk:
-    case Refusal::Kind::kJournalPending:
-    case Refusal::Kind::kNoDisc: return 409;
-    case Refusal::Kind::kFileSystem: break;
-  }
-  return 500;
-}
-
-void SendRefusal(Response& response, const Refusal& refusal, bool chinese) {
-  json body = {{"error", refusal.MessageIn(chinese)}};
-  if (!refusal.item.empty()) {
-    body["item"] = refusal.item;
-    body["field"] = refusal.field;
-  }
-  if (refusal.kind == Refusal::Kind::kChangedOnDisk) body["conflict"] = true;
-  SendJson(response, StatusOf(refusal.kind), body);
-}
-
 // A header the request must carry at most once: two Host or Origin headers say two things, and
 // the gate does not guess which one counts.
 std::optional<std::string_view> SingleHeader(const Request& request, const char* name) {

@@ -824,14 +824,28 @@ class DesignerPageTest(DesignerPage):
         found += self.axe_violations("a button's thumbnails shown")
         for opener, dialog, closer in (("#new-disc", "new-disc-dialog", "#new-disc-close"),
                                        ("#build-image", "image-dialog", "#image-close"),
-                                       (".add-to-disc", "add-dialog", "#add-close")):
+                                       (".add-to-disc", "add-dialog", "#add-close"),
+                                       ("#make-text-button", "text-button-dialog", "#text-button-cancel"),
+                                       ("#add-text-button", "text-button-dialog", "#text-button-cancel"),
+                                       ("#new-background", "background-dialog", "#background-cancel")):
             self.el(opener).click()
             self.wait_for(lambda: self.page(f"return document.getElementById('{dialog}').open"), dialog)
-            found += self.axe_violations(f"{dialog} open")
+            found += self.axe_violations(f"{dialog} open from {opener}")
             self.el(closer).click()
+        self.el("#pressed-toggle").click()
+        self.wait_for(lambda: self.page("return document.body.dataset.busy === 'false'"), "the pressed face")
+        found += self.axe_violations("the pressed face shown")
+        self.el("#pressed-toggle").click()
         self.keys(Keys.ARROW_RIGHT)
         self.settled()
         found += self.axe_violations("after a change, its status line")
+        # Several at once: banded by Ctrl+A, then the arrange bar's alignment used on them.
+        self.el("#face").click()
+        self.ctrl("a")
+        found += self.axe_violations("several buttons selected")
+        self.el("#align-top").click()
+        self.settled()
+        found += self.axe_violations("several buttons aligned by the arrange bar")
         return found
 
     def test_the_page_has_no_wcag_violation_in_english(self):
