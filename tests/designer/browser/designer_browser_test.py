@@ -853,12 +853,16 @@ class DesignerPageTest(DesignerPage):
             self.skipTest(f"no axe-core at {AXE_CORE} (scripts/install-deps test installs it)")
         self.assertEqual(self.check_accessibility(), [])
 
-    def test_the_page_speaks_chinese_to_a_chinese_browser_and_switches(self):
+    def reopen_in_chinese(self):
+        """The page again, in a browser whose language is Chinese."""
         self.browser.quit()
         self.browser = start_browser(os.path.join(self.scratch, "profile-zh"), "zh-CN")
         self.addCleanup(self.browser.quit)
         self.browser.get(self.designer.address)
         self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true'"), "the Chinese page")
+
+    def test_the_page_speaks_chinese_to_a_chinese_browser_and_switches(self):
+        self.reopen_in_chinese()
         self.assertEqual(self.page("return document.documentElement.lang"), "zh-CN")
         self.assertEqual(self.el("#save").text, "保存")
         self.assertEqual(self.el("#language").text, "English")
@@ -888,6 +892,48 @@ class DesignerPageTest(DesignerPage):
         self.assertTrue(self.page("return document.body.classList.contains('dirty')"))
         self.assertEqual(self.server_state()["exit"]["y"], moved_exit)
 
+
+    def english_words_shown(self):
+        """The words of the page's English table that are on screen now, but for those its
+        Chinese table uses too (names such as Ctrl+S, BMP, DejaVu Sans)."""
+        def words(table):
+            with open(os.path.join(ROOT, "tools", "designer", "web", "js", table), encoding="utf-8") as f:
+                values = re.findall(r"^\s*'[^']+':\s*'((?:[^'\\]|\\.)*)'", f.read(), re.M)
+            return {w.lower() for v in values for w in re.findall(r"[A-Za-z]{3,}", v)}
+        page_words = words("words_en.js") - words("words_zh.js")
+        # The disc's file names are the author's: pic\\exit1.bmp says "exit" in no language.
+        shown = re.sub(r"\S*[\\/.]\S*", " ", self.page("return document.body.innerText"))
+        return sorted({w for w in re.findall(r"[A-Za-z]{3,}", shown) if w.lower() in page_words})
+
+    def test_a_chinese_author_sees_no_english_word_of_the_page(self):
+        self.reopen_in_chinese()
+        seen = {}
+        self.el("#add-text-button").click()
+        self.wait_for(lambda: self.page("return document.getElementById('text-button-dialog').open"),
+                      "the text button dialog")
+        self.type_into("#tb-words", "开始")
+        seen["the text button form"] = self.english_words_shown()
+        self.el("#text-button-draw").click()
+        self.assertEqual(len(self.settled()["buttons"]), 4)
+        seen["a text button added"] = self.english_words_shown()
+        self.el("#face").click()
+        self.ctrl("a")
+        self.el("#align-left").click()
+        self.settled()
+        seen["several aligned"] = self.english_words_shown()
+        # A refusal of the server's, said beside the field.
+        self.el(".item[data-item='exit']").click()
+        self.type_into("#field-tooltip", "退出 \U0001F600")
+        self.ctrl("s")
+        self.wait_for(lambda: self.el("[data-error-for='tooltip']").is_displayed(), "the refusal beside the tooltip")
+        self.assertRegex(self.el("[data-error-for='tooltip']").text, "[\u4e00-\u9fff]")
+        seen["a refusal beside a field"] = self.english_words_shown()
+        self.type_into("#field-tooltip", "关闭光盘")
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")
+        seen["saved"] = self.english_words_shown()
+        self.screenshot("chinese-author")
+        self.assertEqual({what: found for what, found in seen.items() if found}, {})
 
     # ---- the face as a layout editor: zoom, snapping and its guides, several buttons at once,
     # their order as the launcher stacks them, the placeholder of a button without pictures ----

@@ -345,4 +345,6 @@ export const zh = {
   'background.drawn': '已绘制背景，并重新绘制了其上的文字按钮。按 Ctrl+Z 可撤销。',
   'textButton.fontZenhei': '文泉驿正黑',
   'textButton.fontDejavu': 'DejaVu Sans',
+  // The page's own faults and the server's answers
+  'page.fault': '页面出了问题：{message}',
 };
