@@ -867,6 +867,7 @@ class DesignerPageTest(DesignerPage):
         self.assertEqual(self.el("#save").text, "保存")
         self.assertEqual(self.el("#language").text, "English")
         self.outline("button1").click()
+        self.assertEqual(self.el("#status").text, "", "the status line still asks for the selection made")
         self.assertEqual(self.el("[data-counter-for='tooltip']").text, "12 / 98 字节")
         self.open_gallery("normal")
         self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-chinese.png"))
