@@ -96,6 +96,21 @@ Refusal Refuse(Refusal::Kind kind, std::string message, std::string zh = {}) {
   return Refusal{kind, std::move(message), {}, {}, std::move(zh)};
 }
 
+// As the page names items to the author in Chinese.
+std::string ChineseName(const ItemRef& item) {
+  switch (item.kind) {
+    case ItemRef::Kind::kMain: return "背景";
+    case ItemRef::Kind::kExit: return "退出按钮";
+    case ItemRef::Kind::kButton: break;
+  }
+  return "按钮 " + std::to_string(item.number);
+}
+
+// A change for an item the disc no longer has: one deleted while the change was on its way.
+Refusal NoSuchItem(const ItemRef& item) {
+  return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name(), "没有" + ChineseName(item));
+}
+
 Refusal JournalPending() {
   return Refuse(Refusal::Kind::kJournalPending, "restore the unsaved changes from before, or drop them, first",
                 "请先恢复或丢弃上次未保存的修改");
@@ -345,7 +360,9 @@ size_t DesignSession::Trim() {
 std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const ItemRef& item, const std::string& field,
                                                const std::string& value) const {
   const std::optional<FieldKey> key = FindField(item, field);
-  if (!key) return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name());
+  if (!key) {
+    return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name(), ChineseName(item) + "没有 " + field + " 这一项");
+  }
   auto unacceptable = [&](std::string message, std::string zh) {
     return Refusal{Refusal::Kind::kUnacceptable, std::move(message), item.Name(), field, std::move(zh)};
   };
@@ -382,7 +399,7 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
     return Refuse(Refusal::Kind::kBadRequest, "the launcher makes at most " + std::to_string(kMaxLauncherButtons) + " buttons",
                   "启动程序最多只做 " + std::to_string(kMaxLauncherButtons) + " 个按钮");
   }
-  if (from > count) return Refuse(Refusal::Kind::kBadRequest, "there is no button " + std::to_string(from));
+  if (from > count) return NoSuchItem(ItemRef{ItemRef::Kind::kButton, from});
   std::vector<std::pair<std::string, std::string>> keys;
   const check::ButtonPlacement* copied = from > 0 ? &rendition_.report.buttons[static_cast<size_t>(from)] : nullptr;
   for (const char* key : {check::kTooltip, check::kTarget, check::kNormal, check::kHover}) {
@@ -472,7 +489,7 @@ std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const Desig
                                            int* added) const {
   using Op = DesignChange::Op;
   if (change.item.kind == ItemRef::Kind::kButton && change.op != Op::kAdd && change.item.number > count) {
-    return Refuse(Refusal::Kind::kBadRequest, "there is no " + change.item.Name());
+    return NoSuchItem(change.item);
   }
   switch (change.op) {
     case Op::kSet: {
@@ -501,8 +518,9 @@ std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const Desig
       return std::nullopt;
     case Op::kOrder:
       if (change.to > count) {
-        return Refuse(Refusal::Kind::kBadRequest, "there are " + std::to_string(count) + " buttons, so no place " +
-                                                      std::to_string(change.to) + " among them");
+        return Refuse(Refusal::Kind::kBadRequest,
+                      "there are " + std::to_string(count) + " buttons, so no place " + std::to_string(change.to) + " among them",
+                      "只有 " + std::to_string(count) + " 个按钮，没有第 " + std::to_string(change.to) + " 位");
       }
       document.MoveButton(change.item.number, change.to, count);
       return std::nullopt;
@@ -511,7 +529,7 @@ std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const Desig
     case Op::kRedo:
       break;
   }
-  return Refuse(Refusal::Kind::kBadRequest, "not a change of the document");
+  return Refuse(Refusal::Kind::kBadRequest, "not a change of the document", "这不是对光盘设计的更改");
 }
 
 std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
@@ -579,7 +597,7 @@ std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
       }
     }
   } else if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
-    return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
+    return NoSuchItem(item);
   }
   for (const auto& [key, value] : utf8Keys) {
     if (std::optional<EditRefusal> refusal = document.Set(target.Section(), key, value)) {
@@ -600,7 +618,8 @@ std::optional<Refusal> DesignSession::ComposeOriginal(const ItemRef& item, const
   EnsureShown();
   const char* key = DrawnPictures::OriginalKey(item, field);
   if (key == nullptr || (item.kind == ItemRef::Kind::kButton && item.number > buttonCount())) {
-    return Refuse(Refusal::Kind::kBadRequest, "only a button's pictures are composed over the background");
+    return Refuse(Refusal::Kind::kBadRequest, "only a button's pictures are composed over the background",
+                  "只有按钮的图片才与背景合成");
   }
   ConfigDocument document = history_[at_].document;
   DrawnPictures::Forget(document, item);
@@ -665,9 +684,9 @@ void DesignSession::Refresh() {
 
 std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png, bool pressed) {
   EnsureShown();
-  if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up");
+  if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up", "只有按钮才会亮起");
   if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
-    return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
+    return NoSuchItem(item);
   }
   switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png, pressed)) {
     case FaceRenderer::Lit::kLit: return std::nullopt;
