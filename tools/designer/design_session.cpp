@@ -96,19 +96,9 @@ Refusal Refuse(Refusal::Kind kind, std::string message, std::string zh = {}) {
   return Refusal{kind, std::move(message), {}, {}, std::move(zh)};
 }
 
-// As the page names items to the author in Chinese.
-std::string ChineseName(const ItemRef& item) {
-  switch (item.kind) {
-    case ItemRef::Kind::kMain: return "背景";
-    case ItemRef::Kind::kExit: return "退出按钮";
-    case ItemRef::Kind::kButton: break;
-  }
-  return "按钮 " + std::to_string(item.number);
-}
-
 // A change for an item the disc no longer has: one deleted while the change was on its way.
 Refusal NoSuchItem(const ItemRef& item) {
-  return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name(), "没有" + ChineseName(item));
+  return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name(), "没有" + item.ChineseName());
 }
 
 Refusal JournalPending() {
@@ -361,7 +351,8 @@ std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const I
                                                const std::string& value) const {
   const std::optional<FieldKey> key = FindField(item, field);
   if (!key) {
-    return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name(), ChineseName(item) + "没有 " + field + " 这一项");
+    return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name(),
+                  item.ChineseName() + "没有 " + field + " 这一项");
   }
   auto unacceptable = [&](std::string message, std::string zh) {
     return Refusal{Refusal::Kind::kUnacceptable, std::move(message), item.Name(), field, std::move(zh)};

@@ -51,7 +51,7 @@ std::optional<Outcome> UnsavedInTheWay(const std::unique_ptr<DesignSession>& ses
   if (session == nullptr || !session->dirty()) return std::nullopt;
   const check::Phrase said = check::Compose(
       {"save this disc first, or undo its changes: the page then opens {0}", "请先保存这张光盘，或撤销它的修改：然后本页会打开{0}"}, {next});
-  return Outcome{409, {{"error", chinese ? said.zh : said.en}}};
+  return Outcome{409, {{"error", TextOf(said, chinese)}}};
 }
 
 // The path as one word of a POSIX shell, for a command the author copies.
@@ -66,8 +66,6 @@ json Member(const json& object, const char* name) {
   const auto found = object.find(name);
   return found == object.end() ? json() : *found;
 }
-
-std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
 
 const check::Phrase kNoDisc{"no disc is open", "没有打开的光盘"};
 
@@ -155,7 +153,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       // drawing, which an upload can be the first request to need.
       session_->EnsureShown();
       if (item->kind == ItemRef::Kind::kButton && item->number > session_->buttonCount()) {
-        return {400, {{"error", TextOf({"there is no " + item->Name(), "没有 " + item->Name()}, chinese)}}};
+        return {400, {{"error", TextOf({"there is no " + item->Name(), "没有" + item->ChineseName()}, chinese)}}};
       }
       // A logo is kept as it came and composed onto the drawn background, soft edges and all.
       if (field == "logo") {

@@ -58,8 +58,10 @@ void SendError(httplib::Response& response, int status, const std::string& messa
   SendJson(response, status, {{"error", message}});
 }
 
+std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
+
 void SendError(httplib::Response& response, int status, const check::Phrase& message, bool chinese) {
-  SendError(response, status, chinese ? message.zh : message.en);
+  SendError(response, status, TextOf(message, chinese));
 }
 
 void SendRefusal(httplib::Response& response, const Refusal& refusal, bool chinese) {

@@ -25,6 +25,8 @@ inline constexpr int kJsonDepthCap = 32;
 
 void SendJson(httplib::Response& response, int status, const nlohmann::json& body);
 void SendError(httplib::Response& response, int status, const std::string& message);
+// The phrase's text in the language the page speaks.
+std::string TextOf(const check::Phrase& phrase, bool chinese);
 // The phrase in the language the page speaks.
 void SendError(httplib::Response& response, int status, const check::Phrase& message, bool chinese);
 // A refusal of the design session, with the status its kind calls for, in the page's language,
