@@ -902,7 +902,7 @@ class DesignerPageTest(DesignerPage):
                 values = re.findall(r"^\s*'[^']+':\s*'((?:[^'\\]|\\.)*)'", f.read(), re.M)
             return {w.lower() for v in values for w in re.findall(r"[A-Za-z]{3,}", v)}
         page_words = words("words_en.js") - words("words_zh.js")
-        # The disc's file names are the author's: pic\\exit1.bmp says "exit" in no language.
+        # The disc's file names are the author's: pic\exit1.bmp says "exit" in no language.
         shown = re.sub(r"\S*[\\/.]\S*", " ", self.page("return document.body.innerText"))
         return sorted({w for w in re.findall(r"[A-Za-z]{3,}", shown) if w.lower() in page_words})
 
