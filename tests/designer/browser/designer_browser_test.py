@@ -914,6 +914,17 @@ class DesignerPageTest(DesignerPage):
                       "the text button dialog")
         self.type_into("#tb-words", "开始")
         seen["the text button form"] = self.english_words_shown()
+        # A size the designer cannot draw: refused in the form, which keeps what was typed.
+        size = self.type_into("#tb-text", "500")
+        self.el("#text-button-draw").click()
+        self.wait_for(lambda: self.el("#text-button-error").is_displayed(), "the form's refusal")
+        self.assertEqual(self.el("#text-button-error").text, "文字大小（像素）：请填 6 到 200 之间的整数。")
+        self.assertEqual(self.el("#tb-words").get_attribute("value"), "开始")
+        seen["the text button form's refusal"] = self.english_words_shown()
+        if os.path.exists(AXE_CORE):
+            self.assertEqual(axe_violations(self.browser, "the text button form's refusal"), [])
+        size.send_keys(Keys.CONTROL, "a")
+        size.send_keys("18")
         self.el("#text-button-draw").click()
         self.assertEqual(len(self.settled()["buttons"]), 4)
         seen["a text button added"] = self.english_words_shown()
@@ -929,6 +940,8 @@ class DesignerPageTest(DesignerPage):
         self.wait_for(lambda: self.el("[data-error-for='tooltip']").is_displayed(), "the refusal beside the tooltip")
         self.assertRegex(self.el("[data-error-for='tooltip']").text, "[\u4e00-\u9fff]")
         seen["a refusal beside a field"] = self.english_words_shown()
+        if os.path.exists(AXE_CORE):
+            self.assertEqual(axe_violations(self.browser, "a refusal beside a field"), [])
         self.type_into("#field-tooltip", "关闭光盘")
         self.ctrl("s")
         self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")

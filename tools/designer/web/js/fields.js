@@ -16,3 +16,18 @@ export function blurFields() {
   const active = document.activeElement;
   if (isFormControl(active)) active.blur();
 }
+
+// The first number field of a form whose value (as it will be sent: a whole number, empty as 0)
+// is past its min or max, with its label: said in the form before anything is sent, so that the
+// author corrects it there rather than typing the whole form again after a refusal.
+export function numberOutOfRange(form) {
+  for (const input of form.querySelectorAll('input[type="number"]')) {
+    const value = Number.parseInt(input.value, 10) || 0;
+    const min = Number(input.min), max = Number(input.max);
+    if ((input.min !== '' && value < min) || (input.max !== '' && value > max)) {
+      const label = form.querySelector(`label[for="${input.id}"]`);
+      return { input, label: label ? label.textContent : input.name, min, max };
+    }
+  }
+  return null;
+}
