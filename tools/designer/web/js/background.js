@@ -2,7 +2,7 @@
 // title and a subtitle in the designer's fonts. Text buttons on it are drawn again to match.
 
 import { api } from './api.js';
-import { numberOutOfRange } from './fields.js';
+import { refuseNumberOutOfRange } from './fields.js';
 import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
@@ -38,13 +38,7 @@ export function installBackground(design) {
   $('background-cancel').addEventListener('click', () => dialog.close());
   form.addEventListener('submit', async (e) => {
     e.preventDefault();
-    const wrong = numberOutOfRange(form);
-    if (wrong) {
-      $('background-error').textContent = t('drawn.outOfRange', { field: wrong.label, min: wrong.min, max: wrong.max });
-      $('background-error').hidden = false;
-      wrong.input.focus();
-      return;
-    }
+    if (refuseNumberOutOfRange(form, $('background-error'))) return;
     const body = {};
     for (const name of Object.keys(DEFAULTS)) {
       const value = field(name).value;

@@ -1,3 +1,7 @@
+// The page's fields: what counts as typing in one, and what a form's numbers may hold.
+
+import { t } from './i18n.js';
+
 // What counts as the author typing somewhere: keys there belong to the field, not the design.
 
 export function isTextEntry(el) {
@@ -18,9 +22,8 @@ export function blurFields() {
 }
 
 // The first number field of a form whose value (as it will be sent: a whole number, empty as 0)
-// is past its min or max, with its label: said in the form before anything is sent, so that the
-// author corrects it there rather than typing the whole form again after a refusal.
-export function numberOutOfRange(form) {
+// is past its min or max, with its label.
+function numberOutOfRange(form) {
   for (const input of form.querySelectorAll('input[type="number"]')) {
     const value = Number.parseInt(input.value, 10) || 0;
     const min = Number(input.min), max = Number(input.max);
@@ -30,4 +33,16 @@ export function numberOutOfRange(form) {
     }
   }
   return null;
+}
+
+// Says in the form, before anything is sent, the first number it cannot take, and gives that
+// field the keyboard: the author corrects it there rather than typing the whole form again
+// after a refusal. False when every number is within its field's range.
+export function refuseNumberOutOfRange(form, errorLine) {
+  const wrong = numberOutOfRange(form);
+  if (!wrong) return false;
+  errorLine.textContent = t('drawn.outOfRange', { field: wrong.label, min: wrong.min, max: wrong.max });
+  errorLine.hidden = false;
+  wrong.input.focus();
+  return true;
 }

@@ -4,7 +4,7 @@
 
 import { api } from './api.js';
 import { Design } from './design.js';
-import { numberOutOfRange } from './fields.js';
+import { refuseNumberOutOfRange } from './fields.js';
 import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
@@ -72,13 +72,7 @@ export function installTextButton(design) {
   form.addEventListener('submit', async (e) => {
     e.preventDefault();
     const body = recipe();
-    const wrong = numberOutOfRange(form);
-    if (wrong) {
-      $('text-button-error').textContent = t('drawn.outOfRange', { field: wrong.label, min: wrong.min, max: wrong.max });
-      $('text-button-error').hidden = false;
-      wrong.input.focus();
-      return;
-    }
+    if (refuseNumberOutOfRange(form, $('text-button-error'))) return;
     if (!body.words.trim() && !body.symbol) {
       $('text-button-error').textContent = t('textButton.noWords');
       $('text-button-error').hidden = false;
