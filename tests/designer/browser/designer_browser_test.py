@@ -893,7 +893,6 @@ class DesignerPageTest(DesignerPage):
         self.assertTrue(self.page("return document.body.classList.contains('dirty')"))
         self.assertEqual(self.server_state()["exit"]["y"], moved_exit)
 
-
     def english_words_shown(self):
         """The words of the page's English table that are on screen now, but for those its
         Chinese table uses too (names such as Ctrl+S, BMP, DejaVu Sans)."""
