@@ -90,6 +90,15 @@ std::string ItemRef::Name() const {
   return "button" + std::to_string(number);
 }
 
+std::string ItemRef::ChineseName() const {
+  switch (kind) {
+    case Kind::kMain: return "背景";
+    case Kind::kExit: return "退出按钮";
+    case Kind::kButton: break;
+  }
+  return "按钮 " + std::to_string(number);
+}
+
 std::string ItemRef::Section() const { return kind == Kind::kButton ? check::ButtonSection(number) : check::kMainSet; }
 
 std::optional<FieldKey> FindField(const ItemRef& item, std::string_view field) {

@@ -20,6 +20,8 @@ struct ItemRef {
   // "main", "exit" or "button<n>" (n in decimal, from 1, without leading zeros).
   static std::optional<ItemRef> Parse(std::string_view name);
   std::string Name() const;
+  // As the page names it to an author in Chinese: "背景", "退出按钮", "按钮 3".
+  std::string ChineseName() const;
   // The section that holds the item's keys: MainSet for the window and the exit button.
   std::string Section() const;
   bool operator==(const ItemRef&) const = default;

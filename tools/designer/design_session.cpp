@@ -96,6 +96,11 @@ Refusal Refuse(Refusal::Kind kind, std::string message, std::string zh = {}) {
   return Refusal{kind, std::move(message), {}, {}, std::move(zh)};
 }
 
+// A change for an item the disc no longer has: one deleted while the change was on its way.
+Refusal NoSuchItem(const ItemRef& item) {
+  return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name(), "没有" + item.ChineseName());
+}
+
 Refusal JournalPending() {
   return Refuse(Refusal::Kind::kJournalPending, "restore the unsaved changes from before, or drop them, first",
                 "请先恢复或丢弃上次未保存的修改");
@@ -228,7 +233,7 @@ std::optional<JournalOffer> DesignSession::journalOffer() const {
 }
 
 std::optional<Refusal> DesignSession::ResolveJournal(bool restore) {
-  if (!pendingJournal_) return Refuse(Refusal::Kind::kBadRequest, "there are no unsaved changes to restore");
+  if (!pendingJournal_) return Refuse(Refusal::Kind::kBadRequest, "there are no unsaved changes to restore", "没有可恢复的未保存更改");
   JournalState state = std::move(*pendingJournal_);
   pendingJournal_.reset();
   ++revision_;
@@ -345,7 +350,10 @@ size_t DesignSession::Trim() {
 std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const ItemRef& item, const std::string& field,
                                                const std::string& value) const {
   const std::optional<FieldKey> key = FindField(item, field);
-  if (!key) return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name());
+  if (!key) {
+    return Refuse(Refusal::Kind::kBadRequest, field + " is not a field of " + item.Name(),
+                  item.ChineseName() + "没有 " + field + " 这一项");
+  }
   auto unacceptable = [&](std::string message, std::string zh) {
     return Refusal{Refusal::Kind::kUnacceptable, std::move(message), item.Name(), field, std::move(zh)};
   };
@@ -379,9 +387,10 @@ std::optional<Refusal> DesignSession::SetField(ConfigDocument& document, const I
 std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int from, int* added) const {
   const int count = buttonCount();
   if (count >= kMaxLauncherButtons) {
-    return Refuse(Refusal::Kind::kBadRequest, "the launcher makes at most " + std::to_string(kMaxLauncherButtons) + " buttons");
+    return Refuse(Refusal::Kind::kBadRequest, "the launcher makes at most " + std::to_string(kMaxLauncherButtons) + " buttons",
+                  "启动程序最多只做 " + std::to_string(kMaxLauncherButtons) + " 个按钮");
   }
-  if (from > count) return Refuse(Refusal::Kind::kBadRequest, "there is no button " + std::to_string(from));
+  if (from > count) return NoSuchItem(ItemRef{ItemRef::Kind::kButton, from});
   std::vector<std::pair<std::string, std::string>> keys;
   const check::ButtonPlacement* copied = from > 0 ? &rendition_.report.buttons[static_cast<size_t>(from)] : nullptr;
   for (const char* key : {check::kTooltip, check::kTarget, check::kNormal, check::kHover}) {
@@ -448,14 +457,14 @@ std::optional<Refusal> DesignSession::AddButton(ConfigDocument& document, int fr
   if (rendition_.lines.FindSection(section) != nullptr) {
     for (const auto& [key, value] : keys) {
       if (std::optional<EditRefusal> refusal = document.Set(section, key, value)) {
-        return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+        return Refuse(Refusal::Kind::kUnacceptable, refusal->message, refusal->zh);
       }
     }
   } else if (std::optional<EditRefusal> refusal = document.AddSection(section, keys)) {
-    return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+    return Refuse(Refusal::Kind::kUnacceptable, refusal->message, refusal->zh);
   }
   if (std::optional<EditRefusal> refusal = document.Set(check::kMainSet, check::kButtonNum, std::to_string(count + 1))) {
-    return Refuse(Refusal::Kind::kUnacceptable, refusal->message);
+    return Refuse(Refusal::Kind::kUnacceptable, refusal->message, refusal->zh);
   }
   *added = count + 1;
   // A copy with no free place left overlaps a button made before it, which the launcher would
@@ -471,7 +480,7 @@ std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const Desig
                                            int* added) const {
   using Op = DesignChange::Op;
   if (change.item.kind == ItemRef::Kind::kButton && change.op != Op::kAdd && change.item.number > count) {
-    return Refuse(Refusal::Kind::kBadRequest, "there is no " + change.item.Name());
+    return NoSuchItem(change.item);
   }
   switch (change.op) {
     case Op::kSet: {
@@ -500,8 +509,9 @@ std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const Desig
       return std::nullopt;
     case Op::kOrder:
       if (change.to > count) {
-        return Refuse(Refusal::Kind::kBadRequest, "there are " + std::to_string(count) + " buttons, so no place " +
-                                                      std::to_string(change.to) + " among them");
+        return Refuse(Refusal::Kind::kBadRequest,
+                      "there are " + std::to_string(count) + " buttons, so no place " + std::to_string(change.to) + " among them",
+                      "只有 " + std::to_string(count) + " 个按钮，没有第 " + std::to_string(change.to) + " 位");
       }
       document.MoveButton(change.item.number, change.to, count);
       return std::nullopt;
@@ -510,7 +520,7 @@ std::optional<Refusal> DesignSession::Edit(ConfigDocument& document, const Desig
     case Op::kRedo:
       break;
   }
-  return Refuse(Refusal::Kind::kBadRequest, "not a change of the document");
+  return Refuse(Refusal::Kind::kBadRequest, "not a change of the document", "这不是对光盘设计的更改");
 }
 
 std::optional<Refusal> DesignSession::Apply(const DesignChange& change) {
@@ -578,11 +588,11 @@ std::optional<Refusal> DesignSession::SetRecipe(const ItemRef& item, bool add,
       }
     }
   } else if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
-    return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
+    return NoSuchItem(item);
   }
   for (const auto& [key, value] : utf8Keys) {
     if (std::optional<EditRefusal> refusal = document.Set(target.Section(), key, value)) {
-      return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words"};
+      return Refusal{Refusal::Kind::kUnacceptable, refusal->message, target.Name(), "words", refusal->zh};
     }
   }
   // Asked to draw: what was changed outside the designer under a drawn name is drawn over.
@@ -599,12 +609,13 @@ std::optional<Refusal> DesignSession::ComposeOriginal(const ItemRef& item, const
   EnsureShown();
   const char* key = DrawnPictures::OriginalKey(item, field);
   if (key == nullptr || (item.kind == ItemRef::Kind::kButton && item.number > buttonCount())) {
-    return Refuse(Refusal::Kind::kBadRequest, "only a button's pictures are composed over the background");
+    return Refuse(Refusal::Kind::kBadRequest, "only a button's pictures are composed over the background",
+                  "只有按钮的图片才与背景合成");
   }
   ConfigDocument document = history_[at_].document;
   DrawnPictures::Forget(document, item);
   if (std::optional<EditRefusal> refusal = document.Set(item.Section(), key, originalValue)) {
-    return Refusal{Refusal::Kind::kUnacceptable, refusal->message, item.Name(), field};
+    return Refusal{Refusal::Kind::kUnacceptable, refusal->message, item.Name(), field, refusal->zh};
   }
   Redraw(document);
   Commit(std::move(document), {});
@@ -664,21 +675,22 @@ void DesignSession::Refresh() {
 
 std::optional<Refusal> DesignSession::Light(const ItemRef& item, std::string* png, bool pressed) {
   EnsureShown();
-  if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up");
+  if (item.kind == ItemRef::Kind::kMain) return Refuse(Refusal::Kind::kBadRequest, "only buttons light up", "只有按钮才会亮起");
   if (item.kind == ItemRef::Kind::kButton && item.number > buttonCount()) {
-    return Refuse(Refusal::Kind::kBadRequest, "there is no " + item.Name());
+    return NoSuchItem(item);
   }
   switch (renderer_.Light(item.kind == ItemRef::Kind::kExit ? check::kExitButton : item.number, png, pressed)) {
     case FaceRenderer::Lit::kLit: return std::nullopt;
     case FaceRenderer::Lit::kNoFace:
-      return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show");
+      return Refuse(Refusal::Kind::kNoFace, "the launcher does not open its window, so there is no face to show",
+                    "启动程序打不开它的窗口，所以没有界面可显示");
     case FaceRenderer::Lit::kUnreachable:
       // Nothing lights where the pointer cannot reach: the face stays as it is.
       *png = renderer_.WholePng();
       return std::nullopt;
     case FaceRenderer::Lit::kFailed: break;
   }
-  return Refuse(Refusal::Kind::kFileSystem, "the launcher's face could not be read back");
+  return Refuse(Refusal::Kind::kFileSystem, "the launcher's face could not be read back", "无法读回启动程序的界面");
 }
 
 std::vector<PlacedFinding> DesignSession::PlacedFindings() const {

@@ -35,29 +35,6 @@ const char kContentSecurityPolicy[] =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-int StatusOf(Refusal::Kind kind) {
-  switch (kind) {
-    case Refusal::Kind::kBadRequest: return 400;
-    case Refusal::Kind::kUnacceptable: return 422;
-    case Refusal::Kind::kNoFace:
-    case Refusal::Kind::kChangedOnDisk:
-    case Refusal::Kind::kJournalPending:
-    case Refusal::Kind::kNoDisc: return 409;
-    case Refusal::Kind::kFileSystem: break;
-  }
-  return 500;
-}
-
-void SendRefusal(Response& response, const Refusal& refusal, bool chinese) {
-  json body = {{"error", refusal.MessageIn(chinese)}};
-  if (!refusal.item.empty()) {
-    body["item"] = refusal.item;
-    body["field"] = refusal.field;
-  }
-  if (refusal.kind == Refusal::Kind::kChangedOnDisk) body["conflict"] = true;
-  SendJson(response, StatusOf(refusal.kind), body);
-}
-
 // A header the request must carry at most once: two Host or Origin headers say two things, and
 // the gate does not guess which one counts.
 std::optional<std::string_view> SingleHeader(const Request& request, const char* name) {
@@ -112,15 +89,15 @@ bool DesignerServer::Listen(int port, const std::string& token, std::string* err
     return handled ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
   });
   // What the library answers itself (no such route, a body past the cap) in the page's form.
-  server_->set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
+  server_->set_error_handler(httplib::Server::HandlerWithResponse([this](const Request& request, Response& response) {
     if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    SendError(response, response.status,
-              response.status == 404   ? "no such page"
-              : response.status == 413 ? "the request's body is too large"
-                                       : "the request was refused");
+    const check::Phrase said = response.status == 404   ? check::Phrase{"no such page", "没有这个页面"}
+                               : response.status == 413 ? check::Phrase{"the request's body is too large", "请求的内容太大"}
+                                                        : check::Phrase{"the request was refused", "请求被拒绝"};
+    SendError(response, response.status, said, AnswersInChinese(request, chinese_));
     return httplib::Server::HandlerResponse::Handled;
   }));
-  server_->set_exception_handler([](const Request&, Response& response, std::exception_ptr thrown) {
+  server_->set_exception_handler([this](const Request& request, Response& response, std::exception_ptr thrown) {
     std::string what = "unknown failure";
     try {
       std::rethrow_exception(thrown);
@@ -131,7 +108,7 @@ bool DesignerServer::Listen(int port, const std::string& token, std::string* err
       what = e.what();
     } catch (...) {
     }
-    SendError(response, 500, "the designer failed: " + what);
+    SendError(response, 500, check::Phrase{"the designer failed: " + what, "设计器出错：" + what}, AnswersInChinese(request, chinese_));
   });
   AddRoutes();
   return true;

@@ -37,8 +37,6 @@ constexpr std::size_t kThumbnailsKept = 4096;
 // How slowly an added file may arrive, at the least, once the page is known to be sending it.
 constexpr std::size_t kSlowestBytesPerSecond = std::size_t{2} << 20;
 
-std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
-
 std::string VersionText(const win32::FileVersion& v) {
   return std::to_string(v.device) + "-" + std::to_string(v.inode) + "-" + std::to_string(v.size) + "-" +
          std::to_string(v.modified.tv_sec) + "." + std::to_string(v.modified.tv_nsec) + "-" +

@@ -51,7 +51,7 @@ std::optional<Outcome> UnsavedInTheWay(const std::unique_ptr<DesignSession>& ses
   if (session == nullptr || !session->dirty()) return std::nullopt;
   const check::Phrase said = check::Compose(
       {"save this disc first, or undo its changes: the page then opens {0}", "请先保存这张光盘，或撤销它的修改：然后本页会打开{0}"}, {next});
-  return Outcome{409, {{"error", chinese ? said.zh : said.en}}};
+  return Outcome{409, {{"error", TextOf(said, chinese)}}};
 }
 
 // The path as one word of a POSIX shell, for a command the author copies.
@@ -67,7 +67,11 @@ json Member(const json& object, const char* name) {
   return found == object.end() ? json() : *found;
 }
 
-std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
+const check::Phrase kNoDisc{"no disc is open", "没有打开的光盘"};
+
+const std::string& RefusalIn(const SavedPicture& saved, bool chinese) {
+  return chinese && !saved.refusalZh.empty() ? saved.refusalZh : saved.refusal;
+}
 
 bool IsPictureField(const ItemRef& item, std::string_view field) {
   // "logo": a picture placed on a background the designer draws.
@@ -133,7 +137,9 @@ void DiscRoutes::AddTo(httplib::Server& server) {
   // to read. It becomes a new file of the disc's picture folder and the field's value.
   server.Post(std::string(kImportPath), [this](const Request& request, Response& response) {
     const bool chinese = AnswersInChinese(request, chinese_);
-    if (request.body.size() > kPictureBodyCap) return SendError(response, 413, "the picture is too large to send");
+    if (request.body.size() > kPictureBodyCap) {
+      return SendError(response, 413, check::Phrase{"the picture is too large to send", "图片太大，无法传送"}, chinese);
+    }
     const std::string itemName = request.get_param_value("item");
     const std::string field = request.get_param_value("field");
     const std::optional<ItemRef> item = ItemRef::Parse(itemName);
@@ -142,27 +148,28 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     }
     const std::string uploadedName = request.get_param_value("name");
     const Outcome outcome = platform_.Run([&]() -> Outcome {
-      if (session_ == nullptr) return {409, {{"error", "no disc is open"}}};
+      if (session_ == nullptr) return {409, {{"error", TextOf(kNoDisc, chinese)}}};
       // Nothing may be written for a button that is not there, and the count comes from the
       // drawing, which an upload can be the first request to need.
       session_->EnsureShown();
       if (item->kind == ItemRef::Kind::kButton && item->number > session_->buttonCount()) {
-        return {400, {{"error", "there is no " + item->Name()}}};
+        return {400, {{"error", TextOf({"there is no " + item->Name(), "没有" + item->ChineseName()}, chinese)}}};
       }
       // A logo is kept as it came and composed onto the drawn background, soft edges and all.
       if (field == "logo") {
         if (!DrawnPictures::HasRecipe(session_->document(), *item)) {
-          return {422, {{"error", "a picture is placed on a background the designer draws: draw one first (New background)"},
+          return {422, {{"error", TextOf({"a picture is placed on a background the designer draws: draw one first (New background)",
+                                        "图片只能放在设计器画的背景上：请先画一个（新建背景）"}, chinese)},
                         {"item", itemName}, {"field", field}}};
         }
         const fs::path originals = fs::path(session_->disc().native()) / kOriginalsFolder;
         const SavedPicture kept = SaveOriginal(originals, uploadedName, request.body);
-        if (kept.fileName.empty()) return {422, {{"error", kept.refusal}, {"item", itemName}, {"field", field}}};
+        if (kept.fileName.empty()) return {422, {{"error", RefusalIn(kept, chinese)}, {"item", itemName}, {"field", field}}};
         const std::string original = std::string(kOriginalsFolder) + "\\" + kept.fileName;
         if (const std::optional<Refusal> refusal = session_->SetRecipe(*item, false, {{check::kDesignerLogo, original}})) {
           std::error_code ignored;
           fs::remove(originals / kept.fileName, ignored);
-          return {422, {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+          return {422, {{"error", refusal->MessageIn(chinese)}, {"item", itemName}, {"field", field}}};
         }
         return {200, {{"value", session_->document().Get(check::kMainSet, check::kBackground).value_or("")}, {"original", original}}};
       }
@@ -173,13 +180,13 @@ void DiscRoutes::AddTo(httplib::Server& server) {
         if (probe.picture && probe.picture->partlyTransparentPixels > 0) {
           const fs::path originals = fs::path(session_->disc().native()) / kOriginalsFolder;
           const SavedPicture kept = SaveOriginal(originals, uploadedName, request.body);
-          if (kept.fileName.empty()) return {422, {{"error", kept.refusal}, {"item", itemName}, {"field", field}}};
+          if (kept.fileName.empty()) return {422, {{"error", RefusalIn(kept, chinese)}, {"item", itemName}, {"field", field}}};
           const std::string original = std::string(kOriginalsFolder) + "\\" + kept.fileName;
           if (const std::optional<Refusal> refusal = session_->ComposeOriginal(*item, field, original)) {
             std::error_code ignored;
             fs::remove(originals / kept.fileName, ignored);
             return {refusal->kind == Refusal::Kind::kUnacceptable ? 422 : 400,
-                    {{"error", refusal->message}, {"item", itemName}, {"field", field}}};
+                    {{"error", refusal->MessageIn(chinese)}, {"item", itemName}, {"field", field}}};
           }
           const FieldKey key = *FindField(*item, field);
           return {200, {{"value", session_->document().Get(item->Section(), key.key).value_or("")}, {"original", original}}};
@@ -189,8 +196,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       const fs::path folder = fs::path(session_->disc().native()) / folderName;
       const SavedPicture saved = SavePicture(folder, uploadedName, request.body);
       if (!saved.picture) {
-        const std::string& said = chinese && !saved.refusalZh.empty() ? saved.refusalZh : saved.refusal;
-        return {422, {{"error", said}, {"item", itemName}, {"field", field}}};
+        return {422, {{"error", RefusalIn(saved, chinese)}, {"item", itemName}, {"field", field}}};
       }
       const std::string value = folderName + "\\" + saved.fileName;
       DesignChange change;
@@ -254,12 +260,14 @@ void DiscRoutes::AddTo(httplib::Server& server) {
       std::unique_ptr<DesignSession> opened = DesignSession::OpenFolder(folder.string(), &error);
       // The design's pictures are drawn and saved before the page sees it, so it opens whole.
       if (opened != nullptr && designConfig) {
-        if (const std::optional<Refusal> refusal = opened->DrawAndSave()) error = refusal->message, opened.reset();
+        if (const std::optional<Refusal> refusal = opened->DrawAndSave()) error = refusal->MessageIn(chinese), opened.reset();
       }
       if (opened == nullptr) {
         // Made but not opened: the author can still open it on its own.
-        return {500, {{"error", "made " + folder.string() + " but cannot open it (" + error +
-                                    "); to design it, run: tallix-designer " + ShellWord(folder.string())}}};
+        const std::string run = "tallix-designer " + ShellWord(folder.string());
+        return {500, {{"error", TextOf({"made " + folder.string() + " but cannot open it (" + error + "); to design it, run: " + run,
+                                        "已建好 " + folder.string() + "，但无法打开（" + error + "）；要设计它，请运行：" + run},
+                                       chinese)}}};
       }
       return {200, TakeSession(std::move(opened), folder.string())};
     });
@@ -298,7 +306,7 @@ void DiscRoutes::AddTo(httplib::Server& server) {
     const Disc disc = platform_.Run([this] {
       return session_ == nullptr ? Disc{} : Disc{true, session_->disc().native(), session_->dirty()};
     });
-    if (!disc.open) return SendError(response, 409, "no disc is open");
+    if (!disc.open) return SendError(response, 409, kNoDisc, AnswersInChinese(request, chinese_));
     std::string error;
     const std::optional<pid_t> pid = trials_.Start(DefaultLaunchersFolder() / "tallix", disc.folder, &error);
     if (!pid) return SendError(response, 422, error);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "answer_language.h"
 #include "check_context.h"
 #include "design_session.h"
 #include "design_state.h"
@@ -19,13 +20,13 @@ using httplib::Response;
 using nlohmann::json;
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
-int StatusOf(Refusal::Kind kind) {
-  switch (kind) {
-    case Refusal::Kind::kBadRequest: return 400;
-    case Refusal::Kind::kUnacceptable: return 422;
-    case Refusal::Kind::kFileSystem: return 500;
-    default: return 409;
-  }
+// What the recipe refused says which of its words it was (a number past its range is what an
+// author can type); the word is quoted the same in both languages.
+check::Phrase CannotDraw(const char* what, const char* whatZh, const std::string& error) {
+  const size_t close = error.size() > 1 && error.front() == '"' ? error.find('"', 1) : std::string::npos;
+  const std::string word = close == std::string::npos ? error : error.substr(1, close - 1);
+  return check::Phrase{std::string(what) + " cannot be drawn: " + error,
+                       std::string("画不出") + whatZh + "：“" + word + "”不可用"};
 }
 
 // A member the page may leave out: the fallback then.
@@ -107,24 +108,23 @@ DrawingRoutes::DrawingRoutes(PlatformThread& platform, std::unique_ptr<DesignSes
     : platform_(platform), session_(session), chinese_(chinese) {}
 
 void DrawingRoutes::AddTo(httplib::Server& server) {
-  auto answer = [this](Response& response, const std::function<std::optional<Refusal>()>& act) {
+  // Answered, refusals and findings alike, in the language of the page that asked.
+  auto answer = [this](const Request& request, Response& response, const std::function<std::optional<Refusal>()>& act) {
     struct Answer {
       std::optional<Refusal> refusal;
       json state;
     };
+    const bool chinese = AnswersInChinese(request, chinese_);
     Answer result = platform_.Run([&] {
-      if (session_ == nullptr) return Answer{Refusal{Refusal::Kind::kNoDisc, "no disc is open", {}, {}}, json()};
+      if (session_ == nullptr) {
+        return Answer{Refusal{Refusal::Kind::kNoDisc, "no disc is open", {}, {}, "没有打开的光盘"}, json()};
+      }
       Answer a{act(), json()};
-      if (!a.refusal) a.state = StateJson(*session_, chinese_);
+      if (!a.refusal) a.state = StateJson(*session_, chinese);
       return a;
     });
     if (!result.refusal) return SendJson(response, 200, result.state);
-    json body = {{"error", result.refusal->message}};
-    if (!result.refusal->item.empty()) {
-      body["item"] = result.refusal->item;
-      body["field"] = result.refusal->field;
-    }
-    SendJson(response, StatusOf(result.refusal->kind), body);
+    SendRefusal(response, *result.refusal, chinese);
   };
 
   // A text button: {"item": "button2" or "exit", or none for a new button; "words" (one or two
@@ -132,14 +132,16 @@ void DrawingRoutes::AddTo(httplib::Server& server) {
   server.Post("/api/text-button", [this, answer](const Request& request, Response& response) {
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::string itemName = Text(*body, "item");
     const std::optional<ItemRef> item = itemName.empty() ? std::optional<ItemRef>() : ItemRef::Parse(itemName);
     if (!itemName.empty() && (!item || item->kind == ItemRef::Kind::kMain)) {
-      return SendError(response, 400, "\"item\" is \"exit\" or \"button<n>\", or none for a new button");
+      return SendError(response, 400, check::Phrase{"\"item\" is \"exit\" or \"button<n>\", or none for a new button",
+                                                   "“item”应是“exit”或“button<n>”，新按钮则不给"}, chinese);
     }
     drawing::ButtonStyle style;
     std::string error;
-    if (!StyleOf(*body, style, &error)) return SendError(response, 422, "the style cannot be drawn: " + error);
+    if (!StyleOf(*body, style, &error)) return SendError(response, 422, CannotDraw("the style", "按钮的样式", error), chinese);
     std::vector<std::string> lines;
     const std::string words = Text(*body, "words");
     for (size_t at = 0; lines.size() < drawing::kMaxLines;) {
@@ -152,9 +154,12 @@ void DrawingRoutes::AddTo(httplib::Server& server) {
     const std::string symbol = Text(*body, "symbol");
     const bool exit = item && item->kind == ItemRef::Kind::kExit;
     if (!symbol.empty() && (!exit || !drawing::ParseExitSymbol(symbol))) {
-      return SendError(response, 422, "only the exit button is drawn as a symbol: \"circle\" or \"square\"");
+      return SendError(response, 422, check::Phrase{"only the exit button is drawn as a symbol: \"circle\" or \"square\"",
+                                                   "只有退出按钮能画成符号：“circle”或“square”"}, chinese);
     }
-    if (joined.empty() && symbol.empty()) return SendError(response, 422, "give the button its words");
+    if (joined.empty() && symbol.empty()) {
+      return SendError(response, 422, check::Phrase{"give the button its words", "请填写按钮上的文字"}, chinese);
+    }
     Keys keys;
     if (exit) {
       keys = {{check::kDesignerExitWords, symbol.empty() ? joined : ""},
@@ -168,7 +173,7 @@ void DrawingRoutes::AddTo(httplib::Server& server) {
       // A new button says what it is under the pointer too; the author may change it.
       if (!item) keys.emplace_back(check::kTooltip, lines.front());
     }
-    answer(response, [&] {
+    answer(request, response, [&] {
       // A tooltip that said the old words says the new ones.
       if (item && item->kind == ItemRef::Kind::kButton) {
         const ConfigDocument& document = session_->document();
@@ -187,15 +192,18 @@ void DrawingRoutes::AddTo(httplib::Server& server) {
   server.Post("/api/background", [this, answer](const Request& request, Response& response) {
     const std::optional<json> body = ReadJsonObject(request, response);
     if (!body) return;
+    const bool chinese = AnswersInChinese(request, chinese_);
     const std::string text = "size:" + Number(*body, "width", 640) + "x" + Number(*body, "height", 400) +
                              " fill:" + Text(*body, "fill", "down") + " from:" + Text(*body, "from", "#101C2C") +
                              " to:" + Text(*body, "to", "#243B55") + " titles:" + Text(*body, "titles", "#FFFFFF");
     drawing::BackgroundStyle style;
     std::string error;
-    if (!drawing::ParseBackground(text, style, &error)) return SendError(response, 422, "the background cannot be drawn: " + error);
+    if (!drawing::ParseBackground(text, style, &error)) {
+      return SendError(response, 422, CannotDraw("the background", "背景", error), chinese);
+    }
     const std::string title = Text(*body, "title"), subtitle = Text(*body, "subtitle");
     if (title.find_first_of("\r\n") != std::string::npos || subtitle.find_first_of("\r\n") != std::string::npos) {
-      return SendError(response, 422, "a title is one line");
+      return SendError(response, 422, check::Phrase{"a title is one line", "标题只能有一行"}, chinese);
     }
     Keys keys = {{check::kDesignerBackground, drawing::FormatBackground(style)},
                  {check::kDesignerTitle, title},
@@ -204,7 +212,7 @@ void DrawingRoutes::AddTo(httplib::Server& server) {
     if (const auto logo = body->find("logo"); logo != body->end() && logo->is_string() && logo->get<std::string>().empty()) {
       keys.emplace_back(check::kDesignerLogo, "");
     }
-    answer(response, [&] { return session_->SetRecipe(ItemRef{ItemRef::Kind::kMain, 0}, false, keys); });
+    answer(request, response, [&] { return session_->SetRecipe(ItemRef{ItemRef::Kind::kMain, 0}, false, keys); });
   });
 }
 

@@ -1,6 +1,8 @@
 #include "json_answers.h"
 
+#include "design_session.h"
 #include "designer_server.h"
+#include "finding.h"
 
 namespace tallix::designer {
 namespace {
@@ -31,6 +33,19 @@ int NestingDepth(std::string_view text) {
   return deepest;
 }
 
+int StatusOf(Refusal::Kind kind) {
+  switch (kind) {
+    case Refusal::Kind::kBadRequest: return 400;
+    case Refusal::Kind::kUnacceptable: return 422;
+    case Refusal::Kind::kNoFace:
+    case Refusal::Kind::kChangedOnDisk:
+    case Refusal::Kind::kJournalPending:
+    case Refusal::Kind::kNoDisc: return 409;
+    case Refusal::Kind::kFileSystem: break;
+  }
+  return 500;
+}
+
 }  // namespace
 
 void SendJson(httplib::Response& response, int status, const json& body) {
@@ -41,6 +56,22 @@ void SendJson(httplib::Response& response, int status, const json& body) {
 
 void SendError(httplib::Response& response, int status, const std::string& message) {
   SendJson(response, status, {{"error", message}});
+}
+
+std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
+
+void SendError(httplib::Response& response, int status, const check::Phrase& message, bool chinese) {
+  SendError(response, status, TextOf(message, chinese));
+}
+
+void SendRefusal(httplib::Response& response, const Refusal& refusal, bool chinese) {
+  json body = {{"error", refusal.MessageIn(chinese)}};
+  if (!refusal.item.empty()) {
+    body["item"] = refusal.item;
+    body["field"] = refusal.field;
+  }
+  if (refusal.kind == Refusal::Kind::kChangedOnDisk) body["conflict"] = true;
+  SendJson(response, StatusOf(refusal.kind), body);
 }
 
 std::optional<json> ParseJsonText(std::string_view text, std::string* error) {

@@ -12,13 +12,26 @@
 #include <string>
 #include <string_view>
 
+namespace tallix::check {
+struct Phrase;
+}
+
 namespace tallix::designer {
+
+struct Refusal;
 
 // The deepest nesting of arrays and objects a body may have: the page's own go three deep.
 inline constexpr int kJsonDepthCap = 32;
 
 void SendJson(httplib::Response& response, int status, const nlohmann::json& body);
 void SendError(httplib::Response& response, int status, const std::string& message);
+// The phrase's text in the language the page speaks.
+std::string TextOf(const check::Phrase& phrase, bool chinese);
+// The phrase in the language the page speaks.
+void SendError(httplib::Response& response, int status, const check::Phrase& message, bool chinese);
+// A refusal of the design session, with the status its kind calls for, in the page's language,
+// naming the item and field it is about so that the page can say it beside that field.
+void SendRefusal(httplib::Response& response, const Refusal& refusal, bool chinese);
 
 // The body as JSON; nullopt with `error` set (for the author) when it is none.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string* error);

@@ -828,14 +828,28 @@ class DesignerPageTest(DesignerPage):
         found += self.axe_violations("a button's thumbnails shown")
         for opener, dialog, closer in (("#new-disc", "new-disc-dialog", "#new-disc-close"),
                                        ("#build-image", "image-dialog", "#image-close"),
-                                       (".add-to-disc", "add-dialog", "#add-close")):
+                                       (".add-to-disc", "add-dialog", "#add-close"),
+                                       ("#make-text-button", "text-button-dialog", "#text-button-cancel"),
+                                       ("#add-text-button", "text-button-dialog", "#text-button-cancel"),
+                                       ("#new-background", "background-dialog", "#background-cancel")):
             self.el(opener).click()
             self.wait_for(lambda: self.page(f"return document.getElementById('{dialog}').open"), dialog)
-            found += self.axe_violations(f"{dialog} open")
+            found += self.axe_violations(f"{dialog} open from {opener}")
             self.el(closer).click()
+        self.el("#pressed-toggle").click()
+        self.wait_for(lambda: self.page("return document.body.dataset.busy === 'false'"), "the pressed face")
+        found += self.axe_violations("the pressed face shown")
+        self.el("#pressed-toggle").click()
         self.keys(Keys.ARROW_RIGHT)
         self.settled()
         found += self.axe_violations("after a change, its status line")
+        # Several at once: banded by Ctrl+A, then the arrange bar's alignment used on them.
+        self.el("#face").click()
+        self.ctrl("a")
+        found += self.axe_violations("several buttons selected")
+        self.el("#align-top").click()
+        self.settled()
+        found += self.axe_violations("several buttons aligned by the arrange bar")
         return found
 
     def test_the_page_has_no_wcag_violation_in_english(self):
@@ -843,16 +857,21 @@ class DesignerPageTest(DesignerPage):
             self.skipTest(f"no axe-core at {AXE_CORE} (scripts/install-deps test installs it)")
         self.assertEqual(self.check_accessibility(), [])
 
-    def test_the_page_speaks_chinese_to_a_chinese_browser_and_switches(self):
+    def reopen_in_chinese(self):
+        """The page again, in a browser whose language is Chinese."""
         self.browser.quit()
         self.browser = start_browser(os.path.join(self.scratch, "profile-zh"), "zh-CN")
         self.addCleanup(self.browser.quit)
         self.browser.get(self.designer.address)
         self.wait_for(lambda: self.page("return document.body.dataset.ready === 'true'"), "the Chinese page")
+
+    def test_the_page_speaks_chinese_to_a_chinese_browser_and_switches(self):
+        self.reopen_in_chinese()
         self.assertEqual(self.page("return document.documentElement.lang"), "zh-CN")
         self.assertEqual(self.el("#save").text, "保存")
         self.assertEqual(self.el("#language").text, "English")
         self.outline("button1").click()
+        self.assertEqual(self.el("#status").text, "", "the status line still asks for the selection made")
         self.assertEqual(self.el("[data-counter-for='tooltip']").text, "12 / 98 字节")
         self.open_gallery("normal")
         self.browser.save_screenshot(os.path.join(ROOT, "build", "designer-chinese.png"))
@@ -878,6 +897,60 @@ class DesignerPageTest(DesignerPage):
         self.assertTrue(self.page("return document.body.classList.contains('dirty')"))
         self.assertEqual(self.server_state()["exit"]["y"], moved_exit)
 
+    def english_words_shown(self):
+        """The words of the page's English table that are on screen now, but for those its
+        Chinese table uses too (names such as Ctrl+S, BMP, DejaVu Sans)."""
+        def words(table):
+            with open(os.path.join(ROOT, "tools", "designer", "web", "js", table), encoding="utf-8") as f:
+                values = re.findall(r"^\s*'[^']+':\s*'((?:[^'\\]|\\.)*)'", f.read(), re.M)
+            return {w.lower() for v in values for w in re.findall(r"[A-Za-z]{3,}", v)}
+        page_words = words("words_en.js") - words("words_zh.js")
+        # The disc's file names are the author's: pic\exit1.bmp says "exit" in no language.
+        shown = re.sub(r"\S*[\\/.]\S*", " ", self.page("return document.body.innerText"))
+        return sorted({w for w in re.findall(r"[A-Za-z]{3,}", shown) if w.lower() in page_words})
+
+    def test_a_chinese_author_sees_no_english_word_of_the_page(self):
+        self.reopen_in_chinese()
+        seen = {}
+        self.el("#add-text-button").click()
+        self.wait_for(lambda: self.page("return document.getElementById('text-button-dialog').open"),
+                      "the text button dialog")
+        self.type_into("#tb-words", "开始")
+        seen["the text button form"] = self.english_words_shown()
+        # A size the designer cannot draw: refused in the form, which keeps what was typed.
+        size = self.type_into("#tb-text", "500")
+        self.el("#text-button-draw").click()
+        self.wait_for(lambda: self.el("#text-button-error").is_displayed(), "the form's refusal")
+        self.assertEqual(self.el("#text-button-error").text, "文字大小（像素）：请填 6 到 200 之间的整数。")
+        self.assertEqual(self.el("#tb-words").get_attribute("value"), "开始")
+        seen["the text button form's refusal"] = self.english_words_shown()
+        if os.path.exists(AXE_CORE):
+            self.assertEqual(axe_violations(self.browser, "the text button form's refusal"), [])
+        size.send_keys(Keys.CONTROL, "a")
+        size.send_keys("18")
+        self.el("#text-button-draw").click()
+        self.assertEqual(len(self.settled()["buttons"]), 4)
+        seen["a text button added"] = self.english_words_shown()
+        self.el("#face").click()
+        self.ctrl("a")
+        self.el("#align-left").click()
+        self.settled()
+        seen["several aligned"] = self.english_words_shown()
+        # A refusal of the server's, said beside the field.
+        self.el(".item[data-item='exit']").click()
+        self.type_into("#field-tooltip", "退出 \U0001F600")
+        self.ctrl("s")
+        self.wait_for(lambda: self.el("[data-error-for='tooltip']").is_displayed(), "the refusal beside the tooltip")
+        self.assertRegex(self.el("[data-error-for='tooltip']").text, "[\u4e00-\u9fff]")
+        seen["a refusal beside a field"] = self.english_words_shown()
+        if os.path.exists(AXE_CORE):
+            self.assertEqual(axe_violations(self.browser, "a refusal beside a field"), [])
+        self.type_into("#field-tooltip", "关闭光盘")
+        self.ctrl("s")
+        self.wait_for(lambda: self.page("return document.getElementById('unsaved').hidden"), "the save")
+        seen["saved"] = self.english_words_shown()
+        self.screenshot("chinese-author")
+        self.assertEqual({what: found for what, found in seen.items() if found}, {})
 
     # ---- the face as a layout editor: zoom, snapping and its guides, several buttons at once,
     # their order as the launcher stacks them, the placeholder of a button without pictures ----

@@ -47,6 +47,18 @@ Answer PostJson(const DesignerOnTestDisc& fixture, const char* path, const json&
   return AnswerOf(fixture.page->Post(path, body.dump(), "application/json"));
 }
 
+// Whether UTF-8 text holds a Chinese character (U+4E00 to U+9FFF).
+bool HasChinese(const std::string& text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if ((lead & 0xF0) != 0xE0) continue;
+    const unsigned code = (lead & 0x0Fu) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+    if (code >= 0x4E00 && code <= 0x9FFF) return true;
+  }
+  return false;
+}
+
 // The disc's file a picture value names ("Pic\words-....bmp").
 fs::path PictureFile(const std::string& disc, const std::string& value) {
   std::string relative = value;
@@ -352,7 +364,14 @@ TEST(DrawingRoutes, WhatCannotBeDrawnIsRefusedAndChangesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body.dump());
-    EXPECT_EQ(PostJson(fixture, c.path, c.body).status, c.status);
+    const Answer english = PostJson(fixture, c.path, c.body);
+    EXPECT_EQ(english.status, c.status);
+    EXPECT_FALSE(HasChinese(english.body.value("error", ""))) << english.body;
+    // Said to a Chinese page in Chinese, whichever check refused it.
+    const Answer chinese = AnswerOf(fixture.page->Post(c.path, {{"Accept-Language", "zh-CN,zh;q=0.9"}}, c.body.dump(),
+                                                       "application/json"));
+    EXPECT_EQ(chinese.status, c.status);
+    EXPECT_TRUE(HasChinese(chinese.body.value("error", ""))) << chinese.body;
   }
   EXPECT_EQ(fixture.State().body["revision"], before["revision"]);
 }

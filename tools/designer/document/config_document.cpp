@@ -33,7 +33,7 @@ const char* CharsetOf(FileEncoding encoding) {
   return "CP936";
 }
 
-const char* EncodingNameOf(FileEncoding encoding) {
+const char* EncodingNameOf(FileEncoding encoding, bool chinese = false) {
   switch (encoding) {
     case FileEncoding::kUtf8Bom:
       return "UTF-8";
@@ -43,7 +43,7 @@ const char* EncodingNameOf(FileEncoding encoding) {
     case FileEncoding::kCp936:
       break;
   }
-  return "code page 936";
+  return chinese ? "代码页 936" : "code page 936";
 }
 
 std::size_t UnitSizeOf(FileEncoding encoding) {
@@ -256,7 +256,7 @@ std::optional<EditRefusal> ConfigDocument::EncodeText(std::string_view utf8Text,
     const std::string character = FirstCharacterNotHeld(utf8Text, charset);
     return Refuse("This Config.ini is in " + std::string(EncodingNameOf(encoding_)) + ", which cannot hold \"" + character +
                       "\". Use other characters.",
-                  "这个 Config.ini 的编码是 " + std::string(EncodingNameOf(encoding_)) + "，容纳不了“" + character +
+                  "这个 Config.ini 的编码是 " + std::string(EncodingNameOf(encoding_, true)) + "，容纳不了“" + character +
                       "”。请换用其他字符。");
   }
   native = std::move(*converted);

@@ -2,6 +2,7 @@
 // title and a subtitle in the designer's fonts. Text buttons on it are drawn again to match.
 
 import { api } from './api.js';
+import { refuseNumberOutOfRange } from './fields.js';
 import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
@@ -30,12 +31,14 @@ export function installBackground(design) {
     field('logo').value = '';
     field('no-logo').checked = false;
     $('bg-no-logo-row').hidden = !(drawn && drawn.logo);
+    $('background-error').hidden = true;
     dialog.showModal();
     field('title').focus();
   });
   $('background-cancel').addEventListener('click', () => dialog.close());
   form.addEventListener('submit', async (e) => {
     e.preventDefault();
+    if (refuseNumberOutOfRange(form, $('background-error'))) return;
     const body = {};
     for (const name of Object.keys(DEFAULTS)) {
       const value = field(name).value;

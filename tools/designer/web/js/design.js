@@ -395,7 +395,7 @@ export class Design extends EventTarget {
     if (!(error instanceof ApiError)) {
       // A fault of the page itself: said, and the queue goes on, so later changes still go out.
       console.error(error);
-      this.emit('problem', { message: `Something went wrong in the page: ${error.message}` });
+      this.emit('problem', { message: t('page.fault', { message: error.message }) });
       return;
     }
     if ((entry.kind === 'change' || entry.kind === 'import') && error.status === 422) {

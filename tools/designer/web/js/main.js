@@ -77,10 +77,16 @@ $('banner-close').addEventListener('click', () => banner.hide());
 // as a button of its own when there is one.
 function status(text, action = null) {
   $('status').textContent = text;
+  delete $('status').dataset.invites;
   const button = $('status-action');
   button.hidden = !action;
   button.textContent = action ? action.label : '';
   button.onclick = action ? () => { status(''); action.run(); } : null;
+}
+// The page's invitation, which holds only until the author does what it asks.
+function ready() {
+  status(t('status.ready'));
+  $('status').dataset.invites = 'selection';
 }
 const undoAction = () => ({ label: t('status.undo'), run: () => design.undo() });
 
@@ -145,7 +151,7 @@ design.addEventListener('state', (e) => {
   // What the status line asked for is done: a background chosen on a new disc.
   if (state.main.background && $('status').dataset.waits === 'background') {
     delete $('status').dataset.waits;
-    if (e.detail.reason === 'refresh' || e.detail.reason === 'load') status(t('status.ready'));
+    if (e.detail.reason === 'refresh' || e.detail.reason === 'load') ready();
   }
 });
 design.addEventListener('imported', (e) => {
@@ -221,6 +227,10 @@ function encodingName(encoding) {
 
 design.addEventListener('state', renderChrome);
 design.addEventListener('selection', renderChrome);
+// "Select a button" is no longer true once one is selected.
+design.addEventListener('selection', () => {
+  if ($('status').dataset.invites === 'selection' && Design.isButton(design.selection)) status('');
+});
 design.addEventListener('pending', renderChrome);
 
 // ---- leaving, coming back ---------------------------------------------------------------------
@@ -318,7 +328,7 @@ async function start() {
       status(t('status.new-disc'));
       $('status').dataset.waits = 'background';
     } else {
-      status(t('status.ready'));
+      ready();
     }
   } catch (error) {
     banner.show(error.message);

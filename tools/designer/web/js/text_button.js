@@ -4,6 +4,7 @@
 
 import { api } from './api.js';
 import { Design } from './design.js';
+import { refuseNumberOutOfRange } from './fields.js';
 import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
@@ -71,6 +72,7 @@ export function installTextButton(design) {
   form.addEventListener('submit', async (e) => {
     e.preventDefault();
     const body = recipe();
+    if (refuseNumberOutOfRange(form, $('text-button-error'))) return;
     if (!body.words.trim() && !body.symbol) {
       $('text-button-error').textContent = t('textButton.noWords');
       $('text-button-error').hidden = false;

@@ -345,4 +345,7 @@ export const en = {
   'background.drawn': 'Drew the background, and the text buttons on it again. Ctrl+Z takes it back.',
   'textButton.fontZenhei': 'WenQuanYi Zen Hei',
   'textButton.fontDejavu': 'DejaVu Sans',
+  // The page's own faults and the drawing forms' limits
+  'page.fault': 'Something went wrong in the page: {message}',
+  'drawn.outOfRange': '{field}: give a whole number from {min} to {max}.',
 };

@@ -345,4 +345,7 @@ export const zh = {
   'background.drawn': '已绘制背景，并重新绘制了其上的文字按钮。按 Ctrl+Z 可撤销。',
   'textButton.fontZenhei': '文泉驿正黑',
   'textButton.fontDejavu': 'DejaVu Sans',
+  // The page's own faults and the drawing forms' limits
+  'page.fault': '页面出了问题：{message}',
+  'drawn.outOfRange': '{field}：请填 {min} 到 {max} 之间的整数。',
 };
