@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "background_drawing.h"
 #include "button_drawing.h"
@@ -23,17 +29,41 @@ namespace fs = std::filesystem;
 
 const fs::path kGoldens = fs::path(TALLIX_SOURCE_DIR) / "tests" / "data" / "designer" / "drawing";
 
+// TALLIX_FONTS as UTF-8: on Windows read wide, since a folder's name may be in any script.
+std::optional<std::string> ChosenFonts() {
+#ifdef _WIN32
+  const wchar_t* wide = _wgetenv(L"TALLIX_FONTS");
+  if (wide == nullptr) return std::nullopt;
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(std::max(length, 1)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+  utf8.resize(utf8.size() - 1);
+  return utf8;
+#else
+  const char* chosen = std::getenv("TALLIX_FONTS");
+  if (chosen == nullptr) return std::nullopt;
+  return std::string(chosen);
+#endif
+}
+
 const FontLibrary& Fonts() {
   static const std::unique_ptr<FontLibrary> fonts = [] {
-    // TALLIX_FONTS first: a build for another system runs these with the font files it carries,
-    // against the same goldens.
+    // TALLIX_FONTS alone when set: a build for another system runs these with the font files it
+    // carries, against the same goldens, and must not fall back on Debian's folders unseen.
     std::vector<std::string> folders;
-    if (const char* chosen = std::getenv("TALLIX_FONTS")) folders.emplace_back(chosen);
-    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
-    folders.emplace_back("/usr/share/fonts/truetype/wqy");
+    if (const std::optional<std::string> chosen = ChosenFonts()) {
+      folders.push_back(*chosen);
+    } else {
+      folders.emplace_back("/usr/share/fonts/truetype/dejavu");
+      folders.emplace_back("/usr/share/fonts/truetype/wqy");
+    }
     std::string error;
     std::unique_ptr<FontLibrary> opened = FontLibrary::Open(folders, &error);
-    if (opened == nullptr) ADD_FAILURE() << error;
+    // Every test needs them: without them there is nothing to compare, only the reason to give.
+    if (opened == nullptr) {
+      std::fprintf(stderr, "no fonts to draw with: %s\n", error.c_str());
+      std::exit(1);
+    }
     return opened;
   }();
   return *fonts;

@@ -40,7 +40,7 @@ struct WordsSize {
 
 class FontLibrary {
  public:
-  // Looks for each file in the folders in order. null with `error` set when a file is found in
+  // Looks for each file in the folders (UTF-8 paths, on Windows too) in order. null with `error` set when a file is found in
   // none of them, or FreeType cannot open it.
   static std::unique_ptr<FontLibrary> Open(const std::vector<std::string>& folders, std::string* error);
   ~FontLibrary();
