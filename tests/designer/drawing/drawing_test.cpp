@@ -115,6 +115,11 @@ TEST(DrawingTest, ButtonsMatchTheirGoldens) {
   const FontChoice latin{FontFamily::kLatin, true, 14}, chinese{FontFamily::kChinese, false, 16};
   ButtonStyle whiteWords = StyleOf(Shape::kRounded, latin);
   whiteWords.normal = {{0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0x80, 0x80, 0x80}};
+  // Words wider than the button's own width, cut to it on both sides.
+  ButtonStyle narrow = StyleOf(Shape::kRounded, FontChoice{FontFamily::kLatin, false, 15});
+  narrow.width = 61;
+  ButtonStyle narrowPlain = StyleOf(Shape::kPlain, FontChoice{FontFamily::kLatin, false, 15});
+  narrowPlain.width = 40;
   ButtonStyle fixedSize = StyleOf(Shape::kRectangle, chinese);
   fixedSize.width = 90;
   fixedSize.height = 30;
@@ -130,6 +135,8 @@ TEST(DrawingTest, ButtonsMatchTheirGoldens) {
       {"chinese_rectangle_fixed", {"退出"}, fixedSize},
       {"plain_text", {"Website 网站"}, StyleOf(Shape::kPlain, latin)},
       {"white_face_and_words", {"OK"}, whiteWords},
+      {"words_cut_to_the_button", {"Install everything", "全部"}, narrow},
+      {"plain_words_cut", {"Website 网站"}, narrowPlain},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +154,9 @@ TEST(DrawingTest, BackgroundsMatchTheirGoldens) {
   style.height = 90;
   style.titleFont.pixels = 20;
   style.subtitleFont.pixels = 12;
+  // A title wider than the background, cut to it.
+  style.gradient = Gradient::kNone;
+  ExpectGolden(DrawBackground(Fonts(), style, "", "A subtitle far wider than its background"), "background_title_cut");
   for (Gradient gradient : {Gradient::kNone, Gradient::kDown, Gradient::kRight, Gradient::kDiagonal}) {
     style.gradient = gradient;
     const std::string name = "background_" + std::to_string(static_cast<int>(gradient));
@@ -196,6 +206,24 @@ TEST(DrawingTest, EdgesAreMixedWithTheBackgroundUnderThem) {
   const Raster picture = DrawTextButton(Fonts(), {"Go"}, white, Placement{&background, 0, 0}).normal;
   EXPECT_EQ(picture.at(picture.width / 2, picture.height / 2), kVisibleWhite);
   EXPECT_EQ(picture.at(0, 0), kSeeThrough);
+}
+
+// A Config.ini from elsewhere may hold words of any length: the picture is never wider than a
+// button may be, and the words cost what is seen of them, not gigabytes of their whole width.
+TEST(DrawingTest, WordsFarWiderThanAnyPictureAreCutToIt) {
+  const std::string line(60000, 'W');
+  const ButtonStyle style = StyleOf(Shape::kRounded, FontChoice{FontFamily::kLatin, true, 200});
+  const DrawnButton drawn = DrawTextButton(Fonts(), {line, line}, style, Placement{});
+  EXPECT_EQ(drawn.normal.width, kMaxButtonSide);
+  EXPECT_EQ(drawn.hover.width, kMaxButtonSide);
+  int seen = 0;
+  for (int x = 0; x < drawn.normal.width; ++x) seen += drawn.normal.at(x, drawn.normal.height / 4) == kVisibleWhite;  // white words, seen
+  EXPECT_GT(seen, 100) << "the middle of the words is drawn";
+
+  int left = 0;
+  const Mask words = Fonts().Draw({line}, style.font, 300, &left);
+  EXPECT_EQ(words.width, 300);
+  EXPECT_GT(left, 1000000);
 }
 
 TEST(DrawingTest, RecipesReadBackAsWritten) {

@@ -52,6 +52,13 @@ std::u32string DecodeUtf8(std::string_view text) {
 
 int Clamp(int pixels) { return std::clamp(pixels, 6, 200); }
 
+// A width in 1/64 pixel as whole pixels, rounded up; held far below int's end, so that the sums
+// made with it stay sums (a line of a million glyphs is still only cut, never wrapped round).
+int WholePixels(std::int64_t width64) {
+  constexpr std::int64_t kWidest = std::int64_t{1} << 28;
+  return static_cast<int>(std::min(kWidest, (width64 + 63) >> 6));
+}
+
 // Folders are UTF-8 on every system: a narrow path on Windows would be read in the system's code
 // page, and FreeType's own file opening is narrow too, so a fonts folder under a Chinese user
 // name would not open on an English Windows. The files are read here, through the wide API there.
@@ -210,22 +217,24 @@ WordsSize FontLibrary::Measure(const std::vector<std::string>& lines, const Font
   state_->LineMetrics(font, &ascent, &size.lineHeight);
   std::int64_t widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, state_->LineWidth(DecodeUtf8(line), font));
-  size.width = static_cast<int>((widest + 63) >> 6);
+  size.width = WholePixels(widest);
   size.height = size.lineHeight * static_cast<int>(lines.size());
   return size;
 }
 
-Mask FontLibrary::Draw(const std::vector<std::string>& lines, const FontChoice& font) const {
+Mask FontLibrary::Draw(const std::vector<std::string>& lines, const FontChoice& font, int widest, int* left) const {
   const WordsSize size = Measure(lines, font);
-  // Room for what a glyph draws past its advance (a bold stroke, an accent), left and right.
-  constexpr int kMargin = 2;
-  Mask mask(size.width + 2 * kMargin, size.height);
+  const int whole = size.width + 2 * kWordsMargin;
+  const int shown = std::min(whole, std::max(widest, 1));
+  const int cut = (whole - shown) / 2;
+  *left = cut;
+  Mask mask(shown, size.height);
   int ascent = 0, lineHeight = 0;
   state_->LineMetrics(font, &ascent, &lineHeight);
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::u32string line = DecodeUtf8(lines[n]);
     // Centred in whole pixels, so that a line starts on the same fraction wherever it is.
-    std::int64_t pen = static_cast<std::int64_t>(kMargin + (size.width - static_cast<int>((state_->LineWidth(line, font) + 63) >> 6)) / 2) * 64;
+    std::int64_t pen = static_cast<std::int64_t>(kWordsMargin + (size.width - WholePixels(state_->LineWidth(line, font))) / 2) * 64;
     const int baseline = static_cast<int>(n) * lineHeight + ascent;
     for (char32_t code : line) {
       const State::Glyph glyph = state_->Find(state_->Primary(font), code);
@@ -233,17 +242,24 @@ Mask FontLibrary::Draw(const std::vector<std::string>& lines, const FontChoice& 
       if (!state_->Load(glyph, state_->Embolden(glyph.face, font), Clamp(font.pixels), &advance)) continue;
       FT_GlyphSlot slot = glyph.face->glyph;
       // The fraction of the pen's place goes into the outline, the whole pixels into the copy.
-      FT_Outline_Translate(&slot->outline, pen & 63, 0);
+      FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(pen & 63), 0);
+      // A glyph wholly outside the columns kept is not drawn at all: words far wider than any
+      // picture cost no more than what is seen of them.
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      const std::int64_t from = (pen >> 6) + (box.xMin >> 6) - 1 - cut, to = (pen >> 6) + ((box.xMax + 63) >> 6) + 1 - cut;
+      pen += advance;
+      if (to < 0 || from >= shown) continue;
       if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         const FT_Bitmap& bitmap = slot->bitmap;
-        const int left = static_cast<int>(pen >> 6) + slot->bitmap_left;
+        const int x0 = static_cast<int>(((pen - advance) >> 6) - cut) + slot->bitmap_left;
         const int top = baseline - slot->bitmap_top;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
           const int y = top + static_cast<int>(row);
           if (y < 0 || y >= mask.height) continue;
           const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
           for (unsigned column = 0; column < bitmap.width; ++column) {
-            const int x = left + static_cast<int>(column);
+            const int x = x0 + static_cast<int>(column);
             if (x < 0 || x >= mask.width) continue;
             // Glyphs that touch add up, as far as full cover.
             std::uint8_t& c = mask.at(x, y);
@@ -251,7 +267,6 @@ Mask FontLibrary::Draw(const std::vector<std::string>& lines, const FontChoice& 
           }
         }
       }
-      pen += advance;
     }
   }
   return mask;
