@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "background_drawing.h"
 #include "button_drawing.h"
@@ -23,17 +29,41 @@ namespace fs = std::filesystem;
 
 const fs::path kGoldens = fs::path(TALLIX_SOURCE_DIR) / "tests" / "data" / "designer" / "drawing";
 
+// TALLIX_FONTS as UTF-8: on Windows read wide, since a folder's name may be in any script.
+std::optional<std::string> ChosenFonts() {
+#ifdef _WIN32
+  const wchar_t* wide = _wgetenv(L"TALLIX_FONTS");
+  if (wide == nullptr) return std::nullopt;
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(std::max(length, 1)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+  utf8.resize(utf8.size() - 1);
+  return utf8;
+#else
+  const char* chosen = std::getenv("TALLIX_FONTS");
+  if (chosen == nullptr) return std::nullopt;
+  return std::string(chosen);
+#endif
+}
+
 const FontLibrary& Fonts() {
   static const std::unique_ptr<FontLibrary> fonts = [] {
-    // TALLIX_FONTS first: a build for another system runs these with the font files it carries,
-    // against the same goldens.
+    // TALLIX_FONTS alone when set: a build for another system runs these with the font files it
+    // carries, against the same goldens, and must not fall back on Debian's folders unseen.
     std::vector<std::string> folders;
-    if (const char* chosen = std::getenv("TALLIX_FONTS")) folders.emplace_back(chosen);
-    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
-    folders.emplace_back("/usr/share/fonts/truetype/wqy");
+    if (const std::optional<std::string> chosen = ChosenFonts()) {
+      folders.push_back(*chosen);
+    } else {
+      folders.emplace_back("/usr/share/fonts/truetype/dejavu");
+      folders.emplace_back("/usr/share/fonts/truetype/wqy");
+    }
     std::string error;
     std::unique_ptr<FontLibrary> opened = FontLibrary::Open(folders, &error);
-    if (opened == nullptr) ADD_FAILURE() << error;
+    // Every test needs them: without them there is nothing to compare, only the reason to give.
+    if (opened == nullptr) {
+      std::fprintf(stderr, "no fonts to draw with: %s\n", error.c_str());
+      std::exit(1);
+    }
     return opened;
   }();
   return *fonts;
@@ -85,6 +115,11 @@ TEST(DrawingTest, ButtonsMatchTheirGoldens) {
   const FontChoice latin{FontFamily::kLatin, true, 14}, chinese{FontFamily::kChinese, false, 16};
   ButtonStyle whiteWords = StyleOf(Shape::kRounded, latin);
   whiteWords.normal = {{0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0x80, 0x80, 0x80}};
+  // Words wider than the button's own width, cut to it on both sides.
+  ButtonStyle narrow = StyleOf(Shape::kRounded, FontChoice{FontFamily::kLatin, false, 15});
+  narrow.width = 61;
+  ButtonStyle narrowPlain = StyleOf(Shape::kPlain, FontChoice{FontFamily::kLatin, false, 15});
+  narrowPlain.width = 40;
   ButtonStyle fixedSize = StyleOf(Shape::kRectangle, chinese);
   fixedSize.width = 90;
   fixedSize.height = 30;
@@ -100,6 +135,8 @@ TEST(DrawingTest, ButtonsMatchTheirGoldens) {
       {"chinese_rectangle_fixed", {"退出"}, fixedSize},
       {"plain_text", {"Website 网站"}, StyleOf(Shape::kPlain, latin)},
       {"white_face_and_words", {"OK"}, whiteWords},
+      {"words_cut_to_the_button", {"Install everything", "全部"}, narrow},
+      {"plain_words_cut", {"Website 网站"}, narrowPlain},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,6 +154,9 @@ TEST(DrawingTest, BackgroundsMatchTheirGoldens) {
   style.height = 90;
   style.titleFont.pixels = 20;
   style.subtitleFont.pixels = 12;
+  // A title wider than the background, cut to it.
+  style.gradient = Gradient::kNone;
+  ExpectGolden(DrawBackground(Fonts(), style, "", "A subtitle far wider than its background"), "background_title_cut");
   for (Gradient gradient : {Gradient::kNone, Gradient::kDown, Gradient::kRight, Gradient::kDiagonal}) {
     style.gradient = gradient;
     const std::string name = "background_" + std::to_string(static_cast<int>(gradient));
@@ -166,6 +206,24 @@ TEST(DrawingTest, EdgesAreMixedWithTheBackgroundUnderThem) {
   const Raster picture = DrawTextButton(Fonts(), {"Go"}, white, Placement{&background, 0, 0}).normal;
   EXPECT_EQ(picture.at(picture.width / 2, picture.height / 2), kVisibleWhite);
   EXPECT_EQ(picture.at(0, 0), kSeeThrough);
+}
+
+// A Config.ini from elsewhere may hold words of any length: the picture is never wider than a
+// button may be, and the words cost what is seen of them, not gigabytes of their whole width.
+TEST(DrawingTest, WordsFarWiderThanAnyPictureAreCutToIt) {
+  const std::string line(60000, 'W');
+  const ButtonStyle style = StyleOf(Shape::kRounded, FontChoice{FontFamily::kLatin, true, 200});
+  const DrawnButton drawn = DrawTextButton(Fonts(), {line, line}, style, Placement{});
+  EXPECT_EQ(drawn.normal.width, kMaxButtonSide);
+  EXPECT_EQ(drawn.hover.width, kMaxButtonSide);
+  int seen = 0;
+  for (int x = 0; x < drawn.normal.width; ++x) seen += drawn.normal.at(x, drawn.normal.height / 4) == kVisibleWhite;  // white words, seen
+  EXPECT_GT(seen, 100) << "the middle of the words is drawn";
+
+  int left = 0;
+  const Mask words = Fonts().Draw({line}, style.font, 300, &left);
+  EXPECT_EQ(words.width, 300);
+  EXPECT_GT(left, 1000000);
 }
 
 TEST(DrawingTest, RecipesReadBackAsWritten) {

@@ -30,8 +30,11 @@ Raster DrawBackground(const FontLibrary& fonts, const BackgroundStyle& style, co
   int top = height / 10;
   for (const auto& [text, font] : {std::pair{&title, style.titleFont}, std::pair{&subtitle, style.subtitleFont}}) {
     if (text->empty()) continue;
-    const Mask words = fonts.Draw({*text}, font);
-    Paint(raster, words, (width - words.width) / 2, top, style.titles);
+    // A title wider than the background is cut to it, as in a text button.
+    const int whole = fonts.Measure({*text}, font).width + 2 * kWordsMargin;
+    int cut = 0;
+    const Mask words = fonts.Draw({*text}, font, width + 2, &cut);
+    Paint(raster, words, (width - whole) / 2 + cut, top, style.titles);
     top += words.height + font.pixels / 3;
   }
   return raster;

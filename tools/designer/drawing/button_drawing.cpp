@@ -54,13 +54,17 @@ Colour Under(const Placement& placement, int x, int y, Colour none) {
 DrawnButton DrawTextButton(const FontLibrary& fonts, const std::vector<std::string>& lines, const ButtonStyle& style,
                            const Placement& placement) {
   const WordsSize size = fonts.Measure(lines, style.font);
-  Masks masks;
-  masks.words = fonts.Draw(lines, style.font);
+  const int wholeWords = size.width + 2 * kWordsMargin;
   const bool shaped = style.shape != Shape::kPlain;
   // Plain words keep the room the glyphs may reach into; a shape has its padding for that.
-  const int width = Side(style.width, shaped ? size.width + 2 * kPaddingX : masks.words.width);
+  const int width = Side(style.width, shaped ? size.width + 2 * kPaddingX : wholeWords);
   const int height = Side(style.height, size.height + (shaped ? 2 * kPaddingY : 0));
-  masks.wordsX = (width - masks.words.width) / 2;
+  Masks masks;
+  // Words wider than the picture are cut to it, a column spare on each side for the rounding
+  // of the centring.
+  int cut = 0;
+  masks.words = fonts.Draw(lines, style.font, width + 2, &cut);
+  masks.wordsX = (width - wholeWords) / 2 + cut;
   masks.wordsY = (height - masks.words.height) / 2;
   masks.outer = ShapeMask(fonts.freetype(), style.shape, width, height, 0);
   if (!shaped) masks.outer = Mask(width, height);

@@ -32,6 +32,9 @@ bool ParseFontName(std::string_view name, FontChoice& font);
 // The files each font needs, as their packages name them.
 std::vector<std::string> FontFileNames();
 
+// Room for what a glyph draws past its advance (a bold stroke, an accent), left and right.
+inline constexpr int kWordsMargin = 2;
+
 struct WordsSize {
   int width = 0;   // of the widest line, in whole pixels
   int height = 0;  // every line's height
@@ -40,7 +43,7 @@ struct WordsSize {
 
 class FontLibrary {
  public:
-  // Looks for each file in the folders in order. null with `error` set when a file is found in
+  // Looks for each file in the folders (UTF-8 paths, on Windows too) in order. null with `error` set when a file is found in
   // none of them, or FreeType cannot open it.
   static std::unique_ptr<FontLibrary> Open(const std::vector<std::string>& folders, std::string* error);
   ~FontLibrary();
@@ -51,8 +54,9 @@ class FontLibrary {
   // where no font has it).
   WordsSize Measure(const std::vector<std::string>& lines, const FontChoice& font) const;
   // The lines drawn centred, each on its own line, as a mask of Measure's height and its width
-  // with 2 pixels more on each side.
-  Mask Draw(const std::vector<std::string>& lines, const FontChoice& font) const;
+  // with kWordsMargin more on each side: the whole mask, or at most its middle `widest` columns
+  // (what a picture can show), which begin at column `*left` of the whole.
+  Mask Draw(const std::vector<std::string>& lines, const FontChoice& font, int widest, int* left) const;
 
   // FreeType's library, for the shapes drawn with its rasteriser.
   void* freetype() const;
