@@ -62,9 +62,11 @@ bool IsDrawnName(std::string_view name) {
 }
 
 // The launcher's reading of a coordinate: blanks, a sign, the digits up to the first other byte.
+// Read as 64 bits on every system (a long is 32 on Windows), so that both draw a far-off button
+// at the same place.
 int LauncherNumber(const std::optional<std::string>& text) {
   if (!text) return 0;
-  return static_cast<int>(std::strtol(text->c_str(), nullptr, 10));
+  return static_cast<int>(std::strtoll(text->c_str(), nullptr, 10));
 }
 
 std::string Get(const ConfigDocument& document, const std::string& section, const char* key) {
