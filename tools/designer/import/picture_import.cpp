@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bitmap_file.h"
 #include "picture_decoders.h"
 
 namespace tallix::designer {
@@ -31,10 +32,6 @@ const char* OtherPictureKind(std::string_view bytes) {
   return nullptr;
 }
 
-void PutLittleEndian(std::string& out, std::size_t at, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // Composes over white, counting the pixels that come out paler than drawn, and writes the
 // bitmap file: file header, 40-byte info header, blue-green-red rows, bottom row first.
 ImportedPicture ToBitmapFile(const RgbaPixels& pixels, PictureKind kind) {
@@ -43,37 +40,14 @@ ImportedPicture ToBitmapFile(const RgbaPixels& pixels, PictureKind kind) {
   picture.width = pixels.width;
   picture.height = pixels.height;
   const std::size_t width = static_cast<std::size_t>(pixels.width);
-  const std::size_t height = static_cast<std::size_t>(pixels.height);
-  const std::size_t stride = (width * 3 + 3) / 4 * 4;
-  constexpr std::size_t kHeaders = 14 + 40;
-  std::string& out = picture.bmpBytes;
-  out.assign(kHeaders + stride * height, '\0');
-  out[0] = 'B';
-  out[1] = 'M';
-  PutLittleEndian(out, 2, static_cast<std::uint32_t>(out.size()), 4);
-  PutLittleEndian(out, 10, kHeaders, 4);
-  PutLittleEndian(out, 14, 40, 4);
-  PutLittleEndian(out, 18, static_cast<std::uint32_t>(width), 4);
-  PutLittleEndian(out, 22, static_cast<std::uint32_t>(height), 4);
-  PutLittleEndian(out, 26, 1, 2);   // planes
-  PutLittleEndian(out, 28, 24, 2);  // bits per pixel; no compression
-  PutLittleEndian(out, 34, static_cast<std::uint32_t>(stride * height), 4);
-  PutLittleEndian(out, 38, 2835, 4);  // 72 pixels an inch, as drawing programs write it
-  PutLittleEndian(out, 42, 2835, 4);
-
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::uint8_t* source = &pixels.rgba[y * width * 4];
-    char* row = &out[kHeaders + (height - 1 - y) * stride];
-    for (std::size_t x = 0; x < width; ++x, source += 4, row += 3) {
-      const unsigned alpha = source[3];
-      if (alpha != 0 && alpha != 255) ++picture.partlyTransparentPixels;
-      // In the picture's own (sRGB) values, as browsers and drawing programs compose.
-      auto over = [&](unsigned value) { return static_cast<char>((value * alpha + 255 * (255 - alpha) + 127) / 255); };
-      row[0] = over(source[2]);
-      row[1] = over(source[1]);
-      row[2] = over(source[0]);
-    }
-  }
+  picture.bmpBytes = Bmp24File(width, static_cast<std::size_t>(pixels.height), [&](std::size_t x, std::size_t y) {
+    const std::uint8_t* source = &pixels.rgba[(y * width + x) * 4];
+    const unsigned alpha = source[3];
+    if (alpha != 0 && alpha != 255) ++picture.partlyTransparentPixels;
+    // In the picture's own (sRGB) values, as browsers and drawing programs compose.
+    auto over = [&](unsigned value) { return static_cast<std::uint8_t>((value * alpha + 255 * (255 - alpha) + 127) / 255); };
+    return Bgr{over(source[2]), over(source[1]), over(source[0])};
+  });
   return picture;
 }
 
