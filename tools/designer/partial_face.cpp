@@ -103,7 +103,8 @@ std::string PartialConfig(const std::string& programDirectory, const std::string
   int n = 0;
   for (const FaceItem* item : items) {
     if (item == exit) continue;
-    text += "[" + check::ButtonSection(++n) + "]\r\n";
+    // Appended, not "[" + section: gcc 12 at -O3 reports a false overlapping copy.
+    text.append("[").append(check::ButtonSection(++n)).append("]\r\n");
     Line(text, check::kNormal, Written(programDirectory, item->normalPicture));
     Line(text, check::kHover, Written(programDirectory, item->hoverPicture));
     Line(text, check::kButtonX, std::to_string(Shifted(item->x, frame.left)));

@@ -68,7 +68,11 @@ bool EachWord(std::string_view text, std::string* error, Take take) {
     const std::string_view word = text.substr(at, end - at);
     const size_t colon = word.find(':');
     if (colon == std::string_view::npos || !take(word.substr(0, colon), word.substr(colon + 1))) {
-      *error = "\"" + std::string(word) + "\" is not understood";
+      // Made apart and moved in: gcc 12 at -O3 reports a false overlapping copy for a text
+      // written into *error in place.
+      std::string message(1, '"');
+      message.append(word).append("\" is not understood");
+      *error = std::move(message);
       return false;
     }
     at = end;
