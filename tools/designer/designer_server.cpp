@@ -19,7 +19,7 @@
 #include "face_answer.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
-#include "linux/recent_discs.h"
+#include "recent_discs.h"
 #include "request_gate.h"
 #include "socket_calls.h"
 #include "web_assets.h"

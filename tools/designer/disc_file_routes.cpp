@@ -12,9 +12,9 @@
 #include "answer_language.h"
 #include "bounded_http_server.h"
 #include "design_session.h"
+#include "file_version.h"
 #include "json_answers.h"
 #include "kernel/path_mapping.h"
-#include "kernel/regular_file.h"
 #include "linux/added_file.h"
 #include "linux/disc_paths.h"
 #include "picture_thumbnail.h"
@@ -39,7 +39,7 @@ constexpr std::size_t kSlowestBytesPerSecond = std::size_t{2} << 20;
 
 std::string TextOf(const check::Phrase& phrase, bool chinese) { return chinese ? phrase.zh : phrase.en; }
 
-std::string VersionText(const win32::FileVersion& v) {
+std::string VersionText(const FileVersion& v) {
   return std::to_string(v.device) + "-" + std::to_string(v.inode) + "-" + std::to_string(v.size) + "-" +
          std::to_string(v.modified.tv_sec) + "." + std::to_string(v.modified.tv_nsec) + "-" +
          std::to_string(v.changed.tv_sec) + "." + std::to_string(v.changed.tv_nsec);
@@ -104,7 +104,7 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
     json pictures = json::array();
     for (const std::string& file : listed.files) {
       const std::string native = win32::MapWindowsPathToNative(listed.disc.windows + check::Utf8ToCp936(file));
-      const std::optional<win32::RegularFileContent> head = win32::ReadRegularFileHead(native, 26);
+      const std::optional<RegularFileContent> head = ReadRegularFileHead(native, 26);
       if (!head) continue;
       int width = 0, height = 0;
       HeaderSize(head->bytes, &width, &height);
@@ -132,7 +132,7 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
     });
     if (!found.open) return Refuse(response, 409, noDisc, zh);
     if (found.refusal) return Refuse(response, 400, *found.refusal, zh);
-    const std::optional<win32::FileVersion> version = win32::RegularFileVersion(found.native);
+    const std::optional<FileVersion> version = RegularFileVersion(found.native);
     if (!version) return Refuse(response, 404, {"there is no such picture on the disc", "光盘上没有这张图片"}, zh);
     const std::string versionText = VersionText(*version);
     std::string png;
@@ -143,7 +143,7 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
       if (cached != thumbnails_.end() && cached->second.version == versionText) png = cached->second.png;
     }
     if (png.empty()) {
-      const std::optional<win32::RegularFileContent> content = win32::ReadRegularFile(found.native, kThumbnailSourceCap);
+      const std::optional<RegularFileContent> content = ReadRegularFile(found.native, kThumbnailSourceCap);
       PictureThumbnail thumbnail = content ? ThumbnailOf(content->bytes) : PlaceholderThumbnail();
       png = std::move(thumbnail.png);
       loads = thumbnail.loads;

@@ -21,7 +21,7 @@
 #include "file_writing.h"
 #include "json_answers.h"
 #include "linux/disc_paths.h"
-#include "linux/recent_discs.h"
+#include "recent_discs.h"
 #include "picture_import.h"
 #include "platform_thread.h"
 #include "starting_designs.h"

@@ -10,8 +10,8 @@
 #include "check_context.h"
 #include "config_document.h"
 #include "config_encoding.h"
+#include "file_version.h"
 #include "kernel/path_mapping.h"
-#include "kernel/regular_file.h"
 #include "host.h"
 #include "partial_face.h"
 
@@ -54,14 +54,14 @@ std::string FaceRenderer::BackgroundCopy(check::Findings& findings) {
   copyRewritten_ = false;
   const std::string native = win32::MapWindowsPathToNative(ReadBackgroundPicturePathFrom(disc_));
   // A file the copy was made from, unchanged (and settled) since, is not read again.
-  const std::optional<win32::FileVersion> version = win32::RegularFileVersion(native);
+  const std::optional<FileVersion> version = RegularFileVersion(native);
   const bool same = version && !lastCopy_.empty() && *version == lastCopyVersion_ &&
-                    lastCopyVersion_.SettledBy(lastCopyRead_, win32::kFileTimeSettle);
+                    lastCopyVersion_.SettledBy(lastCopyRead_, kFileTimeSettle);
   std::string copy = same ? lastCopy_ : "";
   if (!same && version) {
     timespec readStart{};
     clock_gettime(CLOCK_REALTIME, &readStart);
-    if (std::optional<win32::RegularFileContent> picture = win32::ReadRegularFile(native, kLargestPicture)) {
+    if (std::optional<RegularFileContent> picture = ReadRegularFile(native, kLargestPicture)) {
       std::string error;
       // Written again only when it changed, so that the loaders' cache knows the copy.
       if (lastCopy_.empty() || picture->bytes != lastCopyBytes_) {
@@ -128,8 +128,8 @@ std::vector<const FaceItem*> Everything(const std::vector<FaceItem>& items) {
   return all;
 }
 
-std::optional<win32::FileVersion> VersionOf(const std::string& joined) {
-  return win32::RegularFileVersion(win32::MapWindowsPathToNative(joined));
+std::optional<FileVersion> VersionOf(const std::string& joined) {
+  return RegularFileVersion(win32::MapWindowsPathToNative(joined));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "designer_server.h"
 #include "host.h"
 #include "linux/disc_paths.h"
-#include "linux/recent_discs.h"
+#include "recent_discs.h"
 #include "platform_thread.h"
 #include "redirect_file.h"
 #include "serving_system.h"

@@ -1,4 +1,4 @@
-#include "linux/recent_discs.h"
+#include "recent_discs.h"
 
 #include <stdio.h>
 

@@ -1,0 +1,210 @@
+// Config.ini saved on Windows as on Linux, under the names Windows authors use: a version that
+// tells an edit made elsewhere, the backup of the version replaced, a file another program holds
+// open kept as it was; and the discs remembered for the welcome page.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "config_store.h"
+#include "file_version.h"
+#include "recent_discs.h"
+#include "windows/file_writing.h"
+#include "windows/known_folders.h"
+#include "windows/wide_path.h"
+
+namespace tallix::designer {
+namespace {
+
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+std::string Read(const std::string& path) {
+  const std::optional<RegularFileContent> content = ReadRegularFile(path, 1 << 20);
+  return content ? content->bytes : "(missing)";
+}
+
+// A disc folder of the test's own, named in Chinese and deep enough that Config.ini's path
+// passes 260 characters. Its UTF-8 path, as the designer holds paths.
+class DesignerStore : public testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH + 1];
+    ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
+    const std::optional<std::wstring> root =
+        LongPath(*Utf8Of(temp) + "\xE5\xBC\xA0\xE4\xB8\x89 store " + std::to_string(GetCurrentProcessId()));
+    ASSERT_TRUE(root);
+    root_ = *root;
+    ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
+    std::wstring deep = root_;
+    while (deep.size() < 280) {
+      deep += L"\\\x5149\x76D8 folder of a long name";  // 光盘
+      ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+    }
+    disc_ = DisplayPath(deep);
+    config_ = disc_ + "\\Config.ini";
+  }
+  void TearDown() override { RemoveTree(root_); }
+
+  std::wstring root_;
+  std::string disc_;
+  std::string config_;
+};
+
+TEST_F(DesignerStore, SavesOnlyOverTheVersionReadAndKeepsTheOneReplaced) {
+  const ConfigStore store(config_);
+  std::string error;
+  std::optional<ConfigRead> read = store.Read(&error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_TRUE(read->bytes.empty());
+  EXPECT_FALSE(read->version) << "no file yet";
+
+  SaveOutcome first = store.Save("[MainSet]\r\n", std::nullopt, nullptr);
+  ASSERT_EQ(first.kind, SaveOutcome::Kind::kSaved) << first.message;
+  read = store.Read(&error);
+  ASSERT_TRUE(read && read->version) << error;
+  EXPECT_EQ(read->bytes, "[MainSet]\r\n");
+  EXPECT_EQ(*read->version, *first.written);
+
+  // A second save over the version it read, the first bytes kept beside.
+  const std::string old = read->bytes;
+  SaveOutcome second = store.Save("[MainSet]\r\nButtonNum=1\r\n", read->version, &old);
+  ASSERT_EQ(second.kind, SaveOutcome::Kind::kSaved) << second.message;
+  EXPECT_EQ(Read(config_), "[MainSet]\r\nButtonNum=1\r\n");
+  EXPECT_EQ(Read(config_ + ".bak"), "[MainSet]\r\n");
+  EXPECT_FALSE(*second.written == *first.written);
+
+  // The first version again: an edit made elsewhere since then is not overwritten.
+  const SaveOutcome stale = store.Save("mine", first.written, nullptr);
+  EXPECT_EQ(stale.kind, SaveOutcome::Kind::kChangedOnDisk);
+  const SaveOutcome notNew = store.Save("mine", std::nullopt, nullptr);
+  EXPECT_EQ(notNew.kind, SaveOutcome::Kind::kChangedOnDisk) << "a file made meanwhile is someone's too";
+  EXPECT_EQ(Read(config_), "[MainSet]\r\nButtonNum=1\r\n");
+}
+
+TEST_F(DesignerStore, AFileThatCannotBeReplacedIsKeptAndTheSaveSaysWhy) {
+  struct Case {
+    const char* name;
+    bool heldOpen;  // by a program that shares no deletion
+    DWORD attributes;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"held open by another program", true, FILE_ATTRIBUTE_NORMAL, "held open by another program"},
+      {"read-only", false, FILE_ATTRIBUTE_READONLY, "read-only"},
+  };
+  const std::wstring wide = *LongPath(config_);
+  for (const Case& c : cases) {
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::string error;
+    ASSERT_TRUE(ReplaceWhole(wide, "old", &error)) << error;
+    SetFileAttributesW(wide.c_str(), c.attributes);
+    const ConfigStore store(config_);
+    const std::optional<ConfigRead> read = store.Read(&error);
+    ASSERT_TRUE(read && read->version) << c.name << ": " << error;
+    UniqueHandle other;
+    if (c.heldOpen) {
+      other = UniqueHandle(
+          CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(other.valid()) << c.name;
+    }
+    const SaveOutcome saved = store.Save("new", read->version, nullptr);
+    EXPECT_EQ(saved.kind, SaveOutcome::Kind::kFailed) << c.name;
+    EXPECT_NE(saved.message.find(c.said), std::string::npos) << c.name << ": " << saved.message;
+    other.Reset();
+    EXPECT_EQ(Read(config_), "old") << c.name;
+  }
+}
+
+TEST_F(DesignerStore, OnlyRegularFilesHaveVersionsAndReads) {
+  const std::wstring wide = *LongPath(config_);
+  std::string error;
+  ASSERT_TRUE(ReplaceWhole(wide, "0123456789", &error)) << error;
+  struct Case {
+    const char* name;
+    std::string path;
+    bool regular;
+  };
+  const Case cases[] = {
+      {"a file under a Chinese name past 260 characters", config_, true},
+      {"its folder", disc_, false},
+      {"a name that is not there", disc_ + "\\none.bmp", false},
+      {"a device's name is a plain name here, and missing", disc_ + "\\CON", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RegularFileVersion(c.path).has_value(), c.regular) << c.name;
+    EXPECT_EQ(ReadRegularFile(c.path, 100).has_value(), c.regular) << c.name;
+  }
+  EXPECT_FALSE(ReadRegularFile(config_, 9)) << "larger than asked for";
+  const std::optional<RegularFileContent> head = ReadRegularFileHead(config_, 4);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->bytes, "0123");
+  EXPECT_EQ(head->version.size, 10u);
+
+  // The same bytes written again are another version: another file under the name.
+  const std::optional<FileVersion> before = RegularFileVersion(config_);
+  ASSERT_TRUE(ReplaceWhole(wide, "0123456789", &error)) << error;
+  EXPECT_FALSE(*RegularFileVersion(config_) == *before);
+  // A version read now has not settled; one three seconds on has.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  EXPECT_FALSE(before->SettledBy(now, kFileTimeSettle));
+  EXPECT_TRUE(before->SettledBy(timespec{now.tv_sec + 4, now.tv_nsec}, kFileTimeSettle));
+}
+
+TEST_F(DesignerStore, RecentDiscsAreTheFoldersStillThereMostRecentFirst) {
+  std::string error;
+  const std::optional<std::wstring> state = StateFolder(&error);
+  ASSERT_TRUE(state) << error;
+  // The prefix's own list, put back after the test.
+  const std::string listFile = DisplayPath(*state + L"\\recent");
+  const std::optional<RegularFileContent> kept = ReadRegularFile(listFile, 1 << 20);
+
+  const std::string a = DisplayPath(root_);
+  const std::string gone = a + "\\gone";
+  ASSERT_TRUE(CreateDirectoryW(LongPath(gone)->c_str(), nullptr));
+  RememberDisc(gone);
+  RememberDisc(disc_);
+  RememberDisc(a);
+  RememberDisc(disc_);
+  RememberDisc("relative\\disc");
+  RememberDisc(a + "\r\nC:\\injected");
+  RemoveDirectoryW(LongPath(gone)->c_str());
+  const std::vector<std::string> recent = RecentDiscs();
+  ASSERT_GE(recent.size(), 2u);
+  EXPECT_EQ(recent[0], disc_);
+  EXPECT_EQ(recent[1], a);
+  for (const std::string& disc : recent) {
+    EXPECT_NE(disc, gone);
+    EXPECT_NE(disc, "C:\\injected");
+    EXPECT_NE(disc, "relative\\disc");
+  }
+
+  if (kept) {
+    ASSERT_TRUE(ReplaceWhole(*LongPath(listFile), kept->bytes, &error)) << error;
+  } else {
+    DeleteFileW(LongPath(listFile)->c_str());
+  }
+}
+
+}  // namespace
+}  // namespace tallix::designer
