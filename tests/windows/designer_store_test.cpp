@@ -1,6 +1,7 @@
 // Config.ini saved on Windows as on Linux, under the names Windows authors use: a version that
 // tells an edit made elsewhere, the backup of the version replaced, a file another program holds
-// open kept as it was; and the discs remembered for the welcome page.
+// open kept as it was; the journal that outlives a designer ended by Ctrl+C, held by one
+// designer at a time; and the discs remembered for the welcome page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "config_store.h"
 #include "file_version.h"
+#include "journal_file.h"
 #include "recent_discs.h"
 #include "windows/file_writing.h"
 #include "windows/known_folders.h"
@@ -169,6 +171,43 @@ TEST_F(DesignerStore, OnlyRegularFilesHaveVersionsAndReads) {
   clock_gettime(CLOCK_REALTIME, &now);
   EXPECT_FALSE(before->SettledBy(now, kFileTimeSettle));
   EXPECT_TRUE(before->SettledBy(timespec{now.tv_sec + 4, now.tv_nsec}, kFileTimeSettle));
+}
+
+TEST_F(DesignerStore, AJournalIsOneDesignersAndOutlivesIt) {
+  std::string error;
+  const std::string disc = disc_ + "\\\xE5\x85\x89\xE7\x9B\x98";  // 光盘
+  std::wstring file;
+  {
+    std::unique_ptr<JournalFile> journal = JournalFile::ForDisc(disc, &error);
+    ASSERT_TRUE(journal) << error;
+    file = journal->path().wstring();
+    EXPECT_EQ(file.find(*LongPath(disc_)), std::wstring::npos) << "never on the disc";
+    EXPECT_EQ(JournalFile::ForDisc(disc, &error), nullptr);
+    EXPECT_NE(error.find("another Tallix Designer"), std::string::npos) << error;
+    EXPECT_FALSE(journal->Read(&error)) << "none yet";
+    ASSERT_TRUE(journal->Begin("start\n", &error)) << error;
+    ASSERT_TRUE(journal->Append("step 1\n", &error)) << error;
+    ASSERT_TRUE(journal->Append("step 2\n", &error)) << error;
+    EXPECT_TRUE(journal->begun());
+    EXPECT_EQ(journal->Read(&error).value_or(""), "start\nstep 1\nstep 2\n");
+    // Begun again, the journal holds only the new start.
+    ASSERT_TRUE(journal->Begin("again\n", &error)) << error;
+    EXPECT_EQ(journal->Read(&error).value_or(""), "again\n");
+  }
+  // The designer gone without a save: the next one finds the journal, and may hold the disc.
+  std::unique_ptr<JournalFile> next = JournalFile::ForDisc(disc, &error);
+  ASSERT_TRUE(next) << "the lock outlived its designer: " << error;
+  EXPECT_EQ(next->Read(&error).value_or(""), "again\n");
+  const std::string aside = next->SetAside();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(Read(aside), "again\n");
+  EXPECT_FALSE(next->Read(&error));
+  DeleteFileW(LongPath(aside)->c_str());
+  ASSERT_TRUE(next->Begin("x", &error)) << error;
+  next->Remove();
+  EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+  next.reset();
+  DeleteFileW((file + L".lock").c_str());
 }
 
 TEST_F(DesignerStore, RecentDiscsAreTheFoldersStillThereMostRecentFirst) {

@@ -19,7 +19,7 @@
 #include "drawn_pictures.h"
 #include "config_store.h"
 #include "linux/disc_paths.h"
-#include "linux/journal_file.h"
+#include "journal_file.h"
 #include "linux/scratch_config.h"
 
 namespace tallix::designer {

@@ -15,7 +15,7 @@
 #include "host.h"
 #include "config_store.h"
 #include "linux/disc_paths.h"
-#include "linux/journal_file.h"
+#include "journal_file.h"
 #include "platform_thread.h"
 
 namespace tallix::designer::testing {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "linux/detached_program.h"
-#include "linux/journal_file.h"
+#include "journal_file.h"
 
 namespace tallix::designer {
 namespace fs = std::filesystem;
