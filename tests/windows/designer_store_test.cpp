@@ -13,6 +13,7 @@
 #include "file_version.h"
 #include "journal_file.h"
 #include "recent_discs.h"
+#include "scratch_config.h"
 #include "windows/file_writing.h"
 #include "windows/known_folders.h"
 #include "windows/wide_path.h"
@@ -208,6 +209,26 @@ TEST_F(DesignerStore, AJournalIsOneDesignersAndOutlivesIt) {
   EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
   next.reset();
   DeleteFileW((file + L".lock").c_str());
+}
+
+// The launcher's own code reads the scratch file through the system's ANSI functions.
+TEST(ScratchConfigFile, TheLauncherReadsItAndItGoesWithTheDesigner) {
+  std::string error;
+  std::string folder;  // in the code page, as the launcher names it
+  {
+    std::unique_ptr<ScratchConfig> scratch = ScratchConfig::Make(&error);
+    ASSERT_TRUE(scratch) << error;
+    ASSERT_TRUE(scratch->Write("[MainSet]\r\nButtonNum=3\r\n", &error)) << error;
+    char value[16] = {};
+    GetPrivateProfileStringA("MainSet", "ButtonNum", "", value, sizeof value, scratch->windowsPath().c_str());
+    EXPECT_STREQ(value, "3");
+    const std::string beside = scratch->WriteBeside("Background.bmp", "BM", &error);
+    ASSERT_FALSE(beside.empty()) << error;
+    EXPECT_EQ(GetFileAttributesA(beside.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    folder = beside.substr(0, beside.rfind('\\'));
+    EXPECT_NE(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(DesignerStore, RecentDiscsAreTheFoldersStillThereMostRecentFirst) {

@@ -20,7 +20,7 @@
 #include "config_store.h"
 #include "linux/disc_paths.h"
 #include "journal_file.h"
-#include "linux/scratch_config.h"
+#include "scratch_config.h"
 
 namespace tallix::designer {
 

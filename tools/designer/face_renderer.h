@@ -22,7 +22,7 @@
 #include "face_view.h"
 #include "file_version.h"
 #include "launcher_config.h"
-#include "linux/scratch_config.h"
+#include "scratch_config.h"
 #include "partial_face.h"
 #include "preview.h"
 
