@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "config_store.h"
+#include "disc_paths.h"
 #include "file_version.h"
 #include "journal_file.h"
 #include "recent_discs.h"
@@ -209,6 +212,74 @@ TEST_F(DesignerStore, AJournalIsOneDesignersAndOutlivesIt) {
   EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
   next.reset();
   DeleteFileW((file + L".lock").c_str());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::string error;
+  ASSERT_TRUE(ReplaceWhole(*LongPath(path), bytes, &error)) << error;
+}
+
+// A disc in a folder named in Chinese (not past 260 characters: Wine resolves no final path
+// that long, though Windows does).
+TEST_F(DesignerStore, TheDiscsPathsStayInsideItAndListItsFiles) {
+  std::string error;
+  const std::string folder = DisplayPath(root_ + L"\\\x5149\x76D8");  // 光盘
+  const std::string config = folder + "\\Config.ini";
+  ASSERT_TRUE(CreateDirectoryW(LongPath(folder)->c_str(), nullptr));
+  EXPECT_FALSE(DiscPaths::Open(folder + "\\missing", &error));
+  EXPECT_FALSE(DiscPaths::Open(config, &error)) << "a file is no disc";
+  const std::string pictures = folder + "\\\xE5\x9B\xBE\xE7\x89\x87";  // 图片
+  ASSERT_TRUE(CreateDirectoryW(LongPath(pictures)->c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(LongPath(folder + "\\sub")->c_str(), nullptr));
+  WriteFile(pictures + "\\a.bmp", "BM");
+  WriteFile(folder + "\\b.BMP", "BM");
+  WriteFile(folder + "\\c.txt", "c");
+  WriteFile(folder + "\\sub\\d.bmp", "BM");
+
+  // Given in other letters, the disc is the folder as Windows spells it.
+  std::string upper = folder;
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  const std::optional<DiscPaths> disc = DiscPaths::Open(upper, &error);
+  ASSERT_TRUE(disc) << error;
+  EXPECT_EQ(disc->native(), folder);
+  EXPECT_EQ(disc->ConfigFile(), config);
+  EXPECT_EQ(disc->windows().back(), '\\');
+  // The launcher's code, on the ANSI functions, finds the disc's files through it.
+  EXPECT_NE(GetFileAttributesA((disc->windows() + "c.txt").c_str()), INVALID_FILE_ATTRIBUTES) << disc->windows();
+
+  struct Case {
+    const char* value;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"\xE5\x9B\xBE\xE7\x89\x87\\a.bmp", false}, {" b.bmp ", false},      {"new\\not made.bmp", false},
+      {"", false},                                   {"..\\x.bmp", true},     {"sub\\. .\\..\\x", true},
+      {"\\x.bmp", true},                             {"C:\\x.bmp", true},     {"a.bmp:stream", true},
+      {"sub/../../x", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(disc->RefusePath(c.value).has_value(), c.refused) << c.value;
+
+  const std::vector<std::string> bitmaps = {"b.BMP", "sub\\d.bmp", "\xE5\x9B\xBE\xE7\x89\x87\\a.bmp"};
+  EXPECT_EQ(disc->ListFiles(true), bitmaps);
+  const std::vector<std::string> all = {"Config.ini", "b.BMP", "c.txt", "sub\\", "sub\\d.bmp",
+                                        "\xE5\x9B\xBE\xE7\x89\x87\\", "\xE5\x9B\xBE\xE7\x89\x87\\a.bmp"};
+  WriteFile(config, "");
+  EXPECT_EQ(disc->ListFiles(false), all);
+}
+
+// A disc made on the Linux side (TALLIX_LINKED_DISC) whose "out" leads beside it, "in" inside.
+TEST(DiscPathsLinks, ALinkOutOfTheDiscIsRefusedAndNotListed) {
+  const char* linked = std::getenv("TALLIX_LINKED_DISC");
+  if (linked == nullptr) GTEST_SKIP() << "no linked disc made for this run";
+  std::string error;
+  const std::optional<DiscPaths> disc = DiscPaths::Open(linked, &error);
+  ASSERT_TRUE(disc) << error;
+  EXPECT_FALSE(disc->RefusePath("in\\a.bmp"));
+  EXPECT_TRUE(disc->RefusePath("out\\a.bmp"));
+  EXPECT_TRUE(disc->RefusePath("OUT"));
+  const std::vector<std::string> listed = disc->ListFiles(false);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "in\\"), listed.end());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "out\\"), listed.end());
 }
 
 // The launcher's own code reads the scratch file through the system's ANSI functions.

@@ -18,7 +18,7 @@
 #include "design_journal.h"
 #include "drawn_pictures.h"
 #include "config_store.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "journal_file.h"
 #include "scratch_config.h"
 

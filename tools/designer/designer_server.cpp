@@ -18,7 +18,7 @@
 #include "drawing_routes.h"
 #include "face_answer.h"
 #include "json_answers.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "recent_discs.h"
 #include "request_gate.h"
 #include "socket_calls.h"

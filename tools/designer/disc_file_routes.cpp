@@ -16,7 +16,7 @@
 #include "json_answers.h"
 #include "kernel/path_mapping.h"
 #include "linux/added_file.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "picture_thumbnail.h"
 #include "platform_thread.h"
 #include "request_gate.h"

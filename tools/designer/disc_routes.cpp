@@ -20,7 +20,7 @@
 #include "disc_image.h"
 #include "file_writing.h"
 #include "json_answers.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "recent_discs.h"
 #include "picture_import.h"
 #include "platform_thread.h"

@@ -12,7 +12,7 @@
 #include "designer_command.h"
 #include "designer_server.h"
 #include "host.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "recent_discs.h"
 #include "platform_thread.h"
 #include "redirect_file.h"

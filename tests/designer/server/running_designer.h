@@ -14,7 +14,7 @@
 #include "designer_server.h"
 #include "host.h"
 #include "config_store.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "journal_file.h"
 #include "platform_thread.h"
 
