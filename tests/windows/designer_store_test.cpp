@@ -13,6 +13,7 @@
 
 #include "config_store.h"
 #include "disc_paths.h"
+#include "font_folders.h"
 #include "file_version.h"
 #include "journal_file.h"
 #include "recent_discs.h"
@@ -280,6 +281,26 @@ TEST(DiscPathsLinks, ALinkOutOfTheDiscIsRefusedAndNotListed) {
   const std::vector<std::string> listed = disc->ListFiles(false);
   EXPECT_NE(std::find(listed.begin(), listed.end(), "in\\"), listed.end());
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "out\\"), listed.end());
+}
+
+TEST(FontFolders, TheOneToldThenTheOneBesideTheProgram) {
+  const std::optional<std::wstring> program = ProgramFolder();
+  ASSERT_TRUE(program);
+  const std::string beside = DisplayPath(*program + L"\\fonts");
+  struct Case {
+    const char* told;  // TALLIX_FONTS
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {"", {beside}},
+      {"D:\\\xE5\xAD\x97\xE4\xBD\x93", {"D:\\\xE5\xAD\x97\xE4\xBD\x93", beside}},  // 字体
+      {"fonts", {beside}},
+  };
+  for (const Case& c : cases) {
+    _putenv_s("TALLIX_FONTS", c.told);
+    EXPECT_EQ(DesignerFontFolders(), c.folders) << c.told;
+  }
+  _putenv_s("TALLIX_FONTS", "");
 }
 
 // The launcher's own code reads the scratch file through the system's ANSI functions.
