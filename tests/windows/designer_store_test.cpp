@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "added_file.h"
 #include "config_store.h"
 #include "disc_paths.h"
 #include "font_folders.h"
@@ -266,6 +267,68 @@ TEST_F(DesignerStore, TheDiscsPathsStayInsideItAndListItsFiles) {
                                         "\xE5\x9B\xBE\xE7\x89\x87\\", "\xE5\x9B\xBE\xE7\x89\x87\\a.bmp"};
   WriteFile(config, "");
   EXPECT_EQ(disc->ListFiles(false), all);
+}
+
+TEST_F(DesignerStore, AnAddedFileArrivesWholeUnderTheDiscsSpelling) {
+  const std::string folder = DisplayPath(root_ + L"\\disc");
+  ASSERT_TRUE(CreateDirectoryW(LongPath(folder)->c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(LongPath(folder + "\\Setup")->c_str(), nullptr));
+  WriteFile(folder + "\\Setup\\Read Me.txt", "old");
+  WriteFile(folder + "\\file", "");
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> components;
+    std::string folder;  // where it lands, under the disc
+    std::string spelled;
+    bool exists;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a new file in a new folder", {"\xE5\x85\x89", "a.exe"}, "\\\xE5\x85\x89", "a.exe", false, false},
+      {"an existing one in other letters", {"setup", "READ ME.TXT"}, "\\Setup", "Read Me.txt", true, false},
+      {"a folder under a file's name", {"file", "a.exe"}, "", "", false, true},
+      {"a folder's name for the file", {"Setup"}, "", "Setup", true, true},
+  };
+  for (const Case& c : cases) {
+    const AddedPlace place = PlaceOfAddedFile(folder, c.components, true);
+    EXPECT_EQ(place.refusal.has_value(), c.refused) << c.name;
+    if (c.refused) continue;
+    EXPECT_EQ(place.folder, folder + c.folder) << c.name;
+    EXPECT_EQ(place.name, c.spelled) << c.name;
+    EXPECT_EQ(place.exists, c.exists) << c.name;
+  }
+
+  const AddedPlace place = PlaceOfAddedFile(folder, {"Setup", "read me.txt"}, true);
+  {
+    AddedFile file(place);
+    ASSERT_FALSE(file.failed());
+    ASSERT_TRUE(file.Write("ne") && file.Write("w"));
+    const std::optional<check::Phrase> refused = file.Place(false);
+    ASSERT_TRUE(refused) << "not over a file the author did not agree to replace";
+    EXPECT_NE(refused->en.find("Read Me.txt"), std::string::npos) << refused->en;
+  }
+  EXPECT_EQ(Read(folder + "\\Setup\\Read Me.txt"), "old");
+  {
+    AddedFile file(place);
+    ASSERT_TRUE(file.Write("new"));
+    EXPECT_FALSE(file.Place(true));
+    EXPECT_EQ(file.written(), 3u);
+  }
+  EXPECT_EQ(Read(folder + "\\Setup\\Read Me.txt"), "new");
+  {
+    AddedFile abandoned(place);  // the upload broke off: nothing is left of it
+    ASSERT_TRUE(abandoned.Write("half"));
+  }
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((*LongPath(folder + "\\Setup") + L"\\*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  int names = 0;
+  do {
+    names += std::wstring(found.cFileName) != L"." && std::wstring(found.cFileName) != L"..";
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  EXPECT_EQ(names, 1) << "Read Me.txt alone";
 }
 
 // A disc made on the Linux side (TALLIX_LINKED_DISC) whose "out" leads beside it, "in" inside.

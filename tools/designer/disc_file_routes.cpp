@@ -15,7 +15,7 @@
 #include "file_version.h"
 #include "json_answers.h"
 #include "kernel/path_mapping.h"
-#include "linux/added_file.h"
+#include "added_file.h"
 #include "disc_paths.h"
 #include "picture_thumbnail.h"
 #include "platform_thread.h"
