@@ -15,6 +15,7 @@
 #include "config_store.h"
 #include "disc_paths.h"
 #include "font_folders.h"
+#include "launcher_trial.h"
 #include "file_version.h"
 #include "journal_file.h"
 #include "recent_discs.h"
@@ -25,6 +26,8 @@
 
 namespace tallix::designer {
 namespace {
+
+namespace fs = std::filesystem;
 
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
@@ -364,6 +367,41 @@ TEST(FontFolders, TheOneToldThenTheOneBesideTheProgram) {
     EXPECT_EQ(DesignerFontFolders(), c.folders) << c.told;
   }
   _putenv_s("TALLIX_FONTS", "");
+}
+
+// The real Tallix.exe (TALLIX_LAUNCHER_EXE) started on a disc: in a folder of its own with the
+// disc's files, the disc's own launcher left out, and all of it gone when the designer ends.
+TEST_F(DesignerStore, TryStartsTheLauncherBesideTheDiscsFilesAndEndsIt) {
+  const char* launcher = std::getenv("TALLIX_LAUNCHER_EXE");
+  if (launcher == nullptr) GTEST_SKIP() << "no launcher built for this run";
+  const std::string folder = DisplayPath(root_ + L"\\\x5149\x76D8 try");  // 光盘
+  ASSERT_TRUE(CreateDirectoryW(LongPath(folder)->c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(LongPath(folder + "\\pictures")->c_str(), nullptr));
+  WriteFile(folder + "\\Config.ini", "[MainSet]\r\n");
+  WriteFile(folder + "\\pictures\\a.bmp", "BM");
+  WriteFile(folder + "\\Tallix.exe", "the disc's own, older");
+  std::wstring trial;
+  {
+    LauncherTrials trials;
+    std::string error;
+    const std::optional<pid_t> pid = trials.Start(fs::path(*LongPath(launcher)), fs::path(*LongPath(folder)), &error);
+    ASSERT_TRUE(pid) << error;
+    // The trial's folder, the one in the state folder (another run's would have gone with it).
+    std::string ignored;
+    const std::wstring state = *StateFolder(&ignored);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((state + L"\\try-*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    trial = state + L"\\" + found.cFileName;
+    EXPECT_EQ(Read(DisplayPath(trial) + "\\Config.ini"), "[MainSet]\r\n");
+    EXPECT_EQ(Read(DisplayPath(trial) + "\\pictures\\a.bmp"), "BM");
+    EXPECT_NE(Read(DisplayPath(trial) + "\\Tallix.exe"), "the disc's own, older");
+    EXPECT_EQ(trials.Start(fs::path(L"C:\\none\\Tallix.exe"), fs::path(*LongPath(folder)), &error), std::nullopt);
+    EXPECT_NE(error.find("no launcher"), std::string::npos) << error;
+  }
+  EXPECT_EQ(GetFileAttributesW(trial.c_str()), INVALID_FILE_ATTRIBUTES) << "the trial's folder goes";
+  EXPECT_EQ(Read(folder + "\\Tallix.exe"), "the disc's own, older") << "nothing written into the disc";
 }
 
 // The launcher's own code reads the scratch file through the system's ANSI functions.

@@ -1,4 +1,4 @@
-#include "linux/launcher_trial.h"
+#include "launcher_trial.h"
 
 #include <signal.h>
 #include <stdlib.h>

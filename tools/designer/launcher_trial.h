@@ -2,6 +2,8 @@
 // so that the author clicks the real buttons. The launcher reads the Config.ini beside its own
 // file, so each trial gets a folder of its own in the state folder (not /tmp, which may forbid
 // running programs): a copy of the launcher, and links to every entry of the disc's folder.
+// On Windows, where a symbolic link takes a privilege authors seldom have, the disc's files are
+// hard links there (copies when the disc is on another drive) in folders of the trial's own.
 // Nothing is written into the disc.
 #pragma once
 
@@ -31,6 +33,9 @@ class LauncherTrials {
   struct Trial {
     pid_t pid;
     std::filesystem::path folder;
+#ifdef _WIN32
+    void* process;  // the process's handle, closed when it is reaped
+#endif
   };
   // Reaps the trials that ended and removes their folders; with `all`, ends the others first.
   void Reap(bool all);
