@@ -15,6 +15,7 @@
 #include "config_store.h"
 #include "disc_paths.h"
 #include "font_folders.h"
+#include "launcher_paths.h"
 #include "launcher_trial.h"
 #include "file_version.h"
 #include "journal_file.h"
@@ -402,6 +403,19 @@ TEST_F(DesignerStore, TryStartsTheLauncherBesideTheDiscsFilesAndEndsIt) {
   }
   EXPECT_EQ(GetFileAttributesW(trial.c_str()), INVALID_FILE_ATTRIBUTES) << "the trial's folder goes";
   EXPECT_EQ(Read(folder + "\\Tallix.exe"), "the disc's own, older") << "nothing written into the disc";
+}
+
+TEST(LauncherPaths, TheSystemsCodePageBothWays) {
+  // What the code page of this system cannot spell names no file, rather than another one.
+  const std::string chinese = "C:\\\xE5\x85\x89\xE7\x9B\x98";  // 光盘
+  const std::string inCodePage = NativePathToWindows(chinese);
+  EXPECT_TRUE(MapWindowsPathToNative(inCodePage) == chinese || inCodePage.find('?') != std::string::npos) << inCodePage;
+  EXPECT_EQ(NativePathToWindows("C:\\Disc\\a.bmp"), "C:\\Disc\\a.bmp");
+  EXPECT_EQ(MapWindowsPathToNative("C:\\Disc\\a.bmp"), "C:\\Disc\\a.bmp");
+  EXPECT_EQ(NativePathToWindows("C:\\\xC0\xAF"), "") << "no UTF-8";
+  EXPECT_TRUE(EqualsIgnoringAsciiCase("Pic\\BG.BMP", "pic\\bg.bmp"));
+  EXPECT_FALSE(EqualsIgnoringAsciiCase("\xB9\xE2", "\xB9\xC2")) << "a trail byte is no letter";
+  EXPECT_FALSE(EqualsIgnoringAsciiCase("a", "ab"));
 }
 
 // The launcher's own code reads the scratch file through the system's ANSI functions.

@@ -14,7 +14,7 @@
 #include "design_session.h"
 #include "file_version.h"
 #include "json_answers.h"
-#include "kernel/path_mapping.h"
+#include "launcher_paths.h"
 #include "added_file.h"
 #include "disc_paths.h"
 #include "picture_thumbnail.h"
@@ -103,7 +103,7 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
     if (!listed.open) return Refuse(response, 409, noDisc, zh);
     json pictures = json::array();
     for (const std::string& file : listed.files) {
-      const std::string native = win32::MapWindowsPathToNative(listed.disc.windows + check::Utf8ToCp936(file));
+      const std::string native = MapWindowsPathToNative(listed.disc.windows + check::Utf8ToCp936(file));
       const std::optional<RegularFileContent> head = ReadRegularFileHead(native, 26);
       if (!head) continue;
       int width = 0, height = 0;
@@ -128,7 +128,7 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
       if (file.empty()) return Found{true, check::Phrase{"\"file\" names a picture of the disc", "“file”应指明光盘上的一张图片"}, {}};
       if (std::optional<check::Phrase> why = session_->disc().RefusePath(file)) return Found{true, why, {}};
       return Found{true, std::nullopt,
-                   win32::MapWindowsPathToNative(session_->disc().windows() + check::Utf8ToCp936(file))};
+                   MapWindowsPathToNative(session_->disc().windows() + check::Utf8ToCp936(file))};
     });
     if (!found.open) return Refuse(response, 409, noDisc, zh);
     if (found.refusal) return Refuse(response, 400, *found.refusal, zh);
