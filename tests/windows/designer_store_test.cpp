@@ -381,6 +381,9 @@ TEST_F(DesignerStore, TryStartsTheLauncherBesideTheDiscsFilesAndEndsIt) {
   WriteFile(folder + "\\Config.ini", "[MainSet]\r\n");
   WriteFile(folder + "\\pictures\\a.bmp", "BM");
   WriteFile(folder + "\\Tallix.exe", "the disc's own, older");
+  WriteFile(folder + "\\locked.bmp", "BM");
+  const std::wstring locked = *LongPath(folder + "\\locked.bmp");
+  ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
   std::wstring trial;
   {
     LauncherTrials trials;
@@ -403,6 +406,7 @@ TEST_F(DesignerStore, TryStartsTheLauncherBesideTheDiscsFilesAndEndsIt) {
   }
   EXPECT_EQ(GetFileAttributesW(trial.c_str()), INVALID_FILE_ATTRIBUTES) << "the trial's folder goes";
   EXPECT_EQ(Read(folder + "\\Tallix.exe"), "the disc's own, older") << "nothing written into the disc";
+  EXPECT_NE(GetFileAttributesW(locked.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "the author's read-only file stays so";
 }
 
 TEST(LauncherPaths, TheSystemsCodePageBothWays) {

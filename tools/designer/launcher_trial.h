@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "windows/file_writing.h"
+#endif
+
 namespace tallix::designer {
 
 class LauncherTrials {
@@ -34,7 +38,7 @@ class LauncherTrials {
     pid_t pid;
     std::filesystem::path folder;
 #ifdef _WIN32
-    void* process;  // the process's handle, closed when it is reaped
+    UniqueHandle process;
 #endif
   };
   // Reaps the trials that ended and removes their folders; with `all`, ends the others first.

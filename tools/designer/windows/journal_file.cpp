@@ -75,8 +75,8 @@ std::optional<std::string> JournalFile::Read(std::string* error) const {
 
 bool JournalFile::Begin(std::string_view bytes, std::string* error) {
   handle_.Reset();
-  // Appending only, so that every record lands after the one before it.
-  UniqueHandle file(CreateFileW(file_.wstring().c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ, nullptr,
+  // Written by this designer alone (it holds the lock), so each record lands after the last.
+  UniqueHandle file(CreateFileW(file_.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid() || !WriteAllAndFlush(file.get(), bytes)) {
     *error = CannotWrite(file_);

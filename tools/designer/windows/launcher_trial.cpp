@@ -34,13 +34,32 @@ void RemoveTree(const std::wstring& folder) {
       } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         RemoveDirectoryW(path.c_str());
       } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        // Never its attributes: a hard link's are the disc's own file's.
         DeleteFileW(path.c_str());
       }
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }
   RemoveDirectoryW(folder.c_str());
+}
+
+// A disc's file in the trial: a hard link, which costs nothing, or a copy where there can be
+// none (another drive) or where the trial's end could not delete it (a read-only file, whose
+// link shares the disc's file's attributes).
+bool Place(const std::wstring& source, const std::wstring& target, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0 && CreateHardLinkW(target.c_str(), source.c_str(), nullptr)) {
+    return true;
+  }
+  if (!CopyFileW(source.c_str(), target.c_str(), TRUE)) return false;
+  SetFileAttributesW(target.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  return true;
+}
+
+BOOL CALLBACK CloseWindowOf(HWND window, LPARAM pid) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == static_cast<DWORD>(pid)) PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
 }
 
 // The disc's tree under `to`: its folders made, its files linked (or copied); links of the
@@ -63,8 +82,7 @@ bool Mirror(const std::wstring& from, const std::wstring& to, bool top, std::str
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       ok = CreateDirectoryW(target.c_str(), nullptr) && Mirror(source, target, false, error);
       if (!ok && error->empty()) *error = "cannot make " + DisplayPath(target);
-    } else if (!CreateHardLinkW(target.c_str(), source.c_str(), nullptr) &&
-               !CopyFileW(source.c_str(), target.c_str(), TRUE)) {
+    } else if (!Place(source, target, found.dwFileAttributes)) {
       *error = "cannot link " + DescribeFileError(source, GetLastError()) + " for the trial";
       ok = false;
     }
@@ -84,25 +102,17 @@ LauncherTrials::~LauncherTrials() { Reap(true); }
 void LauncherTrials::Reap(bool all) {
   std::lock_guard lock(mutex_);
   for (auto it = trials_.begin(); it != trials_.end();) {
-    const bool running = WaitForSingleObject(it->process, 0) == WAIT_TIMEOUT;
+    const bool running = WaitForSingleObject(it->process.get(), 0) == WAIT_TIMEOUT;
     if (running && !all) {
       ++it;
       continue;
     }
     if (running) {
       // Asked first, as a window is closed; ended after a second if it does not.
-      EnumWindows(
-          [](HWND window, LPARAM pid) -> BOOL {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == static_cast<DWORD>(pid)) PostMessageW(window, WM_CLOSE, 0, 0);
-            return TRUE;
-          },
-          static_cast<LPARAM>(it->pid));
-      if (WaitForSingleObject(it->process, 1000) == WAIT_TIMEOUT) TerminateProcess(it->process, 1);
-      WaitForSingleObject(it->process, 5000);
+      EnumWindows(CloseWindowOf, static_cast<LPARAM>(it->pid));
+      if (WaitForSingleObject(it->process.get(), 1000) == WAIT_TIMEOUT) TerminateProcess(it->process.get(), 1);
+      WaitForSingleObject(it->process.get(), 5000);
     }
-    CloseHandle(it->process);
     RemoveTree(it->folder.wstring());
     it = trials_.erase(it);
   }
@@ -157,7 +167,7 @@ std::optional<pid_t> LauncherTrials::Start(const fs::path& launcher, const fs::p
   }
   CloseHandle(started.hThread);
   std::lock_guard lock(mutex_);
-  trials_.push_back(Trial{static_cast<pid_t>(started.dwProcessId), fs::path(folder), started.hProcess});
+  trials_.push_back(Trial{static_cast<pid_t>(started.dwProcessId), fs::path(folder), UniqueHandle(started.hProcess)});
   return static_cast<pid_t>(started.dwProcessId);
 }
 
