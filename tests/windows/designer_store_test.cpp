@@ -19,6 +19,7 @@
 #include "launcher_trial.h"
 #include "file_version.h"
 #include "journal_file.h"
+#include "picture_import.h"
 #include "recent_discs.h"
 #include "scratch_config.h"
 #include "windows/file_writing.h"
@@ -333,6 +334,46 @@ TEST_F(DesignerStore, AnAddedFileArrivesWholeUnderTheDiscsSpelling) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   EXPECT_EQ(names, 1) << "Read Me.txt alone";
+}
+
+// A 24-bit BMP of 1 x 1 pixel, as an author's upload.
+std::string TinyBmp() {
+  std::string bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+  bmp.resize(54, '\0');
+  bmp += std::string("\x10\x20\x30\0", 4);
+  return bmp;
+}
+
+TEST_F(DesignerStore, AnImportedPictureTakesANewNameWholeAndNeverAnothersFile) {
+  const std::string pictures = DisplayPath(root_ + L"\\\x56FE\x7247");  // 图片, made by the first save
+  const fs::path folder = fs::path(*LongPath(pictures));
+  const SavedPicture first = SavePicture(folder, "My Logo.bmp", TinyBmp());
+  ASSERT_TRUE(first.picture) << first.refusal;
+  EXPECT_EQ(first.fileName, "my_logo.bmp");
+  EXPECT_EQ(Read(pictures + "\\my_logo.bmp"), first.picture->bmpBytes);
+  const SavedPicture second = SavePicture(folder, "MY LOGO.bmp", TinyBmp());
+  EXPECT_EQ(second.fileName, "my_logo_2.bmp") << second.refusal;
+  const SavedPicture original = SaveOriginal(folder, "\xE5\x85\x89.bmp", TinyBmp());
+  EXPECT_EQ(original.fileName, "picture.bmp") << original.refusal;
+  EXPECT_EQ(Read(pictures + "\\picture.bmp"), TinyBmp());
+  EXPECT_EQ(Read(pictures + "\\my_logo.bmp"), first.picture->bmpBytes) << "never written over";
+
+  WriteFile(DisplayPath(root_) + "\\file", "");
+  const SavedPicture intoAFile = SavePicture(fs::path(*LongPath(DisplayPath(root_) + "\\file")), "a.bmp", TinyBmp());
+  EXPECT_TRUE(intoAFile.fileName.empty());
+  EXPECT_NE(intoAFile.refusal.find("is a file"), std::string::npos) << intoAFile.refusal;
+  const SavedPicture refused = SavePicture(folder, "b.bmp", "not a picture");
+  EXPECT_TRUE(refused.fileName.empty());
+
+  int names = 0;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((*LongPath(pictures) + L"\\*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    names += std::wstring(found.cFileName) != L"." && std::wstring(found.cFileName) != L"..";
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  EXPECT_EQ(names, 3) << "the three pictures, no temporary file beside them";
 }
 
 // A disc made on the Linux side (TALLIX_LINKED_DISC) whose "out" leads beside it, "in" inside.
