@@ -236,7 +236,7 @@ TEST(KnownFolders, StateInLocalApplicationDataDiscsInDocuments) {
   };
   for (const Case& c : cases) {
     _putenv_s("TALLIX_DISCS", c.discs != nullptr ? c.discs : "");
-    const std::wstring folder = NewDiscsFolderPath();
+    const std::wstring folder = NewDiscsFolderLongPath();
     EXPECT_TRUE(folder.ends_with(c.endsWith)) << c.name << ": " << DisplayPath(folder);
   }
   _putenv_s("TALLIX_DISCS", "");

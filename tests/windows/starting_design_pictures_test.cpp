@@ -19,7 +19,7 @@
 #include <windows.h>
 #else
 #include "drawn_pictures.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "starting_designs.h"
 #endif
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "check_context.h"
-#include "linux/font_folders.h"
+#include "font_folders.h"
 #include "text_codec.h"
 
 namespace tallix::designer {

@@ -17,10 +17,10 @@
 #include "face_renderer.h"
 #include "design_journal.h"
 #include "drawn_pictures.h"
-#include "linux/config_store.h"
-#include "linux/disc_paths.h"
-#include "linux/journal_file.h"
-#include "linux/scratch_config.h"
+#include "config_store.h"
+#include "disc_paths.h"
+#include "journal_file.h"
+#include "scratch_config.h"
 
 namespace tallix::designer {
 
@@ -177,7 +177,7 @@ class DesignSession {
   long long revision_ = 0;
 
   std::string diskBytes_;                        // the file as read or last saved
-  std::optional<win32::FileVersion> diskVersion_;
+  std::optional<FileVersion> diskVersion_;
   bool backedUp_ = false;
 
   struct PictureNote {

@@ -12,11 +12,11 @@
 #include "answer_language.h"
 #include "bounded_http_server.h"
 #include "design_session.h"
+#include "file_version.h"
 #include "json_answers.h"
-#include "kernel/path_mapping.h"
-#include "kernel/regular_file.h"
-#include "linux/added_file.h"
-#include "linux/disc_paths.h"
+#include "launcher_paths.h"
+#include "added_file.h"
+#include "disc_paths.h"
 #include "picture_thumbnail.h"
 #include "platform_thread.h"
 #include "request_gate.h"
@@ -37,7 +37,7 @@ constexpr std::size_t kThumbnailsKept = 4096;
 // How slowly an added file may arrive, at the least, once the page is known to be sending it.
 constexpr std::size_t kSlowestBytesPerSecond = std::size_t{2} << 20;
 
-std::string VersionText(const win32::FileVersion& v) {
+std::string VersionText(const FileVersion& v) {
   return std::to_string(v.device) + "-" + std::to_string(v.inode) + "-" + std::to_string(v.size) + "-" +
          std::to_string(v.modified.tv_sec) + "." + std::to_string(v.modified.tv_nsec) + "-" +
          std::to_string(v.changed.tv_sec) + "." + std::to_string(v.changed.tv_nsec);
@@ -101,8 +101,8 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
     if (!listed.open) return Refuse(response, 409, noDisc, zh);
     json pictures = json::array();
     for (const std::string& file : listed.files) {
-      const std::string native = win32::MapWindowsPathToNative(listed.disc.windows + check::Utf8ToCp936(file));
-      const std::optional<win32::RegularFileContent> head = win32::ReadRegularFileHead(native, 26);
+      const std::string native = MapWindowsPathToNative(listed.disc.windows + check::Utf8ToCp936(file));
+      const std::optional<RegularFileContent> head = ReadRegularFileHead(native, 26);
       if (!head) continue;
       int width = 0, height = 0;
       HeaderSize(head->bytes, &width, &height);
@@ -126,11 +126,11 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
       if (file.empty()) return Found{true, check::Phrase{"\"file\" names a picture of the disc", "“file”应指明光盘上的一张图片"}, {}};
       if (std::optional<check::Phrase> why = session_->disc().RefusePath(file)) return Found{true, why, {}};
       return Found{true, std::nullopt,
-                   win32::MapWindowsPathToNative(session_->disc().windows() + check::Utf8ToCp936(file))};
+                   MapWindowsPathToNative(session_->disc().windows() + check::Utf8ToCp936(file))};
     });
     if (!found.open) return Refuse(response, 409, noDisc, zh);
     if (found.refusal) return Refuse(response, 400, *found.refusal, zh);
-    const std::optional<win32::FileVersion> version = win32::RegularFileVersion(found.native);
+    const std::optional<FileVersion> version = RegularFileVersion(found.native);
     if (!version) return Refuse(response, 404, {"there is no such picture on the disc", "光盘上没有这张图片"}, zh);
     const std::string versionText = VersionText(*version);
     std::string png;
@@ -141,7 +141,7 @@ void DiscFileRoutes::AddTo(httplib::Server& server) {
       if (cached != thumbnails_.end() && cached->second.version == versionText) png = cached->second.png;
     }
     if (png.empty()) {
-      const std::optional<win32::RegularFileContent> content = win32::ReadRegularFile(found.native, kThumbnailSourceCap);
+      const std::optional<RegularFileContent> content = ReadRegularFile(found.native, kThumbnailSourceCap);
       PictureThumbnail thumbnail = content ? ThumbnailOf(content->bytes) : PlaceholderThumbnail();
       png = std::move(thumbnail.png);
       loads = thumbnail.loads;

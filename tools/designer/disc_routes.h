@@ -15,7 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "finding.h"
-#include "linux/launcher_trial.h"
+#include "launcher_trial.h"
 
 namespace httplib {
 class Server;

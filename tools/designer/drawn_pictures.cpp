@@ -21,7 +21,7 @@
 #include "drawing/recipe.h"
 #include "file_writing.h"
 #include "gdi/dib_decoder.h"
-#include "kernel/path_mapping.h"
+#include "launcher_paths.h"
 #include "picture_import.h"
 #include "text_codec.h"
 
@@ -115,7 +115,7 @@ std::optional<std::string> DrawnPictures::InsideDisc(const ItemRef& item, const 
     AddNote(item, "the picture " + value + " is not read: " + why->en, "不读取图片 " + value + "：" + why->zh);
     return std::nullopt;
   }
-  return win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(value));
+  return MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(value));
 }
 
 DrawnPictures::~DrawnPictures() = default;
@@ -435,7 +435,7 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
     std::error_code error;
     const auto logoTime = logo.empty() || disc_->RefusePath(logo)
                               ? fs::file_time_type()
-                              : fs::last_write_time(win32::MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(logo)), error);
+                              : fs::last_write_time(MapWindowsPathToNative(discWindows_ + check::Utf8ToCp936(logo)), error);
     const std::string key = Get(document, check::kMainSet, check::kDesignerBackground) + "\n" +
                             Get(document, check::kMainSet, check::kDesignerTitle) + "\n" +
                             Get(document, check::kMainSet, check::kDesignerSubtitle) + "\n" + logo + "\n" +

@@ -19,7 +19,7 @@
 #include "drawing/font_library.h"
 #include "drawing/raster.h"
 #include "finding.h"
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 #include "picture_import.h"
 
 namespace tallix::designer {

@@ -10,8 +10,8 @@
 #include "check_context.h"
 #include "config_document.h"
 #include "config_encoding.h"
-#include "kernel/path_mapping.h"
-#include "kernel/regular_file.h"
+#include "file_version.h"
+#include "launcher_paths.h"
 #include "host.h"
 #include "partial_face.h"
 
@@ -52,16 +52,16 @@ std::string FaceRenderer::BackgroundCopy(check::Findings& findings) {
                               "the face is drawn again at the next change",
                               "绘制界面时背景图片被改动，现在无法加载；下次更改时会重新绘制界面"};
   copyRewritten_ = false;
-  const std::string native = win32::MapWindowsPathToNative(ReadBackgroundPicturePathFrom(disc_));
+  const std::string native = MapWindowsPathToNative(ReadBackgroundPicturePathFrom(disc_));
   // A file the copy was made from, unchanged (and settled) since, is not read again.
-  const std::optional<win32::FileVersion> version = win32::RegularFileVersion(native);
+  const std::optional<FileVersion> version = RegularFileVersion(native);
   const bool same = version && !lastCopy_.empty() && *version == lastCopyVersion_ &&
-                    lastCopyVersion_.SettledBy(lastCopyRead_, win32::kFileTimeSettle);
+                    lastCopyVersion_.SettledBy(lastCopyRead_, kFileTimeSettle);
   std::string copy = same ? lastCopy_ : "";
   if (!same && version) {
     timespec readStart{};
     clock_gettime(CLOCK_REALTIME, &readStart);
-    if (std::optional<win32::RegularFileContent> picture = win32::ReadRegularFile(native, kLargestPicture)) {
+    if (std::optional<RegularFileContent> picture = ReadRegularFile(native, kLargestPicture)) {
       std::string error;
       // Written again only when it changed, so that the loaders' cache knows the copy.
       if (lastCopy_.empty() || picture->bytes != lastCopyBytes_) {
@@ -128,8 +128,8 @@ std::vector<const FaceItem*> Everything(const std::vector<FaceItem>& items) {
   return all;
 }
 
-std::optional<win32::FileVersion> VersionOf(const std::string& joined) {
-  return win32::RegularFileVersion(win32::MapWindowsPathToNative(joined));
+std::optional<FileVersion> VersionOf(const std::string& joined) {
+  return RegularFileVersion(MapWindowsPathToNative(joined));
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ bool FaceRenderer::DrawAreas(const std::vector<FaceBox>& areas, Rendition& rendi
 
 Rendition FaceRenderer::Render(const std::string& configBytes) {
   // The check and the window look up the same thousands of paths: each is looked for once.
-  const win32::PathLookupMemo lookups;
+  const PathLookupMemo lookups;
   Rendition rendition;
   check::Findings ignored;  // the check reports the encoding's findings itself
   rendition.lines = check::ConfigLines::Scan(check::CheckConfigEncoding(configBytes, ignored));

@@ -20,9 +20,9 @@
 #include "config_lines.h"
 #include "disc_check.h"
 #include "face_view.h"
+#include "file_version.h"
 #include "launcher_config.h"
-#include "kernel/regular_file.h"
-#include "linux/scratch_config.h"
+#include "scratch_config.h"
 #include "partial_face.h"
 #include "preview.h"
 
@@ -103,7 +103,7 @@ class FaceRenderer {
   std::string background_;   // the value of BmpBackgroundPath that names the copy
   std::string config_;       // the text it was drawn from
   // The version of each picture file as drawn, by joined path (none: it was missing).
-  std::unordered_map<std::string, std::optional<win32::FileVersion>> pictureVersions_;
+  std::unordered_map<std::string, std::optional<FileVersion>> pictureVersions_;
   // The whole face's PNG, made when first asked for after each change.
   mutable std::string png_;
   mutable long long pngVersion_ = -1;
@@ -115,7 +115,7 @@ class FaceRenderer {
   std::string loadedCopy_;      // the copy, while it is the one that loaded last
   check::FacePicture backgroundPicture_;
   std::string backgroundOf_;  // the copy backgroundPicture_ was loaded from, while it is unchanged
-  win32::FileVersion lastCopyVersion_;
+  FileVersion lastCopyVersion_;
   timespec lastCopyRead_{};
 };
 

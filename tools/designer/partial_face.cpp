@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "check_context.h"
-#include "kernel/path_mapping.h"
+#include "launcher_paths.h"
 
 namespace tallix::designer {
 namespace {
@@ -74,9 +74,9 @@ std::string RelativeToDisc(const std::string& discFolder, const std::string& fil
     return parts;
   };
   const std::vector<std::string> disc = components(discFolder), to = components(file);
-  if (disc.empty() || to.empty() || !win32::EqualsIgnoringAsciiCase(disc[0], to[0])) return "";
+  if (disc.empty() || to.empty() || !EqualsIgnoringAsciiCase(disc[0], to[0])) return "";
   size_t common = 1;
-  while (common < disc.size() && common + 1 < to.size() && win32::EqualsIgnoringAsciiCase(disc[common], to[common])) {
+  while (common < disc.size() && common + 1 < to.size() && EqualsIgnoringAsciiCase(disc[common], to[common])) {
     ++common;
   }
   std::string value;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "face_view.h"
-#include "linux/scratch_config.h"
+#include "scratch_config.h"
 #include "preview.h"
 
 namespace tallix::designer {

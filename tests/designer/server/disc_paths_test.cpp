@@ -1,6 +1,6 @@
 // The paths the page sends, as the launcher would resolve them on the disc: what stays inside
 // is taken, whatever leads out is refused; and the files the page may pick from.
-#include "linux/disc_paths.h"
+#include "disc_paths.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

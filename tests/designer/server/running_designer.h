@@ -13,9 +13,9 @@
 #include "design_session.h"
 #include "designer_server.h"
 #include "host.h"
-#include "linux/config_store.h"
-#include "linux/disc_paths.h"
-#include "linux/journal_file.h"
+#include "config_store.h"
+#include "disc_paths.h"
+#include "journal_file.h"
 #include "platform_thread.h"
 
 namespace tallix::designer::testing {

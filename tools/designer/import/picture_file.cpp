@@ -1,18 +1,9 @@
 // The imported picture's place on the disc: a name that survives every file system a disc
 // meets (ASCII, no blanks, unique however Windows folds case), and a file that is either
 // absent or whole.
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
 
-#include "file_writing.h"
+#include "new_picture_file.h"
 #include "picture_import.h"
 
 namespace tallix::designer {
@@ -65,14 +56,6 @@ std::string Stem(std::string_view uploadedName) {
   return stem;
 }
 
-SavedPicture CannotWrite(const std::filesystem::path& folder, const std::string& why) {
-  SavedPicture result;
-  result.refusal = "Cannot write the picture into the folder " + folder.filename().string() + ": " + why +
-                   ". Is the disc folder read-only?";
-  result.refusalZh = "无法把图片写入文件夹 " + folder.filename().string() + "：" + why + "。光盘文件夹是否只读？";
-  return result;
-}
-
 }  // namespace
 
 std::string PictureFileName(std::string_view uploadedName, const std::vector<std::string>& takenNames,
@@ -88,56 +71,6 @@ std::string PictureFileName(std::string_view uploadedName, const std::vector<std
   for (int n = 2; taken(name); ++n) name = stem + "_" + std::to_string(n) + std::string(extension);
   return name;
 }
-
-namespace {
-
-// Writes `bytes` into the folder under a new name from the upload's, never over a file.
-SavedPicture WriteUnderNewName(const std::filesystem::path& picFolder, std::string_view uploadedName, std::string_view bytes,
-                               std::string_view extension) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(picFolder, error);
-  if (std::filesystem::is_symlink(status)) {
-    return SavedPicture{std::nullopt, {},
-                        "The picture folder " + picFolder.filename().string() +
-                            " is a symbolic link; pictures are written only inside the disc.",
-                        "图片文件夹 " + picFolder.filename().string() + " 是符号链接；图片只会写在光盘里面。"};
-  }
-  if (!std::filesystem::exists(status)) {
-    std::filesystem::create_directory(picFolder, error);
-    if (error) return CannotWrite(picFolder, error.message());
-  } else if (!std::filesystem::is_directory(status)) {
-    return SavedPicture{std::nullopt, {}, picFolder.filename().string() + " on the disc is a file, not a folder.",
-                        "光盘上的 " + picFolder.filename().string() + " 是文件，不是文件夹。"};
-  }
-
-  std::vector<std::string> takenNames;
-  for (std::filesystem::directory_iterator it(picFolder, error), end; !error && it != end; it.increment(error)) {
-    takenNames.push_back(it->path().filename().string());
-  }
-  if (error) return CannotWrite(picFolder, error.message());
-
-  TemporaryFile temporary((picFolder / ".tallix-picture-XXXXXX").string());
-  UniqueFd& file = temporary.file();
-  if (file.get() < 0) return CannotWrite(picFolder, std::strerror(errno));
-  if (fchmod(file.get(), 0644) != 0 || !WriteAll(file.get(), bytes) || fsync(file.get()) != 0 || !file.Close()) {
-    return CannotWrite(picFolder, std::strerror(errno));
-  }
-
-  std::string name;
-  for (int attempt = 0;; ++attempt) {
-    name = PictureFileName(uploadedName, takenNames, extension);
-    if (RenameNoReplace(temporary.path(), (picFolder / name).string())) break;
-    // Another file of the name appeared since the folder was listed: take the next name.
-    if (errno != EEXIST || attempt == 100) return CannotWrite(picFolder, std::strerror(errno));
-    takenNames.push_back(name);
-  }
-  temporary.Keep();
-  // The rename itself is durable only once the folder is; the picture is written either way.
-  SyncToDisk(picFolder, &error);
-  return SavedPicture{std::nullopt, name, {}};
-}
-
-}  // namespace
 
 SavedPicture SavePicture(const std::filesystem::path& picFolder, std::string_view uploadedName,
                          std::string_view fileBytes) {

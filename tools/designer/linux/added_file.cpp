@@ -1,4 +1,4 @@
-#include "linux/added_file.h"
+#include "added_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

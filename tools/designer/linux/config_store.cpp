@@ -29,7 +29,7 @@ ConfigStore::ConfigStore(std::string configFile) : path_(std::move(configFile)) 
 std::optional<ConfigRead> ConfigStore::Read(std::string* error) const {
   struct stat info;
   if (lstat(path_.c_str(), &info) != 0 && errno == ENOENT) return ConfigRead{};
-  std::optional<win32::RegularFileContent> content = win32::ReadRegularFile(path_, kLargestConfigFile);
+  std::optional<RegularFileContent> content = ReadRegularFile(path_, kLargestConfigFile);
   if (!content) {
     *error = "cannot read " + path_ + " (not a regular file, not readable, or larger than 64 MiB)";
     return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<ConfigRead> ConfigStore::Read(std::string* error) const {
   return ConfigRead{std::move(content->bytes), content->version};
 }
 
-bool ConfigStore::StillAt(const std::optional<win32::FileVersion>& expected) const {
+bool ConfigStore::StillAt(const std::optional<FileVersion>& expected) const {
   struct stat info;
   if (stat(path_.c_str(), &info) != 0) return !expected && errno == ENOENT;
   return expected && S_ISREG(info.st_mode) && win32::FileVersion::Of(info) == *expected;
@@ -71,7 +71,7 @@ bool ConfigStore::Replace(const std::string& target, const std::string& bytes, m
   return true;
 }
 
-SaveOutcome ConfigStore::Save(const std::string& bytes, const std::optional<win32::FileVersion>& expected,
+SaveOutcome ConfigStore::Save(const std::string& bytes, const std::optional<FileVersion>& expected,
                               const std::string* backup) const {
   SaveOutcome outcome;
   if (!StillAt(expected)) {

@@ -12,6 +12,7 @@
 
 #include "file_writing.h"
 #include "kernel/path_mapping.h"
+#include "relative_path.h"
 #include "text_codec.h"
 
 namespace tallix::designer {
@@ -21,19 +22,6 @@ namespace {
 // it, say) is not listed further.
 constexpr size_t kMostListed = 20000;
 constexpr int kDeepestListed = 16;
-
-std::string Trimmed(std::string_view value) {
-  const size_t first = value.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = value.find_last_not_of(" \t");
-  return std::string(value.substr(first, last - first + 1));
-}
-
-// Windows drops the dots and blanks that end a name, so "..", ". ." and "..." all climb out.
-bool ClimbsOut(std::string_view component) {
-  if (component.find_first_not_of(". ") != std::string_view::npos) return false;
-  return std::count(component.begin(), component.end(), '.') >= 2;
-}
 
 std::string LowerAscii(std::string text) {
   for (char& c : text) {
@@ -99,24 +87,9 @@ bool DiscPaths::Inside(const std::string& nativePath) const {
 }
 
 std::optional<check::Phrase> DiscPaths::RefusePath(std::string_view value) const {
-  const std::string path = Trimmed(value);
+  const std::string path = TrimmedPath(value);
   if (path.empty()) return std::nullopt;
-  if (path[0] == '\\' || path[0] == '/') {
-    return check::Phrase{"an absolute path: paths are relative to the disc's folder", "这是绝对路径：路径应相对于光盘文件夹"};
-  }
-  if (path.find(':') != std::string::npos) {
-    return check::Phrase{"a drive or stream name (':'): paths are relative to the disc's folder",
-                         "含有盘符或流名称（“:”）：路径应相对于光盘文件夹"};
-  }
-  size_t start = 0;
-  for (;;) {
-    const size_t end = path.find_first_of("\\/", start);
-    if (ClimbsOut(std::string_view(path).substr(start, end == std::string::npos ? std::string::npos : end - start))) {
-      return check::Phrase{"'..' leads out of the disc's folder", "“..”会离开光盘文件夹"};
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  if (std::optional<check::Phrase> refused = RefuseRelativeText(path)) return refused;
   // As the pictures are loaded, and as a target is opened: its letters A to Z lower-cased.
   const std::string written = check::Utf8ToCp936(path);
   for (const std::string& form : {written, LowerAscii(written)}) {

@@ -1,4 +1,4 @@
-#include "linux/font_folders.h"
+#include "font_folders.h"
 
 #include <cstdlib>
 #include <filesystem>

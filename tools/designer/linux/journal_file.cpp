@@ -1,4 +1,4 @@
-#include "linux/journal_file.h"
+#include "journal_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "linux/launcher_trial.h"
+#include "launcher_trial.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "linux/detached_program.h"
-#include "linux/journal_file.h"
+#include "journal_file.h"
 
 namespace tallix::designer {
 namespace fs = std::filesystem;

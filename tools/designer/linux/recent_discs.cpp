@@ -1,4 +1,4 @@
-#include "linux/recent_discs.h"
+#include "recent_discs.h"
 
 #include <stdio.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "linux/journal_file.h"
+#include "journal_file.h"
 #include "file_writing.h"
 
 namespace tallix::designer {

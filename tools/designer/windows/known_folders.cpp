@@ -43,7 +43,7 @@ std::optional<std::wstring> StateFolder(std::string* error) {
   return folder;
 }
 
-std::wstring NewDiscsFolderPath() {
+std::wstring NewDiscsFolderLongPath() {
   if (const char* chosen = std::getenv("TALLIX_DISCS"); chosen != nullptr) {
     // Absolute only, as on Linux: a drive and its root, or a share.
     const std::string path = chosen;

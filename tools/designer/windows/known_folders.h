@@ -15,7 +15,7 @@ std::optional<std::wstring> StateFolder(std::string* error);
 
 // Where the discs an author makes in the page go: the folder TALLIX_DISCS names (an absolute
 // path), else Tallix in the user's Documents. Not made here; "" when there is no Documents.
-std::wstring NewDiscsFolderPath();
+std::wstring NewDiscsFolderLongPath();
 
 // The folder of the running program, where the launchers' folder lies beside it.
 std::optional<std::wstring> ProgramFolder();

@@ -60,4 +60,43 @@ std::string DisplayPath(std::wstring_view longPath) {
   return Utf8Of(path).value_or("");
 }
 
+namespace {
+
+std::wstring Unprefixed(std::wstring_view longPath) {
+  std::wstring path(longPath);
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
+// The path in the system's code page, when every character of it is there.
+std::optional<std::string> InCodePage(const std::wstring& path) {
+  if (path.empty()) return std::nullopt;
+  BOOL lost = FALSE;
+  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), static_cast<int>(path.size()),
+                                         nullptr, 0, nullptr, &lost);
+  if (length <= 0 || lost) return std::nullopt;
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), static_cast<int>(path.size()), text.data(), length,
+                      nullptr, &lost);
+  if (lost || text.size() >= MAX_PATH) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> CodePagePath(std::wstring_view longPath) {
+  const std::wstring path = Unprefixed(longPath);
+  if (std::optional<std::string> text = InCodePage(path)) return text;
+  // A name the code page cannot spell may still have a short name that it can.
+  const std::wstring full(longPath);
+  const DWORD length = GetShortPathNameW(full.c_str(), nullptr, 0);
+  if (length == 0) return std::nullopt;
+  std::wstring shortName(length, L'\0');
+  const DWORD written = GetShortPathNameW(full.c_str(), shortName.data(), length);
+  if (written == 0 || written >= length) return std::nullopt;
+  shortName.resize(written);
+  return InCodePage(Unprefixed(shortName));
+}
+
 }  // namespace tallix::designer

@@ -21,4 +21,9 @@ std::optional<std::wstring> LongPath(std::string_view utf8Path);
 // The inverse, for showing and for comparing: the prefix taken off; "" when it is no UTF-16.
 std::string DisplayPath(std::wstring_view longPath);
 
+// An existing file's path as the launcher's code, on the system's ANSI functions, takes it: in
+// the system's code page and under 260 characters, or through the short name Windows keeps for
+// it when a character is not in that code page. nullopt when neither can spell it.
+std::optional<std::string> CodePagePath(std::wstring_view longPath);
+
 }  // namespace tallix::designer

@@ -2,6 +2,8 @@
 // so that the author clicks the real buttons. The launcher reads the Config.ini beside its own
 // file, so each trial gets a folder of its own in the state folder (not /tmp, which may forbid
 // running programs): a copy of the launcher, and links to every entry of the disc's folder.
+// On Windows, where a symbolic link takes a privilege authors seldom have, the disc's files are
+// hard links there (copies when the disc is on another drive) in folders of the trial's own.
 // Nothing is written into the disc.
 #pragma once
 
@@ -12,6 +14,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include "windows/file_writing.h"
+#endif
 
 namespace tallix::designer {
 
@@ -31,6 +37,9 @@ class LauncherTrials {
   struct Trial {
     pid_t pid;
     std::filesystem::path folder;
+#ifdef _WIN32
+    UniqueHandle process;
+#endif
   };
   // Reaps the trials that ended and removes their folders; with `all`, ends the others first.
   void Reap(bool all);

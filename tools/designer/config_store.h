@@ -3,26 +3,30 @@
 // temporary file in the same folder, are flushed to the device, and the temporary file is then
 // renamed over Config.ini, so a crash or a full disc leaves either the old file or the new one.
 // A file that changed on disk since it was read is not replaced: someone else's edit would be
-// lost without a word.
+// lost without a word. Each system has its own (linux/, windows/): on Windows the file is
+// replaced by windows/file_writing.h's ReplaceWhole, and one held open by another program is a
+// message, never a lost edit.
 #pragma once
+
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
 
-#include "kernel/regular_file.h"
+#include "file_version.h"
 
 namespace tallix::designer {
 
 struct ConfigRead {
   std::string bytes;
-  std::optional<win32::FileVersion> version;  // nullopt: there was no file
+  std::optional<FileVersion> version;  // nullopt: there was no file
 };
 
 struct SaveOutcome {
   enum class Kind { kSaved, kChangedOnDisk, kFailed };
   Kind kind = Kind::kSaved;
   std::string message;                        // for the author, when not saved
-  std::optional<win32::FileVersion> written;  // kSaved: the new file's version
+  std::optional<FileVersion> written;  // kSaved: the new file's version
 };
 
 class ConfigStore {
@@ -39,21 +43,25 @@ class ConfigStore {
 
   // Replaces the file with `bytes` when it is still at `expected` (nullopt: still missing).
   // `backup`, when given, is kept first as "<name>.bak": the bytes of the version replaced.
-  SaveOutcome Save(const std::string& bytes, const std::optional<win32::FileVersion>& expected,
+  SaveOutcome Save(const std::string& bytes, const std::optional<FileVersion>& expected,
                    const std::string* backup) const;
 
   const std::string& path() const { return path_; }
 
  protected:
+#ifndef _WIN32
   // Makes a new, empty file in `folder` for bytes about to replace another, opened for
   // writing; -1 with errno set when the folder refuses one (read-only, full, gone). Tests make
   // it fail the way a read-only folder does for a user who is not root.
   virtual int CreateTemporary(const std::string& folder, std::string* path) const;
+#endif
 
  private:
-  bool StillAt(const std::optional<win32::FileVersion>& expected) const;
+  bool StillAt(const std::optional<FileVersion>& expected) const;
+#ifndef _WIN32
   // Writes `bytes` to a temporary file and renames it over `target`; false with `error` set.
   bool Replace(const std::string& target, const std::string& bytes, mode_t mode, std::string* error) const;
+#endif
 
   std::string path_;
   std::string folder_;

@@ -9,7 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include "windows/file_writing.h"
+#else
 #include "file_writing.h"
+#endif
 #include "finding.h"
 
 namespace tallix::designer {
@@ -34,6 +38,12 @@ class AddedFile {
  public:
   // A temporary file in `place.folder`; failed() says whether it could be made.
   explicit AddedFile(const AddedPlace& place);
+#ifdef _WIN32
+  // The temporary file goes unless it was placed.
+  ~AddedFile();
+  AddedFile(const AddedFile&) = delete;
+  AddedFile& operator=(const AddedFile&) = delete;
+#endif
 
   bool failed() const { return failed_; }
   // Appends the next bytes; false (and failed()) once a write fails.
@@ -46,7 +56,12 @@ class AddedFile {
 
  private:
   AddedPlace place_;
+#ifdef _WIN32
+  std::wstring temporaryPath_;  // "" once placed
+  UniqueHandle temporary_;
+#else
   TemporaryFile temporary_;
+#endif
   std::size_t written_ = 0;
   bool failed_ = false;
   int error_ = 0;

@@ -11,7 +11,8 @@ namespace tallix::designer {
 
 class ScratchConfig {
  public:
-  // A folder of its own under $TMPDIR (or /tmp), readable by this user only; null with `error`
+  // A folder of its own under $TMPDIR (or /tmp; on Windows the user's temporary folder),
+  // readable by this user only; null with `error`
   // set when none can be made.
   static std::unique_ptr<ScratchConfig> Make(std::string* error);
   // Removes the file and its folder.
