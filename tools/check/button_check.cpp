@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,9 +180,8 @@ void ReportPictureLook(CheckContext& context, const Plan& plan, bool hover) {
   }
 }
 
-void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetPath) {
-  plan.hover = &context.pictures.Examine(plan.hoverPath);
-  plan.normal = &context.pictures.Examine(plan.normalPath);
+// The button's area as the launcher sizes it, from its hover picture.
+void PlaceArea(Plan& plan) {
   if (plan.hover->loaded) {
     plan.rect = {plan.x, plan.y, plan.x + plan.hover->width, plan.y + plan.hover->height};
   } else if (plan.exit) {
@@ -189,6 +189,12 @@ void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetP
   } else {
     plan.rect = {plan.x, plan.y, kButtonRight, kButtonBottom};
   }
+}
+
+void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetPath) {
+  plan.hover = &context.pictures.Examine(plan.hoverPath);
+  plan.normal = &context.pictures.Examine(plan.normalPath);
+  PlaceArea(plan);
 
   if (!plan.hover->loaded) ReportPictureFailure(context, plan, true, targetPath);
   if (!plan.normal->loaded) ReportPictureFailure(context, plan, false, targetPath);
@@ -211,6 +217,35 @@ void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetP
                  larger ? Phrase{"the normal picture is cut off at the button's edges", "常态图片会在按钮边缘被截掉"}
                         : Phrase{"part of the button shows the face around the normal picture", "常态图片周围会有一部分露出背景"}}));
   }
+}
+
+// CheckPictures with a memo: a button whose findings about its pictures were made from the same
+// section, face and files takes them as kept. Everything those findings read is in the key; the
+// files only by their stamps, so a picture that changed too recently to have a settled stamp is
+// looked at again every time.
+void CheckPicturesKept(CheckContext& context, Plan& plan, const std::string& targetPath) {
+  if (context.memo == nullptr) return CheckPictures(context, plan, targetPath);
+  const std::optional<std::string> normalStamp = host::SettledStamp(plan.normalPath);
+  const std::optional<std::string> hoverStamp =
+      plan.hoverPath == plan.normalPath ? normalStamp : host::SettledStamp(plan.hoverPath);
+  if (!normalStamp || !hoverStamp) return CheckPictures(context, plan, targetPath);
+  const std::string key =
+      Concat(plan.section, "\n", plan.normalPath, "\n", plan.hoverPath, "\n", targetPath, "\n", std::to_string(plan.x), ",",
+             std::to_string(plan.y), "\n", context.faceKnown ? "face " : "none ", std::to_string(context.faceWidth), "x",
+             std::to_string(context.faceHeight), "\n", std::to_string(LineOf(context, plan.section, plan.normalKey)), ",",
+             std::to_string(LineOf(context, plan.section, plan.hoverKey)), "\n", *normalStamp, "\n", *hoverStamp, "\n",
+             host::SpellingOnDisc(plan.normalPath), "\n", host::SpellingOnDisc(plan.hoverPath));
+  CheckMemo::Button& kept = context.memo->buttons[plan.exit ? 0 : plan.number];
+  if (kept.key == key) {
+    plan.normal = &kept.normal;
+    plan.hover = &kept.hover;
+    PlaceArea(plan);
+    for (const Finding& finding : kept.findings) context.findings.Add(finding);
+    return;
+  }
+  const size_t before = context.findings.size();
+  CheckPictures(context, plan, targetPath);
+  kept = CheckMemo::Button{key, context.findings.Since(before), *plan.normal, *plan.hover};
 }
 
 // Names the Linux launcher hands to the desktop's opener whatever their bits say.
@@ -436,7 +471,7 @@ void CheckButtons(CheckContext& context) {
   exit.hoverPath = config.exitHoverPicture;
   exit.x = config.exitX;
   exit.y = config.exitY;
-  CheckPictures(context, exit, std::string());
+  CheckPicturesKept(context, exit, std::string());
   plans.push_back(exit);
   place(0, &exit);
 
@@ -471,10 +506,14 @@ void CheckButtons(CheckContext& context) {
     plan.hoverPath = entry.hoverPicture;
     plan.x = entry.x;
     plan.y = entry.y;
-    CheckPictures(context, plan, entry.target);
+    CheckPicturesKept(context, plan, entry.target);
     CheckTarget(context, plan, entry.target);
     place(entry.number, &plan);
     plans.push_back(std::move(plan));
+  }
+  if (context.memo != nullptr && context.memo->buttons.size() > plans.size()) {
+    // Buttons deleted since are not kept for ever.
+    std::erase_if(context.memo->buttons, [&](const auto& kept) { return kept.first > config.buttonCount; });
   }
   CheckPlacement(context, plans);
 }
