@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "check_context.h"
+#include "design_state.h"
 #include "linux/font_folders.h"
 #include "text_codec.h"
 

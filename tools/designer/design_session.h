@@ -24,6 +24,8 @@
 
 namespace tallix::designer {
 
+struct AnsweredButtons;  // design_state.h
+
 // Why a request was not done; the document is then as it was.
 struct Refusal {
   enum class Kind {
@@ -127,6 +129,10 @@ class DesignSession {
   // tell, since the fringe is already composed into the file.
   void NotePicture(const ItemRef& item, const char* field, std::string value, check::Finding finding);
 
+  // The buttons as the last answer about this session gave them, kept by the answers
+  // themselves (design_state.h): what a page holds, that the next answer need not repeat.
+  std::unique_ptr<AnsweredButtons>& answeredButtons() const { return answeredButtons_; }
+
  private:
   struct Version {
     ConfigDocument document;
@@ -191,6 +197,8 @@ class DesignSession {
   std::unique_ptr<JournalFile> journal_;
   std::optional<JournalState> pendingJournal_;
   std::optional<check::Finding> journalNote_;  // what the author must know of the journal
+
+  mutable std::unique_ptr<AnsweredButtons> answeredButtons_;
 };
 
 }  // namespace tallix::designer
