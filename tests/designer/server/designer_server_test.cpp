@@ -355,25 +355,6 @@ TEST(DesignerServer, ServesThePagesFilesWithTheirTypesAndPolicy) {
   EXPECT_EQ(fixture.page->Get("/no-such-file.js")->status, 404);
 }
 
-// The list of buttons a page keeps from the answers, as design.js keeps it.
-struct PageButtons {
-  json version, buttons;
-  // false when the answer carries only changes to a list this page does not hold
-  bool Take(const json& state) {
-    if (const auto delta = state.find("buttonsDelta"); delta != state.end()) {
-      if ((*delta)["base"] != version) return false;
-      json next = json::array();
-      for (size_t i = 0; i < (*delta)["count"].get<size_t>(); ++i) next.push_back(i < buttons.size() ? buttons[i] : json());
-      for (const json& changed : (*delta)["changed"]) next.at(changed[0].get<size_t>()) = changed[1];
-      buttons = std::move(next);
-    } else {
-      buttons = state.at("buttons");
-    }
-    version = state.at("buttonsVersion");
-    return true;
-  }
-};
-
 // Random changes, each answered with the changed buttons alone where few changed: the page's
 // list rebuilt from them is the whole list after every step, and a page that missed an answer
 // (another page changed the disc meanwhile) is told so and takes the whole state.
@@ -389,7 +370,7 @@ TEST(DesignerServer, ButtonsSentAsChangesRebuildTheWholeList) {
     disc.lines[1] = "ButtonNum=12";
   });
   PageButtons page;
-  ASSERT_TRUE(page.Take(fixture.State().body));
+  ASSERT_TRUE(page.Take(AnswerOf(fixture.page->Get("/api/state")).body));
   std::mt19937 random(5);
   auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
   int deltas = 0, missed = 0;
@@ -412,12 +393,13 @@ TEST(DesignerServer, ButtonsSentAsChangesRebuildTheWholeList) {
       ASSERT_EQ(fixture.Change(Move("button1", pick(0, 300), pick(0, 160))).status, 200);
       ASSERT_EQ(fixture.State().status, 200);
     }
-    const Answer answer = fixture.Change(change);
+    // This page's own answers, as they come.
+    const Answer answer = AnswerOf(fixture.page->Post("/api/change", change.dump(), "application/json"));
     ASSERT_EQ(answer.status, 200) << change << answer.body;
     if (answer.body.contains("buttonsDelta")) ++deltas;
     if (!page.Take(answer.body)) {
       ++missed;
-      ASSERT_TRUE(page.Take(fixture.State().body));
+      ASSERT_TRUE(page.Take(AnswerOf(fixture.page->Get("/api/state")).body));
     }
     const json whole = fixture.designer->platform().Run([&] { return ButtonsJson(*fixture.designer->session()); });
     ASSERT_EQ(page.buttons, whole) << "step " << step << ", " << change;
