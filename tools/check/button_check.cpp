@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check_context.h"
@@ -362,6 +363,32 @@ void CheckTargetFile(CheckContext& context, const Plan& plan, const std::string&
   }
 }
 
+// The pairs (i, j), i < j, of buttons whose areas share some, by j and then i. A sweep from left
+// to right compares each button only with those still reaching its left edge: a grid of a
+// thousand buttons is a thousand short looks, not half a million.
+std::vector<std::pair<size_t, size_t>> OverlappingPairs(const std::vector<const Plan*>& shown) {
+  std::vector<size_t> byLeft(shown.size());
+  for (size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+  std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return shown[a]->rect.left < shown[b]->rect.left; });
+  std::vector<size_t> reaching;
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (const size_t k : byLeft) {
+    const Rect& rect = shown[k]->rect;
+    // An area of nothing shares nothing.
+    if (rect.Empty()) continue;
+    // Those ending at or before this left edge end before every later one too.
+    std::erase_if(reaching, [&](size_t a) { return shown[a]->rect.right <= rect.left; });
+    for (const size_t a : reaching) {
+      if (!shown[a]->rect.Intersect(rect).Empty()) pairs.emplace_back(std::min(a, k), std::max(a, k));
+    }
+    reaching.push_back(k);
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+    return x.second != y.second ? x.second < y.second : x.first < y.first;
+  });
+  return pairs;
+}
+
 void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
   // Only buttons that show a picture: the others are errors already.
   std::vector<const Plan*> shown;
@@ -372,6 +399,8 @@ void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
     const Rect face = FaceRect(context);
     for (const Plan* plan : shown) {
       const Rect inside = plan->rect.Intersect(face);
+      const bool whole = inside.Width() == plan->rect.Width() && inside.Height() == plan->rect.Height();
+      if (!inside.Empty() && whole) continue;
       const int line = LineOf(context, plan->section, plan->xKey);
       const Phrase where = Compose({"{0} at {1}, {2},", "{0}（位于 {1}，{2}）"},
                                    {plan->LabelCapital(), Point(plan->x, plan->y), Size(plan->rect.Width(), plan->rect.Height())});
@@ -380,7 +409,7 @@ void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
                                  Compose({"{0} lies outside the face ({1}): it cannot be seen or clicked",
                                           "{0}完全在窗口（{1}）之外：既看不见也点不到"},
                                          {where, Size(face.right, face.bottom)}));
-      } else if (inside.Width() != plan->rect.Width() || inside.Height() != plan->rect.Height()) {
+      } else {
         context.findings.Warning(line, "button-off-face",
                                  Compose({"{0} reaches beyond the face ({1}): the part outside is cut off",
                                           "{0}超出了窗口（{1}）：超出的部分被截掉"},
@@ -390,16 +419,13 @@ void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
   }
   // The launcher's buttons are siblings in creation order, the exit button first; the earlier
   // one lies above and takes the pointer where two overlap.
-  for (size_t j = 1; j < shown.size(); ++j) {
-    for (size_t i = 0; i < j; ++i) {
-      const Rect common = shown[i]->rect.Intersect(shown[j]->rect);
-      if (common.Empty()) continue;
-      context.findings.Warning(LineOf(context, shown[j]->section, shown[j]->xKey), "buttons-overlap",
-                               Compose({"{0} overlaps {1} over {2}: the pointer there reaches only {1}, and which picture "
-                                        "shows there depends on which button painted last",
-                                        "{0}与{1}在 {2} 重叠：鼠标在那里只能触及{1}，显示哪张图片取决于哪个按钮最后绘制"},
-                                       {shown[j]->LabelCapital(), shown[i]->Label(), Corners(common)}));
-    }
+  for (const auto& [i, j] : OverlappingPairs(shown)) {
+    const Rect common = shown[i]->rect.Intersect(shown[j]->rect);
+    context.findings.Warning(LineOf(context, shown[j]->section, shown[j]->xKey), "buttons-overlap",
+                             Compose({"{0} overlaps {1} over {2}: the pointer there reaches only {1}, and which picture "
+                                      "shows there depends on which button painted last",
+                                      "{0}与{1}在 {2} 重叠：鼠标在那里只能触及{1}，显示哪张图片取决于哪个按钮最后绘制"},
+                                     {shown[j]->LabelCapital(), shown[i]->Label(), Corners(common)}));
   }
 }
 
