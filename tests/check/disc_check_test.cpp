@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <thread>
 #include <string>
 #include <vector>
@@ -330,6 +331,72 @@ TEST(DiscCheck, WhatIsKeptForTheNextCheckIsWhatAFreshCheckFinds) {
   }
   EXPECT_FALSE(memo.pictures.empty());
   EXPECT_FALSE(memo.targets.empty());
+}
+
+// Random edits of a small disc, as a designer makes them between checks (moves, pictures named
+// anew or wrongly, lines added above a section, buttons added past the sections, another
+// background): after each, the kept check finds what a check from nothing finds, line for line,
+// and places every button where it does.
+TEST(DiscCheck, KeptFindingsFollowRandomEditsAsAFreshCheckFindsThem) {
+  TestDisc disc;
+  disc.WritePicture("pic/small.bmp", ButtonPicture(60, 30, 0x208020));
+  Pixels holed = ButtonPicture(80, 40, 0x10C010);
+  holed.Fill(30, 10, 40, 20, 0xFFFFFF);
+  disc.WritePicture("pic/holed.bmp", holed);
+  disc.WriteFile("pic/text.bmp", "not a picture");
+  disc.WritePicture("pic/bg2.bmp", Pixels(200, 120, 0x304050));
+  const std::vector<std::string> pictures = {"pic\\b1n.bmp", "pic\\b1h.bmp", "pic\\B2N.bmp", "pic\\b2h.bmp", "pic\\small.bmp",
+                                             "pic\\holed.bmp", "pic\\text.bmp", "pic\\gone.bmp", ""};
+  struct Button {
+    int x = 20, y = 40;
+    std::string normal = "pic\\b1n.bmp", hover = "pic\\b1h.bmp", target = "setup\\setup.sh";
+    int blanks = 1;  // lines before its section
+  };
+  std::vector<Button> buttons(5);
+  int count = 5;
+  std::string background = "pic\\bg.bmp";
+  auto write = [&] {
+    disc.lines = {"[MainSet]", "ButtonNum=" + std::to_string(count), "BmpBackgroundPath=" + background,
+                  "ExitBtnbmp1=pic\\exit1.bmp", "ExitBtnbmp2=pic\\exit2.bmp", "ExitBtnX=300", "ExitBtnY=10"};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const Button& b = buttons[i];
+      for (int n = 0; n < b.blanks; ++n) disc.lines.push_back("");
+      disc.lines.push_back("[Button" + std::to_string(i + 1) + "]");
+      disc.lines.push_back("OpenFilePath=" + b.target);
+      if (!b.normal.empty()) disc.lines.push_back("Buttonbmp1=" + b.normal);
+      if (!b.hover.empty()) disc.lines.push_back("Buttonbmp2=" + b.hover);
+      disc.lines.push_back("ButtonX=" + std::to_string(b.x));
+      disc.lines.push_back("ButtonY=" + std::to_string(b.y));
+    }
+    return disc.Build();
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  CheckMemo memo;
+  for (int step = 0; step < 200; ++step) {
+    Button& b = buttons[static_cast<size_t>(pick(static_cast<int>(buttons.size())))];
+    switch (pick(7)) {
+      case 0:
+      case 1: b.x = pick(400) - 40, b.y = pick(80) - 20; break;  // near the top, where a button without a picture keeps an area
+      case 2: b.normal = pictures[static_cast<size_t>(pick(static_cast<int>(pictures.size())))]; break;
+      case 3: b.hover = pictures[static_cast<size_t>(pick(static_cast<int>(pictures.size())))]; break;
+      case 4: b.blanks = pick(3); break;
+      case 5: count = 3 + pick(5); break;
+      case 6: background = pick(3) ? "pic\\bg.bmp" : "pic\\bg2.bmp"; break;
+    }
+    if (pick(4) == 0) b.target = pick(2) ? "docs\\readme.txt" : "setup\\setup.sh";
+    const DiscLocation location = write();
+    const DiscReport kept = CheckDisc(location, &memo), fresh = CheckDisc(location);
+    ASSERT_EQ(Describe(kept), Describe(fresh)) << "step " << step;
+    ASSERT_EQ(kept.buttons.size(), fresh.buttons.size()) << "step " << step;
+    for (size_t i = 0; i < kept.buttons.size(); ++i) {
+      const ButtonPlacement &k = kept.buttons[i], &f = fresh.buttons[i];
+      EXPECT_TRUE(k.number == f.number && k.x == f.x && k.y == f.y && k.width == f.width && k.height == f.height)
+          << "step " << step << ", button " << f.number;
+    }
+  }
+  EXPECT_FALSE(memo.buttons.empty());
 }
 
 }  // namespace

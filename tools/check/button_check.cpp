@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check_context.h"
@@ -179,9 +181,8 @@ void ReportPictureLook(CheckContext& context, const Plan& plan, bool hover) {
   }
 }
 
-void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetPath) {
-  plan.hover = &context.pictures.Examine(plan.hoverPath);
-  plan.normal = &context.pictures.Examine(plan.normalPath);
+// The button's area as the launcher sizes it, from its hover picture.
+void PlaceArea(Plan& plan) {
   if (plan.hover->loaded) {
     plan.rect = {plan.x, plan.y, plan.x + plan.hover->width, plan.y + plan.hover->height};
   } else if (plan.exit) {
@@ -189,6 +190,12 @@ void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetP
   } else {
     plan.rect = {plan.x, plan.y, kButtonRight, kButtonBottom};
   }
+}
+
+void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetPath) {
+  plan.hover = &context.pictures.Examine(plan.hoverPath);
+  plan.normal = &context.pictures.Examine(plan.normalPath);
+  PlaceArea(plan);
 
   if (!plan.hover->loaded) ReportPictureFailure(context, plan, true, targetPath);
   if (!plan.normal->loaded) ReportPictureFailure(context, plan, false, targetPath);
@@ -211,6 +218,35 @@ void CheckPictures(CheckContext& context, Plan& plan, const std::string& targetP
                  larger ? Phrase{"the normal picture is cut off at the button's edges", "常态图片会在按钮边缘被截掉"}
                         : Phrase{"part of the button shows the face around the normal picture", "常态图片周围会有一部分露出背景"}}));
   }
+}
+
+// CheckPictures with a memo: a button whose findings about its pictures were made from the same
+// section, face and files takes them as kept. Everything those findings read is in the key; the
+// files only by their stamps, so a picture that changed too recently to have a settled stamp is
+// looked at again every time.
+void CheckPicturesKept(CheckContext& context, Plan& plan, const std::string& targetPath) {
+  if (context.memo == nullptr) return CheckPictures(context, plan, targetPath);
+  const std::optional<std::string> normalStamp = host::SettledStamp(plan.normalPath);
+  const std::optional<std::string> hoverStamp =
+      plan.hoverPath == plan.normalPath ? normalStamp : host::SettledStamp(plan.hoverPath);
+  if (!normalStamp || !hoverStamp) return CheckPictures(context, plan, targetPath);
+  const std::string key =
+      Concat(plan.section, "\n", plan.normalPath, "\n", plan.hoverPath, "\n", targetPath, "\n", std::to_string(plan.x), ",",
+             std::to_string(plan.y), "\n", context.faceKnown ? "face " : "none ", std::to_string(context.faceWidth), "x",
+             std::to_string(context.faceHeight), "\n", std::to_string(LineOf(context, plan.section, plan.normalKey)), ",",
+             std::to_string(LineOf(context, plan.section, plan.hoverKey)), "\n", *normalStamp, "\n", *hoverStamp, "\n",
+             host::SpellingOnDisc(plan.normalPath), "\n", host::SpellingOnDisc(plan.hoverPath));
+  CheckMemo::Button& kept = context.memo->buttons[plan.exit ? 0 : plan.number];
+  if (kept.key == key) {
+    plan.normal = &kept.normal;
+    plan.hover = &kept.hover;
+    PlaceArea(plan);
+    for (const Finding& finding : kept.findings) context.findings.Add(finding);
+    return;
+  }
+  const size_t before = context.findings.size();
+  CheckPictures(context, plan, targetPath);
+  kept = CheckMemo::Button{key, context.findings.Since(before), *plan.normal, *plan.hover};
 }
 
 // Names the Linux launcher hands to the desktop's opener whatever their bits say.
@@ -327,6 +363,32 @@ void CheckTargetFile(CheckContext& context, const Plan& plan, const std::string&
   }
 }
 
+// The pairs (i, j), i < j, of buttons whose areas share some, by j and then i. A sweep from left
+// to right compares each button only with those still reaching its left edge: a grid of a
+// thousand buttons is a thousand short looks, not half a million.
+std::vector<std::pair<size_t, size_t>> OverlappingPairs(const std::vector<const Plan*>& shown) {
+  std::vector<size_t> byLeft(shown.size());
+  for (size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+  std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return shown[a]->rect.left < shown[b]->rect.left; });
+  std::vector<size_t> reaching;
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (const size_t k : byLeft) {
+    const Rect& rect = shown[k]->rect;
+    // An area of nothing shares nothing.
+    if (rect.Empty()) continue;
+    // Those ending at or before this left edge end before every later one too.
+    std::erase_if(reaching, [&](size_t a) { return shown[a]->rect.right <= rect.left; });
+    for (const size_t a : reaching) {
+      if (!shown[a]->rect.Intersect(rect).Empty()) pairs.emplace_back(std::min(a, k), std::max(a, k));
+    }
+    reaching.push_back(k);
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+    return x.second != y.second ? x.second < y.second : x.first < y.first;
+  });
+  return pairs;
+}
+
 void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
   // Only buttons that show a picture: the others are errors already.
   std::vector<const Plan*> shown;
@@ -337,6 +399,8 @@ void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
     const Rect face = FaceRect(context);
     for (const Plan* plan : shown) {
       const Rect inside = plan->rect.Intersect(face);
+      const bool whole = inside.Width() == plan->rect.Width() && inside.Height() == plan->rect.Height();
+      if (!inside.Empty() && whole) continue;
       const int line = LineOf(context, plan->section, plan->xKey);
       const Phrase where = Compose({"{0} at {1}, {2},", "{0}（位于 {1}，{2}）"},
                                    {plan->LabelCapital(), Point(plan->x, plan->y), Size(plan->rect.Width(), plan->rect.Height())});
@@ -345,7 +409,7 @@ void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
                                  Compose({"{0} lies outside the face ({1}): it cannot be seen or clicked",
                                           "{0}完全在窗口（{1}）之外：既看不见也点不到"},
                                          {where, Size(face.right, face.bottom)}));
-      } else if (inside.Width() != plan->rect.Width() || inside.Height() != plan->rect.Height()) {
+      } else {
         context.findings.Warning(line, "button-off-face",
                                  Compose({"{0} reaches beyond the face ({1}): the part outside is cut off",
                                           "{0}超出了窗口（{1}）：超出的部分被截掉"},
@@ -355,16 +419,13 @@ void CheckPlacement(CheckContext& context, const std::vector<Plan>& plans) {
   }
   // The launcher's buttons are siblings in creation order, the exit button first; the earlier
   // one lies above and takes the pointer where two overlap.
-  for (size_t j = 1; j < shown.size(); ++j) {
-    for (size_t i = 0; i < j; ++i) {
-      const Rect common = shown[i]->rect.Intersect(shown[j]->rect);
-      if (common.Empty()) continue;
-      context.findings.Warning(LineOf(context, shown[j]->section, shown[j]->xKey), "buttons-overlap",
-                               Compose({"{0} overlaps {1} over {2}: the pointer there reaches only {1}, and which picture "
-                                        "shows there depends on which button painted last",
-                                        "{0}与{1}在 {2} 重叠：鼠标在那里只能触及{1}，显示哪张图片取决于哪个按钮最后绘制"},
-                                       {shown[j]->LabelCapital(), shown[i]->Label(), Corners(common)}));
-    }
+  for (const auto& [i, j] : OverlappingPairs(shown)) {
+    const Rect common = shown[i]->rect.Intersect(shown[j]->rect);
+    context.findings.Warning(LineOf(context, shown[j]->section, shown[j]->xKey), "buttons-overlap",
+                             Compose({"{0} overlaps {1} over {2}: the pointer there reaches only {1}, and which picture "
+                                      "shows there depends on which button painted last",
+                                      "{0}与{1}在 {2} 重叠：鼠标在那里只能触及{1}，显示哪张图片取决于哪个按钮最后绘制"},
+                                     {shown[j]->LabelCapital(), shown[i]->Label(), Corners(common)}));
   }
 }
 
@@ -436,7 +497,7 @@ void CheckButtons(CheckContext& context) {
   exit.hoverPath = config.exitHoverPicture;
   exit.x = config.exitX;
   exit.y = config.exitY;
-  CheckPictures(context, exit, std::string());
+  CheckPicturesKept(context, exit, std::string());
   plans.push_back(exit);
   place(0, &exit);
 
@@ -471,10 +532,14 @@ void CheckButtons(CheckContext& context) {
     plan.hoverPath = entry.hoverPicture;
     plan.x = entry.x;
     plan.y = entry.y;
-    CheckPictures(context, plan, entry.target);
+    CheckPicturesKept(context, plan, entry.target);
     CheckTarget(context, plan, entry.target);
     place(entry.number, &plan);
     plans.push_back(std::move(plan));
+  }
+  if (context.memo != nullptr && context.memo->buttons.size() > plans.size()) {
+    // Buttons deleted since are not kept for ever.
+    std::erase_if(context.memo->buttons, [&](const auto& kept) { return kept.first > config.buttonCount; });
   }
   CheckPlacement(context, plans);
 }

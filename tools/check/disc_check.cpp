@@ -30,7 +30,7 @@ DiscReport CheckDisc(const DiscLocation& disc, CheckMemo* memo) {
   }
 
   const std::string text = CheckConfigEncoding(file->bytes, report.findings);
-  const ConfigLines lines = ConfigLines::Scan(text);
+  ConfigLines lines = ConfigLines::Scan(text);
   // The values themselves come from the launcher's own reading of the file.
   LauncherConfig config = LoadLauncherConfigFrom(disc.configFile, disc.programDirectory);
 
@@ -43,6 +43,7 @@ DiscReport CheckDisc(const DiscLocation& disc, CheckMemo* memo) {
   report.faceWidth = context.faceWidth;
   report.faceHeight = context.faceHeight;
   report.config = std::move(config);
+  report.lines = std::move(lines);
   return report;
 }
 

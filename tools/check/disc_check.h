@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config_lines.h"
 #include "finding.h"
 #include "launcher_config.h"
 
@@ -34,6 +35,8 @@ struct DiscReport {
   int faceHeight = 0;
   // The launcher's own reading of the file that was checked, for tools that draw from it.
   LauncherConfig config;
+  // The lines of the text checked, where its findings are placed; empty without a Config.ini.
+  ConfigLines lines;
 };
 
 struct CheckMemo;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "check_context.h"
+#include "design_state.h"
 #include "font_folders.h"
 #include "text_codec.h"
 
@@ -286,13 +287,17 @@ void DesignSession::EnsureShown() {
   if (!shown_) Show();
 }
 
-void DesignSession::Show() {
+void DesignSession::Show(bool justDrawn) {
   shown_ = true;
   std::string error;
   // A version undone to, redone or restored from the journal names pictures drawn for it; one
   // gone from the disc since is drawn again (its name is its bytes, so nothing else is touched).
-  ConfigDocument drawnAgain = history_[at_].document;
-  drawn_.Update(drawnAgain, DocumentButtonCount(history_[at_].document));
+  // A version just committed had its pictures drawn a moment ago, and a copy of a large
+  // document costs a drag more than the look.
+  if (!justDrawn) {
+    ConfigDocument drawnAgain = history_[at_].document;
+    drawn_.Update(drawnAgain, DocumentButtonCount(history_[at_].document));
+  }
   if (!scratch_->Write(history_[at_].bytes, &error)) {
     rendition_ = Rendition{};
     rendition_.report.findings.Error(0, "designer-scratch",
@@ -332,7 +337,7 @@ void DesignSession::Commit(ConfigDocument document, const std::string& merge, co
   }
   JournalStep(record);
   ++revision_;
-  Show();
+  Show(/*justDrawn=*/true);
 }
 
 size_t DesignSession::Trim() {

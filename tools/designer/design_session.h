@@ -24,6 +24,8 @@
 
 namespace tallix::designer {
 
+struct AnsweredButtons;  // design_state.h
+
 // Why a request was not done; the document is then as it was.
 struct Refusal {
   enum class Kind {
@@ -127,6 +129,10 @@ class DesignSession {
   // tell, since the fringe is already composed into the file.
   void NotePicture(const ItemRef& item, const char* field, std::string value, check::Finding finding);
 
+  // The buttons as the last answer about this session gave them, kept by the answers
+  // themselves (design_state.h): what a page holds, that the next answer need not repeat.
+  std::unique_ptr<AnsweredButtons>& answeredButtons() const { return answeredButtons_; }
+
  private:
   struct Version {
     ConfigDocument document;
@@ -146,12 +152,13 @@ class DesignSession {
   std::optional<Refusal> Edit(ConfigDocument& document, const DesignChange& change, int& count, int* added) const;
   // Makes `document` the current version: a new step of the history, or the same step again
   // for a change that continues the last one (the same merge key). `chain`: the edits it was
-  // made by, for the journal.
+  // made by, for the journal. Its pictures are drawn (Redraw) before.
   void Commit(ConfigDocument document, const std::string& merge, const JournalChain* chain = nullptr);
   // Draws the pictures of the document's recipes and names them in its keys, before it is
   // committed: a move or a new background is one step with the pictures it gives.
   void Redraw(ConfigDocument& document);
-  void Show();  // renders the current version
+  // Renders the current version; `justDrawn`: its pictures were drawn for it in this step.
+  void Show(bool justDrawn = false);
   size_t Trim();  // drops the oldest versions past the history's memory; how many
   // Reads the journal the disc has: an offer, nothing, or a file set aside.
   void ReadJournalFile();
@@ -191,6 +198,8 @@ class DesignSession {
   std::unique_ptr<JournalFile> journal_;
   std::optional<JournalState> pendingJournal_;
   std::optional<check::Finding> journalNote_;  // what the author must know of the journal
+
+  mutable std::unique_ptr<AnsweredButtons> answeredButtons_;
 };
 
 }  // namespace tallix::designer

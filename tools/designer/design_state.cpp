@@ -20,7 +20,62 @@ json Placement(const check::ButtonPlacement& placement) {
   return {{"x", placement.x}, {"y", placement.y}, {"width", placement.width}, {"height", placement.height}};
 }
 
+// What an item's dialog draws it from: only on items the designer draws.
+void AddRecipe(const DesignSession& session, json& item, const ItemRef& ref) {
+  if (json recipe = RecipeJson(session.document(), ref); !recipe.is_null()) item["drawn"] = std::move(recipe);
+}
+
+// Past this share of the buttons changed the whole list costs the page no more than the changes.
+constexpr size_t kMostButtons = 2;  // one in two
+
+// Every list of buttons answered in this process has its own version, whatever the session, so
+// that a page can never mistake one list for another.
+long long g_buttonsVersions = 0;
+
+// The state's buttons: only the changes since the last answer's list when `changesOnly` and
+// they are few, the whole list otherwise. Either way this list is now the last answered, under
+// a new version unless it is the same list.
+void AddButtons(const DesignSession& session, json buttons, bool changesOnly, json& state) {
+  std::unique_ptr<AnsweredButtons>& answered = session.answeredButtons();
+  if (changesOnly && answered != nullptr && answered->buttons.is_array()) {
+    json changed = json::array();
+    const json& before = answered->buttons;
+    for (size_t i = 0; i < buttons.size() && changed.size() * kMostButtons <= buttons.size(); ++i) {
+      if (i >= before.size() || before[i] != buttons[i]) changed.push_back(json::array({i, buttons[i]}));
+    }
+    if (changed.size() * kMostButtons <= buttons.size()) {
+      state["buttonsDelta"] = {{"base", answered->version}, {"count", buttons.size()}, {"changed", std::move(changed)}};
+    }
+  }
+  if (!state.contains("buttonsDelta")) state["buttons"] = buttons;
+  // The same list keeps its version: a state asked for twice is the same state.
+  if (answered == nullptr) answered = std::make_unique<AnsweredButtons>();
+  if (answered->version == 0 || answered->buttons != buttons) {
+    answered->version = ++g_buttonsVersions;
+    answered->buttons = std::move(buttons);
+  }
+  state["buttonsVersion"] = answered->version;
+}
+
 }  // namespace
+
+json ButtonsJson(const DesignSession& session) {
+  json buttons = json::array();
+  for (const check::ButtonPlacement& placement : session.rendition().report.buttons) {
+    if (placement.number == check::kExitButton) continue;
+    const std::string section = check::ButtonSection(placement.number);
+    json button = {{"item", "button" + std::to_string(placement.number)},
+                   {"number", placement.number},
+                   {"tooltip", Value(session, section, check::kTooltip)},
+                   {"target", Value(session, section, check::kTarget)},
+                   {"normal", Value(session, section, check::kNormal)},
+                   {"hover", Value(session, section, check::kHover)}};
+    button.update(Placement(placement));
+    AddRecipe(session, button, ItemRef{ItemRef::Kind::kButton, placement.number});
+    buttons.push_back(std::move(button));
+  }
+  return buttons;
+}
 
 const char* EncodingName(FileEncoding encoding) {
   switch (encoding) {
@@ -47,36 +102,21 @@ json StateJson(const DesignSession& session, bool chinese, FaceForm face) {
   if (const std::optional<ItemRef> added = session.lastAdded()) state["added"] = added->Name();
   state["face"] = FaceJson(session, face);
   state["main"] = {{"background", Value(session, check::kMainSet, check::kBackground)}};
-  // What the designer draws an item from, for its dialog: only on items it draws.
-  auto addRecipe = [&](json& item, const ItemRef& ref) {
-    if (json recipe = RecipeJson(session.document(), ref); !recipe.is_null()) item["drawn"] = std::move(recipe);
-  };
-  addRecipe(state["main"], ItemRef{ItemRef::Kind::kMain, 0});
+  AddRecipe(session, state["main"], ItemRef{ItemRef::Kind::kMain, 0});
 
   json exit = {{"tooltip", Value(session, check::kMainSet, check::kTooltip)},
                {"normal", Value(session, check::kMainSet, check::kExitNormal)},
                {"hover", Value(session, check::kMainSet, check::kExitHover)}};
-  json buttons = json::array();
   for (const check::ButtonPlacement& placement : report.buttons) {
     if (placement.number == check::kExitButton) {
       exit.update(Placement(placement));
-      continue;
+      break;
     }
-    const std::string section = check::ButtonSection(placement.number);
-    json button = {{"item", "button" + std::to_string(placement.number)},
-                   {"number", placement.number},
-                   {"tooltip", Value(session, section, check::kTooltip)},
-                   {"target", Value(session, section, check::kTarget)},
-                   {"normal", Value(session, section, check::kNormal)},
-                   {"hover", Value(session, section, check::kHover)}};
-    button.update(Placement(placement));
-    addRecipe(button, ItemRef{ItemRef::Kind::kButton, placement.number});
-    buttons.push_back(std::move(button));
   }
   if (!exit.contains("x")) exit.update(Placement(check::ButtonPlacement{}));
-  addRecipe(exit, ItemRef{ItemRef::Kind::kExit, 0});
+  AddRecipe(session, exit, ItemRef{ItemRef::Kind::kExit, 0});
   state["exit"] = std::move(exit);
-  state["buttons"] = std::move(buttons);
+  AddButtons(session, ButtonsJson(session), face == FaceForm::kTiles, state);
 
   json findings = json::array();
   for (const PlacedFinding& placed : session.PlacedFindings()) {

@@ -212,9 +212,9 @@ Rendition FaceRenderer::Render(const std::string& configBytes) {
   // The check and the window look up the same thousands of paths: each is looked for once.
   const PathLookupMemo lookups;
   Rendition rendition;
-  check::Findings ignored;  // the check reports the encoding's findings itself
-  rendition.lines = check::ConfigLines::Scan(check::CheckConfigEncoding(configBytes, ignored));
   rendition.report = check::CheckDisc(disc_, &checkMemo_);
+  // The check read the text just written from `configBytes`: its lines are theirs.
+  rendition.lines = std::move(rendition.report.lines);
   const long long versionBefore = faceVersion_;
   auto done = [&](bool hasFace) {
     if (!hasFace && hasFace_) ++faceVersion_;

@@ -52,10 +52,13 @@ class JournalledDisc {
     Start();
   }
 
-  Answer State() const { return AnswerOf(page->Get("/api/state")); }
-  Answer Change(const json& change) const { return AnswerOf(page->Post("/api/change", change.dump(), "application/json")); }
+  // Answers as the page takes them, with the whole list of buttons.
+  Answer State() const { return Taken(held, AnswerOf(page->Get("/api/state")), [this] { return State(); }); }
+  Answer Change(const json& change) const {
+    return Taken(held, AnswerOf(page->Post("/api/change", change.dump(), "application/json")), [this] { return State(); });
+  }
   Answer Post(const std::string& path, const json& body = json::object()) const {
-    return AnswerOf(page->Post(path, body.dump(), "application/json"));
+    return Taken(held, AnswerOf(page->Post(path, body.dump(), "application/json")), [this] { return State(); });
   }
   JournalState History() {
     return designer->platform().Run([this] { return designer->session()->Snapshot(); });
@@ -66,6 +69,7 @@ class JournalledDisc {
   std::string journal;
   std::unique_ptr<RunningDesigner> designer;
   std::unique_ptr<httplib::Client> page;
+  mutable PageButtons held;  // as the page holds them
 };
 
 void ExpectSameHistory(const JournalState& restored, const JournalState& before) {

@@ -12,12 +12,14 @@
 #include <cstring>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "design_state.h"
 #include "designer_test_disc.h"
 #include "disc_file_routes.h"
 #include "disc_routes.h"
@@ -351,6 +353,59 @@ TEST(DesignerServer, ServesThePagesFilesWithTheirTypesAndPolicy) {
   ASSERT_TRUE(index);
   EXPECT_EQ(index->body, ReadFile(root + "/index.html"));
   EXPECT_EQ(fixture.page->Get("/no-such-file.js")->status, 404);
+}
+
+// Random changes, each answered with the changed buttons alone where few changed: the page's
+// list rebuilt from them is the whole list after every step, and a page that missed an answer
+// (another page changed the disc meanwhile) is told so and takes the whole state.
+TEST(DesignerServer, ButtonsSentAsChangesRebuildTheWholeList) {
+  DesignerOnTestDisc fixture([](check::testing::TestDisc& disc) {
+    for (int n = 3; n <= 12; ++n) {
+      for (const std::string& line : {std::string(), "[Button" + std::to_string(n) + "]", std::string("Buttonbmp1=pic\\b1n.bmp"),
+                                     std::string("Buttonbmp2=pic\\b1h.bmp"), "ButtonX=" + std::to_string(n * 20),
+                                     std::string("ButtonY=150")}) {
+        disc.lines.push_back(line);
+      }
+    }
+    disc.lines[1] = "ButtonNum=12";
+  });
+  PageButtons page;
+  ASSERT_TRUE(page.Take(AnswerOf(fixture.page->Get("/api/state")).body));
+  std::mt19937 random(5);
+  auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  int deltas = 0, missed = 0;
+  for (int step = 0; step < 120; ++step) {
+    const int count = static_cast<int>(page.buttons.size());
+    const std::string button = "button" + std::to_string(pick(1, std::max(count, 1)));
+    json change;
+    switch (pick(0, 7)) {
+      case 0: case 1: change = Move(button.c_str(), pick(0, 300), pick(0, 160), pick(0, 1) ? "drag" : nullptr); break;
+      case 2: change = Set(button.c_str(), "tooltip", "提示 " + std::to_string(step)); break;
+      case 3: change = count < 16 ? json{{"op", "add"}, {"from", pick(1, std::max(count, 1))}} : json{{"op", "undo"}}; break;
+      case 4: change = count > 1 ? json{{"op", "delete"}, {"item", button}} : json{{"op", "add"}}; break;
+      case 5: change = {{"op", "order"}, {"item", button}, {"to", pick(1, std::max(count, 1))}}; break;
+      case 6: change = {{"op", pick(0, 1) ? "undo" : "redo"}}; break;
+      default: change = Set(button.c_str(), "hover", pick(0, 1) ? "pic\\b2h.bmp" : "pic\\missing.bmp");
+    }
+    if (pick(0, 9) == 0) {
+      // Another page moves a button, and only it is answered: this page holds a list no longer
+      // the last sent. (A page that only asks for the state leaves the list as it was.)
+      ASSERT_EQ(fixture.Change(Move("button1", pick(0, 300), pick(0, 160))).status, 200);
+      ASSERT_EQ(fixture.State().status, 200);
+    }
+    // This page's own answers, as they come.
+    const Answer answer = AnswerOf(fixture.page->Post("/api/change", change.dump(), "application/json"));
+    ASSERT_EQ(answer.status, 200) << change << answer.body;
+    if (answer.body.contains("buttonsDelta")) ++deltas;
+    if (!page.Take(answer.body)) {
+      ++missed;
+      ASSERT_TRUE(page.Take(AnswerOf(fixture.page->Get("/api/state")).body));
+    }
+    const json whole = fixture.designer->platform().Run([&] { return ButtonsJson(*fixture.designer->session()); });
+    ASSERT_EQ(page.buttons, whole) << "step " << step << ", " << change;
+  }
+  EXPECT_GT(deltas, 60);
+  EXPECT_GT(missed, 0);
 }
 
 }  // namespace

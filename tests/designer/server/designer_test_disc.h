@@ -62,6 +62,40 @@ inline std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
+// The list of buttons a page keeps from the answers, as design.js keeps it.
+struct PageButtons {
+  json version, buttons;
+  // false when the answer carries only changes to a list this page does not hold
+  bool Take(const json& state) {
+    if (const auto delta = state.find("buttonsDelta"); delta != state.end()) {
+      if ((*delta)["base"] != version) return false;
+      json next = json::array();
+      for (size_t i = 0; i < (*delta)["count"].get<size_t>(); ++i) next.push_back(i < buttons.size() ? buttons[i] : json());
+      for (const json& changed : (*delta)["changed"]) next.at(changed[0].get<size_t>()) = changed[1];
+      buttons = std::move(next);
+    } else if (state.contains("buttons") && state.contains("buttonsVersion")) {
+      buttons = state["buttons"];
+    } else {
+      return true;  // no disc's state
+    }
+    version = state["buttonsVersion"];
+    return true;
+  }
+};
+
+// An answer as the page takes it, with the whole list of buttons: one that carries only those
+// that changed is completed from `held`, or, when `held` is another list, the whole state is
+// asked for (`whole`).
+inline Answer Taken(PageButtons& held, Answer answer, const std::function<Answer()>& whole) {
+  if (answer.status != 200 || !answer.body.is_object()) return answer;
+  if (!held.Take(answer.body)) return whole();
+  if (answer.body.contains("buttonsDelta")) {
+    answer.body.erase("buttonsDelta");
+    answer.body["buttons"] = held.buttons;
+  }
+  return answer;
+}
+
 class DesignerOnTestDisc {
  public:
   using Prepare = std::function<void(check::testing::TestDisc&)>;
@@ -76,14 +110,20 @@ class DesignerOnTestDisc {
     page = designer->Page();
   }
 
-  Answer State() const { return AnswerOf(page->Get("/api/state")); }
-  Answer Change(const json& change) const { return AnswerOf(page->Post("/api/change", change.dump(), "application/json")); }
-  Answer Post(const std::string& path) const { return AnswerOf(page->Post(path, "{}", "application/json")); }
+  // Answers as the page takes them, with the whole list of buttons.
+  Answer State() const { return Taken(held, AnswerOf(page->Get("/api/state")), [this] { return State(); }); }
+  Answer Change(const json& change) const {
+    return Taken(held, AnswerOf(page->Post("/api/change", change.dump(), "application/json")), [this] { return State(); });
+  }
+  Answer Post(const std::string& path) const {
+    return Taken(held, AnswerOf(page->Post(path, "{}", "application/json")), [this] { return State(); });
+  }
   std::string ConfigPath() const { return disc.root() + "/Config.ini"; }
 
   check::testing::TestDisc disc;
   std::unique_ptr<RunningDesigner> designer;
   std::unique_ptr<httplib::Client> page;
+  mutable PageButtons held;  // as the page holds them
 };
 
 // Changes as the page sends them.

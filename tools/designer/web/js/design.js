@@ -297,7 +297,7 @@ export class Design extends EventTarget {
 
   // The author's answer to the unsaved changes a journal offers back.
   async resolveJournal(restore) {
-    this.take(await api.resolveJournal(restore), restore ? 'restored' : 'dropped');
+    this.take(await this.whole(await api.resolveJournal(restore)), restore ? 'restored' : 'dropped');
   }
 
   // The disc's pictures may have changed outside the page (a picture fixed or removed in a
@@ -352,7 +352,7 @@ export class Design extends EventTarget {
   async send(entry) {
     if (entry.kind === 'idle') return true;
     if (entry.kind === 'change') {
-      const state = await api.change(entry.body);
+      const state = await this.whole(await api.change(entry.body));
       const { op, item, field } = entry.body;
       if (op === 'set') this.fieldErrors.delete(fieldKey(item, field));
       if (op === 'undo' || op === 'redo') this.clearFieldErrors();
@@ -378,12 +378,12 @@ export class Design extends EventTarget {
         });
         return false;
       }
-      const state = await api.save();
+      const state = await this.whole(await api.save());
       this.take(state, 'save');
       this.emit('saved');
       return true;
     }
-    const state = await api.reload();
+    const state = await this.whole(await api.reload());
     this.clearFieldErrors();
     this.positions.clear();
     this.take(state, 'reload');
@@ -419,6 +419,21 @@ export class Design extends EventTarget {
 
   problem(error) {
     this.emit('problem', { message: error.message });
+  }
+
+  // An answer to a change may carry only the buttons that changed since the list the page holds
+  // (a drag on a disc of a thousand buttons): the rest are taken from that list. A page that
+  // holds another list asks for the whole state.
+  async whole(state) {
+    const delta = state.buttonsDelta;
+    if (!delta) return state;
+    const held = this.state;
+    if (!held || held.buttonsVersion !== delta.base) return api.state();
+    const buttons = held.buttons.slice(0, delta.count);
+    for (const [index, button] of delta.changed) buttons[index] = button;
+    const taken = { ...state, buttons };
+    delete taken.buttonsDelta;
+    return taken;
   }
 
   take(state, reason) {
