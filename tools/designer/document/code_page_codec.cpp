@@ -170,14 +170,6 @@ bool EncodeOne(const Charset& charset, char32_t c, std::string& out) {
   return false;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 }  // namespace
 
 std::optional<std::string> ConvertStrict(std::string_view text, const char* from, const char* to) {
@@ -218,19 +210,6 @@ bool IsValidUtf8(std::string_view text) {
     pos += decoded->length;
   }
   return true;
-}
-
-std::string FirstCharacterNotHeld(std::string_view utf8Text, const char* charset) {
-  for (std::size_t i = 0; i < utf8Text.size();) {
-    const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(utf8Text[i])), utf8Text.size() - i);
-    const std::string_view character = utf8Text.substr(i, length);
-    const std::optional<std::string> held = ConvertStrict(character, "UTF-8", charset);
-    if (!held || ConvertStrict(*held, charset, "UTF-8") != std::optional<std::string>(character)) {
-      return std::string(character);
-    }
-    i += length;
-  }
-  return {};
 }
 
 }  // namespace tallix::designer
