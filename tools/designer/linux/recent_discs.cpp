@@ -2,57 +2,51 @@
 
 #include <stdio.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
-#include "journal_file.h"
 #include "file_writing.h"
+#include "journal_file.h"
 
-namespace tallix::designer {
+namespace tallix::designer::recent_list {
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path RecentFile() { return JournalFile::StateFolder() / "recent"; }
 
-std::vector<std::string> ReadRemembered() {
-  std::vector<std::string> discs;
-  std::ifstream in(RecentFile());
-  for (std::string line; std::getline(in, line) && discs.size() < 4 * kRecentDiscs;) {
-    if (!line.empty() && line[0] == '/' && std::find(discs.begin(), discs.end(), line) == discs.end()) {
-      discs.push_back(line);
-    }
-  }
-  return discs;
-}
+// Ten paths are far less than this; a larger file is read no further.
+constexpr std::size_t kLargestList = std::size_t{1} << 20;
 
 }  // namespace
 
-std::vector<std::string> RecentDiscs() {
-  std::vector<std::string> discs;
-  for (const std::string& disc : ReadRemembered()) {
-    std::error_code error;
-    if (fs::is_directory(disc, error) && discs.size() < kRecentDiscs) discs.push_back(disc);
+std::string Read() {
+  std::ifstream in(RecentFile(), std::ios::binary);
+  std::string text;
+  char buffer[4096];
+  while (in && text.size() < kLargestList) {
+    in.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
   }
-  return discs;
+  return text;
 }
 
-void RememberDisc(const std::string& discPath) {
-  if (discPath.find('\n') != std::string::npos) return;
-  std::vector<std::string> discs = ReadRemembered();
-  std::erase(discs, discPath);
-  discs.insert(discs.begin(), discPath);
-  if (discs.size() > kRecentDiscs) discs.resize(kRecentDiscs);
-  std::string text;
-  for (const std::string& disc : discs) text += disc + "\n";
+void Write(const std::string& text) {
   std::string refused;
   if (!JournalFile::EnsureStateFolder(&refused)) return;
-  // Written beside it and renamed over it, so that a reader never meets half a list.
+  // Written beside it and renamed over it.
   TemporaryFile next(RecentFile().string() + ".XXXXXX");
   if (next.file().get() < 0 || !WriteAll(next.file().get(), text) || !next.file().Close()) return;
   if (rename(next.path().c_str(), RecentFile().c_str()) == 0) next.Keep();
 }
 
-}  // namespace tallix::designer
+bool Keeps(const std::string& path) { return !path.empty() && path[0] == '/' && path.find('\n') == std::string::npos; }
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+}  // namespace tallix::designer::recent_list
