@@ -17,9 +17,12 @@
 #include "windows/known_folders.h"
 #include "windows/real_path.h"
 #include "windows/wide_path.h"
+#include "test_folder_removal.h"
 
 namespace tallix::designer {
 namespace {
+
+using tallix::test_folders::RemoveTree;
 
 std::string Read(const std::wstring& path) {
   UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -44,28 +47,6 @@ int EntriesIn(const std::wstring& folder) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return count;
-}
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        if (!link) RemoveTree(path);
-        RemoveDirectoryW(path.c_str());
-      } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
 }
 
 // A folder of the test's own under the temporary folder, named in Chinese, and one nested in it

@@ -25,31 +25,14 @@
 #include "windows/file_writing.h"
 #include "windows/known_folders.h"
 #include "windows/wide_path.h"
+#include "test_folder_removal.h"
 
 namespace tallix::designer {
 namespace {
 
-namespace fs = std::filesystem;
+using tallix::test_folders::RemoveTree;
 
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        RemoveTree(path);
-      } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
+namespace fs = std::filesystem;
 
 std::string Read(const std::string& path) {
   const std::optional<RegularFileContent> content = ReadRegularFile(path, 1 << 20);
