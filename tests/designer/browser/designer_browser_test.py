@@ -79,26 +79,26 @@ def lay_out_demo_disc(parent, launcher_binary):
                                  config=os.path.join(disc, "Config.ini"))
 
 
-def write_png(path, width, height, colour_at):
-    """An 8-bit RGB PNG whose pixel (x, y) is colour_at(x, y), made without any imaging library."""
-    raw = b"".join(b"\0" + b"".join(bytes(colour_at(x, y)) for x in range(width)) for y in range(height))
+def _write_png(path, width, height, pixel_at, colour_type):
+    """An 8-bit PNG of `colour_type` (2: RGB, 6: RGBA) whose pixel (x, y) is pixel_at(x, y), made
+    without any imaging library."""
+    raw = b"".join(b"\0" + b"".join(bytes(pixel_at(x, y)) for x in range(width)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, colour_at):
+    """An 8-bit RGB PNG whose pixel (x, y) is colour_at(x, y)."""
+    _write_png(path, width, height, colour_at, 2)
 
 
 def write_rgba_png(path, width, height, rgba_at):
     """An 8-bit RGBA PNG whose pixel (x, y) is rgba_at(x, y)."""
-    raw = b"".join(b"\0" + b"".join(bytes(rgba_at(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    _write_png(path, width, height, rgba_at, 6)
 
 
 def read_config(path):
