@@ -13,15 +13,18 @@ export function launcherBytes(text) {
   return bytes;
 }
 
+// `counter` says how much of the launcher's bytes `text` takes, marked past them.
+export function showBytes(counter, text) {
+  const bytes = launcherBytes(text);
+  counter.textContent = t('counter.bytes', { n: bytes, max: LAUNCHER_VALUE_BYTES });
+  counter.classList.toggle('over', bytes > LAUNCHER_VALUE_BYTES);
+}
+
 // Keeps `counter` saying how much of the launcher's bytes `input` takes, marked past them; the
 // input names the counter as its description. Returns the function that counts again.
 export function countBytes(input, counter) {
   input.setAttribute('aria-describedby', [input.getAttribute('aria-describedby'), counter.id].filter(Boolean).join(' '));
-  const count = () => {
-    const bytes = launcherBytes(input.value);
-    counter.textContent = t('counter.bytes', { n: bytes, max: LAUNCHER_VALUE_BYTES });
-    counter.classList.toggle('over', bytes > LAUNCHER_VALUE_BYTES);
-  };
+  const count = () => showBytes(counter, input.value);
   input.addEventListener('input', count);
   count();
   return count;

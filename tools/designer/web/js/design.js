@@ -200,7 +200,8 @@ export class Design extends EventTarget {
     }
     if (!changes.length) return Promise.resolve(true);
     this.emit('positions', {});
-    if (changes.length === 1) return this.move(changes[0].item, changes[0].x, changes[0].y, merge);
+    // Its place is set and said already: the change alone goes out.
+    if (changes.length === 1) return this.change(merge ? { ...changes[0], merge } : changes[0]);
     return this.batch(changes, merge);
   }
 

@@ -29,6 +29,7 @@ export function installFindingMarks(design, list, face) {
       }
     }
   };
-  // After the views have drawn (their listeners came first).
-  for (const event of ['state', 'selection', 'positions']) design.addEventListener(event, apply);
+  // After the views have drawn (their listeners came first); only an answer makes rows and
+  // outlines anew, and a selection or a drag keeps them.
+  design.addEventListener('state', apply);
 }

@@ -3,6 +3,7 @@
 // the field, as one change. Its own form beside the single item's, so that neither needs the
 // other's rules.
 
+import { LAUNCHER_VALUE_BYTES, launcherBytes } from './counters.js';
 import { Design, fieldKey } from './design.js';
 import { t } from './i18n.js';
 
@@ -14,15 +15,6 @@ const FIELDS = [
   { field: 'normal', label: 'group.normal' },
   { field: 'hover', label: 'group.hover' },
 ];
-
-// The bytes of the launcher's reading of a value, in code page 936: a letter one, a Chinese
-// character two; it reads 98 of them.
-const LAUNCHER_VALUE_BYTES = 98;
-function launcherBytes(text) {
-  let bytes = 0;
-  for (const c of text) bytes += c.codePointAt(0) < 0x80 ? 1 : 2;
-  return bytes;
-}
 
 function hasField(item, field) {
   return field !== 'target' || Design.isButton(item);

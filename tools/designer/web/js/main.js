@@ -8,7 +8,7 @@ import { installEditor } from './editor.js';
 import { Face } from './face.js';
 import { installFindingMarks } from './finding_marks.js';
 import { FindingList } from './findings.js';
-import { language, setLanguage, t, translatePage } from './i18n.js';
+import { language, languageTag, setLanguage, t, translatePage } from './i18n.js';
 import { ItemList } from './items.js';
 import { installKeys } from './keyboard.js';
 import { Panel } from './panel.js';
@@ -50,7 +50,7 @@ installAddToDisc(design, panel);
 let switchingLanguage = false;
 async function switchLanguage(lang) {
   panel.commitFocused();
-  while (design.busy || design.queue.length) await new Promise((resolve) => { setTimeout(resolve, 50); });
+  await design.idle();
   switchingLanguage = true;
   setLanguage(lang);
 }
@@ -91,7 +91,7 @@ function ready() {
 const undoAction = () => ({ label: t('status.undo'), run: () => design.undo() });
 
 function clock() {
-  return new Date().toLocaleTimeString(language() === 'zh' ? 'zh-CN' : 'en', { hour: '2-digit', minute: '2-digit', second: '2-digit' });
+  return new Date().toLocaleTimeString(languageTag(), { hour: '2-digit', minute: '2-digit', second: '2-digit' });
 }
 
 design.addEventListener('problem', (e) => banner.show(e.detail.message));
@@ -268,7 +268,7 @@ installEditor(design, face);
 // "14:02" for today, else with its date: when the author last changed the disc.
 function whenText(ms) {
   const then = new Date(ms);
-  const locale = language() === 'zh' ? 'zh-CN' : 'en';
+  const locale = languageTag();
   const time = then.toLocaleTimeString(locale, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
   if (then.toDateString() === new Date().toDateString()) return time;
   return `${then.toLocaleDateString(locale, { year: 'numeric', month: 'short', day: 'numeric' })} ${time}`;

@@ -4,7 +4,7 @@
 // designer never reads a path the page names.
 
 import { api, ApiError } from './api.js';
-import { LAUNCHER_VALUE_BYTES, launcherBytes } from './counters.js';
+import { showBytes } from './counters.js';
 import { t } from './i18n.js';
 
 const $ = (id) => document.getElementById(id);
@@ -111,9 +111,7 @@ export function installAddToDisc(design, panel) {
   }
 
   function count() {
-    const bytes = launcherBytes(name.value.trim());
-    counter.textContent = t('counter.bytes', { n: bytes, max: LAUNCHER_VALUE_BYTES });
-    counter.classList.toggle('over', bytes > LAUNCHER_VALUE_BYTES);
+    showBytes(counter, name.value.trim());
   }
 
   // Asks the designer what each name becomes: refusals before a byte is sent, and files of the
