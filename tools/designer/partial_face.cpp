@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "bitmap_file.h"
 #include "check_context.h"
 #include "launcher_paths.h"
 
@@ -30,35 +31,25 @@ void Line(std::string& text, const char* key, const std::string& value) {
   text.append(key).append("=").append(value).append("\r\n");
 }
 
-// The frame's part of the background as a 24-bit bitmap file, bottom row first.
+// The frame's part of the background as a 24-bit bitmap file.
 std::string FrameBitmap(const check::FacePicture& background, const FaceBox& frame) {
-  const int width = frame.Width(), height = frame.Height();
-  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-  const size_t bits = stride * static_cast<size_t>(height);
-  std::string file(54 + bits, '\0');
-  auto put = [&](size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put(2, static_cast<std::uint32_t>(file.size()), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<std::uint32_t>(width), 4);
-  put(22, static_cast<std::uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  put(34, static_cast<std::uint32_t>(bits), 4);
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = background.pixels.data() + static_cast<size_t>(frame.top + y) * background.width + frame.left;
-    char* out = file.data() + 54 + stride * static_cast<size_t>(height - 1 - y);
-    for (int x = 0; x < width; ++x) {
-      out[3 * x] = static_cast<char>(row[x] & 0xFF);
-      out[3 * x + 1] = static_cast<char>((row[x] >> 8) & 0xFF);
-      out[3 * x + 2] = static_cast<char>((row[x] >> 16) & 0xFF);
-    }
-  }
-  return file;
+  return Bmp24File(static_cast<size_t>(frame.Width()), static_cast<size_t>(frame.Height()), [&](size_t x, size_t y) {
+    const std::uint32_t p = background.pixels[(static_cast<size_t>(frame.top) + y) * static_cast<size_t>(background.width) +
+                                              static_cast<size_t>(frame.left) + x];
+    return Bgr{static_cast<std::uint8_t>(p & 0xFF), static_cast<std::uint8_t>((p >> 8) & 0xFF),
+               static_cast<std::uint8_t>((p >> 16) & 0xFF)};
+  });
+}
+
+// Whether the launcher's loader takes the picture, at the size it should have: the launcher
+// ends when its background does not load.
+bool LoadsAtSize(const std::string& windowsPath, int width, int height) {
+  const auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, windowsPath.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  if (bitmap == nullptr) return false;
+  BITMAP info{};
+  const bool fits = GetObjectA(bitmap, sizeof info, &info) != 0 && info.bmWidth == width && info.bmHeight == height;
+  DeleteObject(bitmap);
+  return fits;
 }
 
 }  // namespace
@@ -144,10 +135,7 @@ std::unique_ptr<PartialFace> PartialFace::Open(const std::string& programDirecto
   std::string error;
   // Loaded only after it is checked below: the launcher ends when its background does not load.
   const std::string picture = scratch->WriteBeside("Part.bmp", FrameBitmap(background, frame), &error);
-  check::FacePicture loaded;
-  if (picture.empty() || !LoadPicture(picture, &loaded) || loaded.width != frame.Width() || loaded.height != frame.Height()) {
-    return nullptr;
-  }
+  if (picture.empty() || !LoadsAtSize(picture, frame.Width(), frame.Height())) return nullptr;
   const std::string value = RelativeToDisc(programDirectory, picture);
   if (value.empty()) return nullptr;
   const std::string config = scratch->WriteBeside("Part.ini", PartialConfig(programDirectory, value, frame, items), &error);
