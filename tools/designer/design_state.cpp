@@ -1,6 +1,7 @@
 #include "design_state.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "base64.h"
 #include "check_context.h"
@@ -37,12 +38,16 @@ long long g_buttonsVersions = 0;
 // a new version unless it is the same list.
 void AddButtons(const DesignSession& session, json buttons, bool changesOnly, json& state) {
   std::unique_ptr<AnsweredButtons>& answered = session.answeredButtons();
+  // Whether the list differs from the last answered, once the changes are looked for: the
+  // comparison is then not made a second time.
+  std::optional<bool> differs;
   if (changesOnly && answered != nullptr && answered->buttons.is_array()) {
     json changed = json::array();
     const json& before = answered->buttons;
     for (size_t i = 0; i < buttons.size() && changed.size() * kMostButtons <= buttons.size(); ++i) {
       if (i >= before.size() || before[i] != buttons[i]) changed.push_back(json::array({i, buttons[i]}));
     }
+    differs = !changed.empty() || before.size() != buttons.size();
     if (changed.size() * kMostButtons <= buttons.size()) {
       state["buttonsDelta"] = {{"base", answered->version}, {"count", buttons.size()}, {"changed", std::move(changed)}};
     }
@@ -50,7 +55,7 @@ void AddButtons(const DesignSession& session, json buttons, bool changesOnly, js
   if (!state.contains("buttonsDelta")) state["buttons"] = buttons;
   // The same list keeps its version: a state asked for twice is the same state.
   if (answered == nullptr) answered = std::make_unique<AnsweredButtons>();
-  if (answered->version == 0 || answered->buttons != buttons) {
+  if (answered->version == 0 || (differs ? *differs : answered->buttons != buttons)) {
     answered->version = ++g_buttonsVersions;
     answered->buttons = std::move(buttons);
   }
