@@ -230,12 +230,15 @@ void CheckPicturesKept(CheckContext& context, Plan& plan, const std::string& tar
   const std::optional<std::string> hoverStamp =
       plan.hoverPath == plan.normalPath ? normalStamp : host::SettledStamp(plan.hoverPath);
   if (!normalStamp || !hoverStamp) return CheckPictures(context, plan, targetPath);
+  const std::string normalSpelling = host::SpellingOnDisc(plan.normalPath);
+  const std::string hoverSpelling =
+      plan.hoverPath == plan.normalPath ? normalSpelling : host::SpellingOnDisc(plan.hoverPath);
   const std::string key =
       Concat(plan.section, "\n", plan.normalPath, "\n", plan.hoverPath, "\n", targetPath, "\n", std::to_string(plan.x), ",",
              std::to_string(plan.y), "\n", context.faceKnown ? "face " : "none ", std::to_string(context.faceWidth), "x",
              std::to_string(context.faceHeight), "\n", std::to_string(LineOf(context, plan.section, plan.normalKey)), ",",
              std::to_string(LineOf(context, plan.section, plan.hoverKey)), "\n", *normalStamp, "\n", *hoverStamp, "\n",
-             host::SpellingOnDisc(plan.normalPath), "\n", host::SpellingOnDisc(plan.hoverPath));
+             normalSpelling, "\n", hoverSpelling);
   CheckMemo::Button& kept = context.memo->buttons[plan.exit ? 0 : plan.number];
   if (kept.key == key) {
     plan.normal = &kept.normal;
