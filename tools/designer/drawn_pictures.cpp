@@ -179,7 +179,8 @@ void DrawnPictures::ForgetOriginal(ConfigDocument& document, const ItemRef& item
 
 std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const ConfigDocument& document, const ItemRef& item,
                                                                           const std::string& original,
-                                                                          const Raster* background) {
+                                                                          const Raster* background,
+                                                                          const std::string& backgroundKey) {
   const std::string section = item.Section();
   const RecipeKeys keys = KeysOf(item);
   const int x = LauncherNumber(document.Get(section, keys.x)), y = LauncherNumber(document.Get(section, keys.y));
@@ -195,7 +196,7 @@ std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const 
     return std::nullopt;
   }
   const std::string key = native + "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count()) + "|" +
-                          std::to_string(x) + "," + std::to_string(y) + "|" + (background ? RasterKey(*background) : "");
+                          std::to_string(x) + "," + std::to_string(y) + "|" + backgroundKey;
   if (const auto found = composed_.find(key); found != composed_.end()) return found->second;
   std::ifstream in(native, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -297,8 +298,9 @@ const drawing::FontLibrary* DrawnPictures::Fonts(const ItemRef& item) {
   return fonts_.get();
 }
 
-bool DrawnPictures::WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes) {
-  const fs::path folder = fs::path(discNative_) / PictureFolderName(discNative_);
+bool DrawnPictures::WriteMissing(const ItemRef& item, const std::string& pictureFolder, const std::string& name,
+                                 const std::string& bytes) {
+  const fs::path folder = fs::path(discNative_) / pictureFolder;
   std::error_code error;
   const fs::path path = folder / name;
   if (fs::exists(path, error)) {
@@ -371,7 +373,7 @@ const Raster* DrawnPictures::Background(const ConfigDocument& document) {
 }
 
 std::optional<DrawnPictures::Drawn> DrawnPictures::DrawItem(const ConfigDocument& document, const ItemRef& item,
-                                                             const Raster* background) {
+                                                             const Raster* background, const std::string& backgroundKey) {
   const std::string section = item.Section();
   const RecipeKeys keys = KeysOf(item);
   const std::string words = Get(document, section, keys.words);
@@ -379,7 +381,7 @@ std::optional<DrawnPictures::Drawn> DrawnPictures::DrawItem(const ConfigDocument
   const std::string style = Get(document, section, keys.style), colours = Get(document, section, keys.colours);
   const int x = LauncherNumber(document.Get(section, keys.x)), y = LauncherNumber(document.Get(section, keys.y));
   const std::string key = item.Name() + "\n" + words + "\n" + symbolName + "\n" + style + "\n" + colours + "\n" +
-                          std::to_string(x) + "," + std::to_string(y) + "\n" + (background ? RasterKey(*background) : "");
+                          std::to_string(x) + "," + std::to_string(y) + "\n" + backgroundKey;
   if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
 
   drawing::ButtonStyle parsed;
@@ -457,18 +459,20 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
       drawnBackground_ = std::move(raster);
       drawnBackgroundKey_ = key;
     }
-    if (drawnBackground_ && WriteMissing(main, drawnBackgroundName_, drawnBackgroundBytes_)) {
+    if (drawnBackground_ && WriteMissing(main, kPictureFolder, drawnBackgroundName_, drawnBackgroundBytes_)) {
       set(check::kMainSet, check::kBackground, kPictureFolder + "\\" + drawnBackgroundName_);
     }
   }
   if (items.empty()) return changed;
   const Raster* background = Background(document);
+  const std::string backgroundKey = background != nullptr ? RasterKey(*background) : "";
 
   for (const ItemRef& item : items) {
     if (!HasRecipe(document, item)) continue;
-    const std::optional<Drawn> drawn = DrawItem(document, item, background);
+    const std::optional<Drawn> drawn = DrawItem(document, item, background, backgroundKey);
     if (!drawn) continue;
-    if (!WriteMissing(item, drawn->normalName, drawn->normal) || !WriteMissing(item, drawn->hoverName, drawn->hover)) continue;
+    if (!WriteMissing(item, kPictureFolder, drawn->normalName, drawn->normal) ||
+        !WriteMissing(item, kPictureFolder, drawn->hoverName, drawn->hover)) continue;
     const RecipeKeys keys = KeysOf(item);
     set(item.Section(), keys.normal, kPictureFolder + "\\" + drawn->normalName);
     set(item.Section(), keys.hover, kPictureFolder + "\\" + drawn->hoverName);
@@ -478,8 +482,8 @@ bool DrawnPictures::Update(ConfigDocument& document, int buttonCount) {
     for (const char* field : {"normal", "hover"}) {
       const std::string original = Get(document, item.Section(), OriginalKey(item, field));
       if (original.empty()) continue;
-      const auto composed = Compose(document, item, original, background);
-      if (!composed || !WriteMissing(item, composed->first, composed->second)) continue;
+      const auto composed = Compose(document, item, original, background, backgroundKey);
+      if (!composed || !WriteMissing(item, kPictureFolder, composed->first, composed->second)) continue;
       const RecipeKeys keys = KeysOf(item);
       set(item.Section(), std::string(field) == "hover" ? keys.hover : keys.normal,
           kPictureFolder + "\\" + composed->first);

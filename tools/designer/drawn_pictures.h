@@ -72,10 +72,13 @@ class DrawnPictures {
   // The background under the buttons: drawn, or read from the disc's file (kept while the file
   // stays as it was).
   const drawing::Raster* Background(const ConfigDocument& document);
-  std::optional<Drawn> DrawItem(const ConfigDocument& document, const ItemRef& item, const drawing::Raster* background);
+  // `backgroundKey`: the background's pixels as a key, worked out once for all the items.
+  std::optional<Drawn> DrawItem(const ConfigDocument& document, const ItemRef& item, const drawing::Raster* background,
+                                const std::string& backgroundKey);
   // The original composed over the background under the item's place: its name and bytes.
   std::optional<std::pair<std::string, std::string>> Compose(const ConfigDocument& document, const ItemRef& item,
-                                                             const std::string& original, const drawing::Raster* background);
+                                                             const std::string& original, const drawing::Raster* background,
+                                                             const std::string& backgroundKey);
   // The native path of a file the document names, when it stays inside the disc; else nullopt
   // with a note: a Config.ini from elsewhere must not make the designer read the author's files.
   std::optional<std::string> InsideDisc(const ItemRef& item, const std::string& value);
@@ -84,7 +87,8 @@ class DrawnPictures {
   // The background's picture (a logo) composed onto the drawn background.
   void PlaceLogo(const std::string& original, drawing::Raster& raster);
   // Writes the file unless it is there already; false (with a note) when it could not be.
-  bool WriteMissing(const ItemRef& item, const std::string& name, const std::string& bytes);
+  // `pictureFolder`: the disc's own spelling of its picture folder.
+  bool WriteMissing(const ItemRef& item, const std::string& pictureFolder, const std::string& name, const std::string& bytes);
   void AddNote(const ItemRef& item, std::string en, std::string zh);
 
   const DiscPaths* disc_;
