@@ -198,14 +198,8 @@ std::optional<std::pair<std::string, std::string>> DrawnPictures::Compose(const 
   const std::string key = native + "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count()) + "|" +
                           std::to_string(x) + "," + std::to_string(y) + "|" + backgroundKey;
   if (const auto found = composed_.find(key); found != composed_.end()) return found->second;
-  std::ifstream in(native, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string refusal;
-  const std::optional<PicturePixels> pixels = DecodePicturePixels(bytes, &refusal);
-  if (!pixels) {
-    AddNote(item, "the original picture " + original + " cannot be read: " + refusal, "无法读取原图 " + original + "：" + refusal);
-    return std::nullopt;
-  }
+  const std::optional<PicturePixels> pixels = ReadOriginal(item, original);
+  if (!pixels) return std::nullopt;
   // Each pixel over the background's own pixel under it, as the launcher will show it: fully
   // transparent ones become the see-through white, the soft edge mixes with the face.
   const drawing::Placement placement{background, x, y};
